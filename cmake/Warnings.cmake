@@ -1,0 +1,15 @@
+# janggi_warnings(target): the warning set every target of the project builds
+# clean with.
+function(janggi_warnings target)
+  target_compile_options(${target} PRIVATE
+    -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
+    -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual
+    -Wnull-dereference -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough
+    -Werror)
+endfunction()
+
+# Tests and benchmarks use macro-heavy third-party headers; they keep the main
+# warnings but not the strictest conversion checks.
+function(janggi_test_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+endfunction()

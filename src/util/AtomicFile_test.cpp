@@ -1,0 +1,60 @@
+#include "util/AtomicFile.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class AtomicFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("atomicfile-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    static std::string read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    fs::path dir_;
+};
+
+TEST_F(AtomicFileTest, ReplacesContentsAndLeavesNoTemporaryFile) {
+    const fs::path file = dir_ / "save.sav";
+    ASSERT_TRUE(vkutils::writeFileAtomic(file, "first version", 13));
+    ASSERT_TRUE(vkutils::writeFileAtomic(file, "2nd", 3));
+    EXPECT_EQ(read(file), "2nd");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(AtomicFileTest, EmptyDataWritesAnEmptyFile) {
+    const fs::path file = dir_ / "empty";
+    ASSERT_TRUE(vkutils::writeFileAtomic(file, nullptr, 0));
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_EQ(fs::file_size(file), 0u);
+}
+
+TEST_F(AtomicFileTest, FailedReplaceLeavesTargetAndNoTemporaryFile) {
+    // A non-empty folder in the target's place makes the final rename fail.
+    const fs::path target = dir_ / "busy";
+    fs::create_directories(target / "inside");
+    EXPECT_FALSE(vkutils::writeFileAtomic(target, "new", 3));
+    EXPECT_TRUE(fs::is_directory(target / "inside"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(AtomicFileTest, MissingFolderFails) {
+    EXPECT_FALSE(vkutils::writeFileAtomic(dir_ / "no" / "such" / "file", "x", 1));
+}
+
+}  // namespace
