@@ -61,12 +61,8 @@ const char* levelName(Level level) {
 
 }  // namespace
 
-void setLevel(Level level) {
-    currentLevel().store(level);
-}
-Level level() {
-    return currentLevel().load();
-}
+void setLevel(Level level) { currentLevel().store(level); }
+Level level() { return currentLevel().load(); }
 
 void setSink(Sink sink) {
     std::lock_guard<std::mutex> lock(sinkMutex());
