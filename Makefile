@@ -33,7 +33,7 @@ test: check-format dev asan
 
 bench: release
 	./build/release/bin/janggi-engine perft 5
-	./build/release/bin/janggi-bench
+	@for b in build/release/bin/bench-*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
 format:
 	@scripts/check-format.sh --fix
