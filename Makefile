@@ -1,10 +1,11 @@
 # The two set-up commands of the README, plus a few conveniences.
 #   make run   install what is missing, build, start the program
 #   make test  install what is missing, build, run every test twice:
-#              once normally and once under ASan + UBSan
+#              once normally and once under ASan + UBSan, and the
+#              threaded ones (label tsan) once more under TSan
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps release dev asan format check-format bench clean
+.PHONY: run test deps release dev asan tsan format check-format bench clean
 
 deps:
 	@scripts/install-deps.sh
@@ -27,9 +28,14 @@ asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 
-test: check-format dev asan
+tsan: deps
+	@cmake --preset tsan >/dev/null
+	@cmake --build --preset tsan -j $(JOBS)
+
+test: check-format dev asan tsan
 	ctest --preset dev -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+	ctest --preset tsan -j $(JOBS)
 
 bench: release
 	./build/release/bin/janggi-engine perft 5

@@ -5,3 +5,14 @@ if(JANGGI_SANITIZE)
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# The ThreadSanitizer build compiles only the tests labelled "tsan" (those that
+# run threads against shared state) and what they link: build the target
+# janggi_tsan_tests.
+if(JANGGI_SANITIZE_THREAD)
+  if(JANGGI_SANITIZE)
+    message(FATAL_ERROR "ThreadSanitizer cannot be combined with AddressSanitizer")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
