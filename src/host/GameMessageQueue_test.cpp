@@ -1,0 +1,46 @@
+#include "host/GameMessageQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace janggi::host {
+namespace {
+
+TEST(GameMessageQueue, HandlesOneTextPerCallAndDropsItsRepeats) {
+    GameMessageQueue queue;
+    queue.append("a");
+    queue.append("a");
+    queue.append("b");
+    queue.append("a");
+    std::vector<std::string> handled;
+    auto handler = [&](const std::string& text) { handled.push_back(text); };
+
+    EXPECT_TRUE(queue.handleFirst(handler));
+    EXPECT_EQ(queue.size(), 1u);  // every "a" went with the first
+    EXPECT_TRUE(queue.handleFirst(handler));
+    EXPECT_FALSE(queue.handleFirst(handler));
+    EXPECT_EQ(handled, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(GameMessageQueue, TextsAppendedFromAnotherThreadAllArrive) {
+    GameMessageQueue queue;
+    constexpr int kTexts = 500;
+    std::thread producer([&] {
+        for (int i = 0; i < kTexts; ++i) queue.append(std::to_string(i));
+    });
+    std::vector<std::string> handled;
+    auto handler = [&](const std::string& text) { handled.push_back(text); };
+    while (handled.size() < static_cast<std::size_t>(kTexts)) {
+        if (!queue.handleFirst(handler)) std::this_thread::yield();
+    }
+    producer.join();
+    for (int i = 0; i < kTexts; ++i)
+        ASSERT_EQ(handled[static_cast<std::size_t>(i)], std::to_string(i));
+    EXPECT_EQ(queue.size(), 0u);
+}
+
+}  // namespace
+}  // namespace janggi::host
