@@ -1,0 +1,84 @@
+// e2d-pack-texture: turns a PNG into an encrypted texture container (see
+// platform/engine2d/FORMATS.md) with the build's texture key, or checks that a
+// container opens with it.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "FileUtils.h"
+#include "Image.h"
+#include "TextureContainer.h"
+#include "janggi/ProductKeys.h"
+#include "util/AtomicFile.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: e2d-pack-texture [--png] [--straight-alpha] INPUT.png OUTPUT.etex\n"
+                 "       e2d-pack-texture --check FILE.etex\n");
+    return 2;
+}
+
+int fail(const char* what, const std::string& path) {
+    std::fprintf(stderr, "e2d-pack-texture: %s: %s\n", what, path.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool png = false;
+    bool straight = false;
+    bool check = false;
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--png") {
+            png = true;
+        } else if (arg == "--straight-alpha") {
+            straight = true;
+        } else if (arg == "--check") {
+            check = true;
+        } else if (!arg.empty() && arg[0] == '-') {
+            return usage();
+        } else {
+            files.push_back(arg);
+        }
+    }
+    const auto key = e2d::TextureKey::fromHex(janggi::keys::kTextureKeyHex);
+    if (!key) return fail("the build's texture key is not 32 hexadecimal digits", "");
+
+    if (check) {
+        if (files.size() != 1 || png || straight) return usage();
+        std::vector<std::uint8_t> bytes;
+        if (!e2d::FileUtils::readFile(files[0], bytes)) return fail("cannot read", files[0]);
+        e2d::Image image;
+        if (!e2d::openTexture(bytes.data(), bytes.size(), *key, image, files[0].c_str())) {
+            return fail("cannot open the container", files[0]);
+        }
+        std::printf("%dx%d kind %d flags %d\n", image.width, image.height, bytes[5], bytes[6]);
+        return 0;
+    }
+    if (files.size() != 2 || (png && straight)) return usage();
+
+    std::vector<std::uint8_t> input;
+    if (!e2d::FileUtils::readFile(files[0], input)) return fail("cannot read", files[0]);
+    std::vector<std::uint8_t> sealed;
+    if (png) {
+        sealed = e2d::sealTexturePng(input, *key);
+    } else {
+        e2d::Image image;
+        if (!e2d::decodePng(input.data(), input.size(), image, files[0].c_str())) {
+            return fail("not a readable PNG", files[0]);
+        }
+        if (!straight) e2d::premultiplyAlpha(image);
+        sealed = e2d::sealTextureRgba(image, *key);
+    }
+    if (sealed.empty()) return fail("cannot seal", files[0]);
+    if (!vkutils::writeFileAtomic(files[1], sealed.data(), sealed.size())) {
+        return fail("cannot write", files[1]);
+    }
+    return 0;
+}
