@@ -1,8 +1,12 @@
 // Whole-file helpers over the writable folder, the one folder the program may
 // write (saves, records, settings). The folder is a process setting: the
 // desktop host points it at the data folder, tests at a temporary folder.
+// Files are read and written whole; writes are atomic (see AtomicFile.h).
+// Main thread, except getWritablePath once the folder is set.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 
 namespace vkutils {
@@ -13,5 +17,24 @@ void setWritablePath(const std::string& folder);
 
 // The writable folder, ending in '/'; empty until set.
 const std::string& getWritablePath();
+
+// True when the file at path (a full path) can be opened for reading.
+bool bExistFile(const std::string& path);
+
+// Replaces the file `name` in the writable folder with `length` bytes of data,
+// atomically. False when the folder is not set, the name is not a plain file
+// name, or the write fails (the old file then stays as it was).
+bool saveFile(const std::string& name, const void* data, std::size_t length);
+
+// Files larger than this are refused by loadFile: nothing the game keeps comes
+// near it, so a bigger file is damage, not data.
+inline constexpr std::size_t kMaxLoadBytes = 64u << 20;
+
+// Reads the whole file `name` from the writable folder. Sets *length to its byte
+// count and returns the bytes followed by one extra zero byte (so texts can be
+// used in place). A missing, empty, unreadable or oversized file gives null and
+// *length 0. `mode` is the stdio mode ("rb"); only reading modes are accepted.
+std::unique_ptr<unsigned char[]> loadFile(const std::string& name, const char* mode,
+                                          std::size_t* length);
 
 }  // namespace vkutils
