@@ -1,0 +1,79 @@
+#include "records/GiboStore.h"
+
+#include <cstdio>
+
+#include "util/Files.h"
+#include "util/Log.h"
+
+std::string GiboStore::giboFileName(int slot) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%d.sav", "vkgibo", slot);
+    return name;
+}
+
+bool GiboStore::saveGiboData(int slot) {
+    if (slot < 0 || slot >= m_info.getCapacity()) {
+        JLOG_WARN("gibo", "no record slot %d", slot);
+        return false;
+    }
+    const auto bytes = m_buffer.getData();
+    if (!vkutils::saveFile(giboFileName(slot), bytes.data(), bytes.size())) {
+        JLOG_ERROR("gibo", "record %d could not be written", slot);
+        return false;
+    }
+    const std::int64_t now = m_nowMs ? m_nowMs() : 0;
+    m_info.saveIndex(slot, now);
+    m_info.setLastSaved(slot);
+    return true;
+}
+
+bool GiboStore::saveGiboInfo() {
+    const auto bytes = m_info.getData();
+    if (!vkutils::saveFile(kInfoFileName, bytes.data(), bytes.size())) {
+        JLOG_ERROR("gibo", "record index could not be written");
+        return false;
+    }
+    return true;
+}
+
+bool GiboStore::loadGiboData(int slot) {
+    if (slot < 0) return false;
+    std::size_t length = 0;
+    const auto bytes = vkutils::loadFile(giboFileName(slot), "rb", &length);
+    if (bytes == nullptr) return false;
+    return m_buffer.setData(bytes.get(), length);
+}
+
+bool GiboStore::loadGiboInfo() {
+    std::size_t length = 0;
+    const auto bytes = vkutils::loadFile(kInfoFileName, "rb", &length);
+    if (bytes == nullptr) return false;
+    return m_info.setData(bytes.get(), length);
+}
+
+bool GiboStore::deleteGiboData(int slot) { return m_info.deleteIndex(slot); }
+
+int GiboStore::saveFinishedGame(GiboData& game) {
+    const int slot = m_info.getFirstEmptyIndex();
+    if (slot < 0) {
+        JLOG_INFO("gibo", "every record slot is used");
+        return -1;
+    }
+    game.setIndex(slot);
+    m_buffer.init();
+    const auto bytes = game.getData();
+    if (!m_buffer.setData(bytes.data(), bytes.size()) || !saveGiboData(slot)) {
+        m_buffer.init();
+        return -1;
+    }
+    const bool indexWritten = saveGiboInfo();
+    m_buffer.init();
+    if (!indexWritten) {
+        // The record file exists but the index on disk does not know it; forget
+        // the slot in memory too, so memory and disk agree.
+        m_info.deleteIndex(slot);
+        return -1;
+    }
+    game.init();
+    return slot;
+}
