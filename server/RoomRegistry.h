@@ -1,0 +1,112 @@
+// The shared room state of the service: the connected players, the lobbies
+// and their rooms, the random-join matchmaker, and the relay of room events.
+// Every operation takes the one registry mutex, decides, records the frames
+// to send with each recipient's sequence number, unlocks, and only then hands
+// the frames to the recipients. Owned by the server (or a test); any thread.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "LobbyFilter.h"
+#include "Peer.h"
+#include "messaging/wire/Frame.h"
+
+namespace janggi::server {
+
+using SteadyClock = std::function<std::chrono::steady_clock::time_point()>;
+
+struct RoomLimits {
+    std::size_t maxRooms = 10000;
+    std::size_t maxRoomsCreatedPerConnection = 32;
+    std::uint8_t maxPlayersPerRoom = 16;
+    std::int32_t maxEmptyRoomTtlMs = 300000;
+};
+
+// Matchmaking modes of a random join.
+enum class MatchmakingMode : std::uint8_t { FillRoom = 0, SerialMatching = 1, RandomMatching = 2 };
+// Lobby types: in the SQL lobby the filter chooses, in the default lobby the
+// expected properties do.
+enum class LobbyType : std::uint8_t { Default = 0, Sql = 2 };
+
+class RoomRegistry {
+  public:
+    struct Stats {
+        std::size_t players = 0;
+        std::size_t rooms = 0;
+    };
+
+    RoomRegistry(RoomLimits limits, std::vector<std::string> regions, SteadyClock clock,
+                 std::uint32_t seed = std::random_device{}());
+    ~RoomRegistry();
+
+    const std::vector<std::string>& regions() const { return m_regions; }
+
+    // A client said hello; it is answered with the region list.
+    void attach(const std::shared_ptr<Peer>& peer, std::uint32_t requestId,
+                const wire::Hello& hello);
+    // The connection is gone: the player leaves its room, which is told so.
+    void detach(Peer& peer);
+
+    void selectRegion(Peer& peer, std::uint32_t requestId, const wire::SelectRegion& request);
+    void joinRandom(Peer& peer, std::uint32_t requestId, const wire::JoinRandom& request);
+    void createRoom(Peer& peer, std::uint32_t requestId, const wire::CreateRoom& request);
+    void joinRandomOrCreate(Peer& peer, std::uint32_t requestId,
+                            const wire::JoinRandomOrCreate& request);
+    void leaveRoom(Peer& peer, std::uint32_t requestId);
+    void raiseEvent(Peer& peer, std::uint32_t requestId, const wire::RaiseEvent& request);
+
+    // Drops empty rooms whose time-to-live has run out.
+    void expireRooms();
+    // Forgets every player and room (server shutdown).
+    void clear();
+
+    Stats stats() const;
+
+    struct Room;
+    struct Player;
+    struct Lobby;
+
+  private:
+    struct Outgoing {
+        std::shared_ptr<Peer> to;
+        std::uint64_t sequence = 0;
+        SharedBytes frame;
+    };
+    using Outbox = std::vector<Outgoing>;
+
+    void queue(Outbox& out, const std::shared_ptr<Peer>& to, const wire::Frame& frame);
+    void queue(Outbox& out, const std::shared_ptr<Peer>& to, const SharedBytes& frame);
+    static void send(Outbox& out);
+
+    Player* playerOf(Peer& peer);
+    void roomResult(Outbox& out, Player& player, std::uint32_t requestId, wire::RoomOp op,
+                    std::int32_t code, const std::string& message);
+    Room* findRandomRoom(const Player& player, const wire::JoinRandom& request, std::int32_t* code,
+                         std::string* message);
+    Room* makeRoom(Player& player, const wire::CreateRoom& request, std::int32_t* code,
+                   std::string* message);
+    void enter(Outbox& out, Player& player, Room& room, std::uint32_t requestId, wire::RoomOp op);
+    void leave(Outbox& out, Player& player);
+    void dropRoom(Room& room);
+
+    const RoomLimits m_limits;
+    const std::vector<std::string> m_regions;
+    const SteadyClock m_clock;
+
+    mutable std::mutex m_mutex;
+    std::mt19937 m_rng;
+    std::map<Peer*, std::unique_ptr<Player>> m_players;
+    std::map<std::string, std::unique_ptr<Room>> m_rooms;
+    std::map<std::string, std::unique_ptr<Lobby>> m_lobbies;
+    std::uint64_t m_roomCounter = 0;
+};
+
+}  // namespace janggi::server
