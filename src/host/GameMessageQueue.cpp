@@ -6,12 +6,12 @@
 namespace janggi::host {
 
 void GameMessageQueue::append(std::string text) {
-    std::lock_guard<std::mutex> lock(m_msglock);
+    std::lock_guard<std::recursive_mutex> lock(m_msglock);
     m_texts.push_back(std::move(text));
 }
 
 bool GameMessageQueue::handleFirst(const Handler& handler) {
-    std::lock_guard<std::mutex> lock(m_msglock);
+    std::lock_guard<std::recursive_mutex> lock(m_msglock);
     if (m_texts.empty()) return false;
     const std::string first = m_texts.front();
     if (handler) handler(first);
@@ -21,12 +21,12 @@ bool GameMessageQueue::handleFirst(const Handler& handler) {
 }
 
 std::size_t GameMessageQueue::size() const {
-    std::lock_guard<std::mutex> lock(m_msglock);
+    std::lock_guard<std::recursive_mutex> lock(m_msglock);
     return m_texts.size();
 }
 
 void GameMessageQueue::clear() {
-    std::lock_guard<std::mutex> lock(m_msglock);
+    std::lock_guard<std::recursive_mutex> lock(m_msglock);
     m_texts.clear();
 }
 

@@ -25,8 +25,8 @@ class GameMessageQueue {
 
     // Under the lock: when the queue is not empty, copies its first text, hands
     // the copy to `handler` while the lock is still held, then removes every
-    // entry equal to it. True when a text was handled. The handler must not
-    // append to or drain this queue itself (it would deadlock).
+    // entry equal to it. True when a text was handled. A text equal to the
+    // handled one that the handler appends is dropped with it.
     bool handleFirst(const Handler& handler);
 
     std::size_t size() const;
@@ -35,7 +35,7 @@ class GameMessageQueue {
     static GameMessageQueue& shared();
 
   private:
-    mutable std::mutex m_msglock;
+    mutable std::recursive_mutex m_msglock;
     std::deque<std::string> m_texts;
 };
 

@@ -25,6 +25,15 @@ TEST(GameMessageQueue, HandlesOneTextPerCallAndDropsItsRepeats) {
     EXPECT_EQ(handled, (std::vector<std::string>{"a", "b"}));
 }
 
+TEST(GameMessageQueue, HandlerMayQueueAReply) {
+    GameMessageQueue queue;
+    queue.append("command");
+    EXPECT_TRUE(queue.handleFirst([&](const std::string&) { queue.append("reply"); }));
+    std::string next;
+    EXPECT_TRUE(queue.handleFirst([&](const std::string& text) { next = text; }));
+    EXPECT_EQ(next, "reply");
+}
+
 TEST(GameMessageQueue, TextsAppendedFromAnotherThreadAllArrive) {
     GameMessageQueue queue;
     constexpr int kTexts = 500;
