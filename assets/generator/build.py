@@ -1,0 +1,119 @@
+"""Builds the game's asset folder from the sources under assets/.
+
+Output layout (the game's search paths: the size-class folder, then the
+language folder, then English, then the asset root):
+
+    gfx/game/small/<sheet>.plist + texture   sheets without words
+    gfx/game/<lang>/lang.plist + texture      pictures with words, per language
+    gfx/game/<lang>/help/help_img_page<n>.webp
+    gfx/game/<lang>/raw/*.xml                 string tables of that language
+    raw/SoundEffects.plist, raw/*.xml         sound table, default (English) strings
+    mfx/*.wav                                 effects and music
+    fonts/*.fnt + page PNGs                   bitmap fonts
+    country/<code>.webp                       flags
+
+Usage: build.py --out DIR --work DIR [--review DIR] [--pack-tool EXE] [--font-tool EXE]
+"""
+
+import argparse
+import os
+import shutil
+import sys
+
+if __package__ in (None, ""):
+    sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    __package__ = "generator"
+
+from generator import catalog, contact, pack, render  # noqa: E402
+
+LANGS = ("kor", "en")
+SMALL = "gfx/game/small"
+SHEETS = ("common", "nopolygon", "lang", "bg", "menu", "menuui", "game", "gameui", "logo")
+
+
+def write_if_changed(path, data):
+    if isinstance(data, str):
+        data = data.encode("utf-8")
+    if os.path.exists(path):
+        with open(path, "rb") as f:
+            if f.read() == data:
+                return
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    tmp = path + ".tmp"
+    with open(tmp, "wb") as f:
+        f.write(data)
+    os.replace(tmp, path)
+
+
+def copy_if_changed(src, dst):
+    with open(src, "rb") as f:
+        write_if_changed(dst, f.read())
+
+
+def build_sheets(args, cache):
+    frames = catalog.frames()
+    names = [f.name for f in frames]
+    if len(set(names)) != len(names):
+        dup = sorted({n for n in names if names.count(n) > 1})
+        raise SystemExit(f"assets: frame names drawn twice: {dup}")
+    jobs = []  # (folder, sheet, lang, frame)
+    for fr in frames:
+        if fr.localized:
+            for lang in LANGS:
+                jobs.append((f"gfx/game/{lang}", fr.sheet, lang, fr))
+        else:
+            jobs.append((SMALL, fr.sheet, "en", fr))
+    texts = [fr.recipe(lang) for (_, _, lang, fr) in jobs]
+    pngs = render.render_all(texts, cache)
+    groups = {}
+    for (folder, sheet, _lang, fr), png in zip(jobs, pngs):
+        groups.setdefault((folder, sheet), []).append((fr.name, png))
+    for (folder, sheet), items in sorted(groups.items()):
+        width, height, rects = pack.pack(items)
+        by_name = dict(items)
+        texture_png = pack.compose(width, height, rects, by_name, cache, None)
+        if args.pack_tool:
+            texture_name = sheet + ".etex"
+            dst = os.path.join(args.out, folder, texture_name)
+            pack_texture(args.pack_tool, texture_png, dst, cache)
+        else:
+            texture_name = sheet + ".png"
+            copy_if_changed(texture_png, os.path.join(args.out, folder, texture_name))
+        write_if_changed(os.path.join(args.out, folder, sheet + ".plist"), pack.plist_text(rects, texture_name, width, height))
+        if args.review:
+            tag = sheet if folder == SMALL else f"{sheet}-{os.path.basename(folder)}"
+            ordered = sorted(items, key=lambda it: it[0])
+            contact.write(f"{folder}/{sheet}.plist", ordered, cache, os.path.join(args.review, tag + ".png"))
+    return groups
+
+
+def pack_texture(tool, png, dst, cache):
+    """Wraps a sheet texture in the encrypted container, once per distinct picture."""
+    import subprocess
+
+    stamp = os.path.join(cache, os.path.basename(png) + ".etex")
+    if not os.path.exists(stamp):
+        subprocess.run([tool, "--png", png, stamp + ".tmp"], check=True)
+        os.replace(stamp + ".tmp", stamp)
+    copy_if_changed(stamp, dst)
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--out", required=True)
+    ap.add_argument("--work", required=True)
+    ap.add_argument("--review")
+    ap.add_argument("--pack-tool")
+    ap.add_argument("--font-tool")
+    ap.add_argument("--stamp")
+    args = ap.parse_args(argv)
+    cache = os.path.join(args.work, "cache")
+    os.makedirs(cache, exist_ok=True)
+    build_sheets(args, cache)
+    if args.stamp:
+        write_if_changed(args.stamp, "done\n")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
