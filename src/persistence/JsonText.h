@@ -1,0 +1,89 @@
+// JSON text in and out for the save records.
+//
+// Writing: the save files and the cloud copy are laid out as jsoncpp's styled
+// writer lays them out (three-space indent, `"key" : value`, one array element
+// per line), but with the members in the order the records list them, which a
+// `Json::Value` (a sorted map) cannot keep. `JsonObject` is that ordered
+// document; `toStyledString()` renders it.
+//
+// Reading: `parseJsonText` takes any JSON text, rejecting nesting deeper than
+// the records use long before the reader's own limit; the `read*` helpers take
+// one member of an object with its type checked, so no malformed text can make
+// jsoncpp throw.
+//
+// Plain values; any thread.
+#pragma once
+
+#include <json/json.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class JsonObject;
+
+// An array of objects or of scalars, in order.
+class JsonArray {
+  public:
+    JsonArray();
+    ~JsonArray();
+    JsonArray(const JsonArray&);
+    JsonArray(JsonArray&&) noexcept;
+    JsonArray& operator=(const JsonArray&);
+    JsonArray& operator=(JsonArray&&) noexcept;
+
+    JsonArray& add(JsonObject object);
+    JsonArray& add(Json::Value scalar);
+
+  private:
+    friend class JsonObject;
+    friend struct JsonRender;
+    struct Element;
+    std::vector<Element> elements_;
+};
+
+// An object whose members keep the order in which they were set.
+class JsonObject {
+  public:
+    JsonObject();
+    ~JsonObject();
+    JsonObject(const JsonObject&);
+    JsonObject(JsonObject&&) noexcept;
+    JsonObject& operator=(const JsonObject&);
+    JsonObject& operator=(JsonObject&&) noexcept;
+
+    JsonObject& set(std::string key, Json::Value scalar);
+    JsonObject& set(std::string key, JsonArray array);
+    JsonObject& set(std::string key, JsonObject object);
+
+    // The styled text, ending in a line break.
+    std::string toStyledString() const;
+
+  private:
+    friend struct JsonRender;
+    struct Member;
+    std::vector<Member> members_;
+};
+
+// Deepest nesting accepted by parseJsonText; the records need 3.
+inline constexpr int kMaxJsonDepth = 32;
+
+// Parses text into *out; false (and *out untouched) on any syntax error, on
+// nesting deeper than kMaxJsonDepth, or when the text holds anything after the
+// value.
+[[nodiscard]] bool parseJsonText(std::string_view text, Json::Value* out);
+
+// Member readers. Each returns false only when the member is present with the
+// wrong type or out of range; an absent member (or a non-object) leaves *out as
+// it is and returns true. Integers must be whole numbers in range; booleans take
+// true/false or a whole number (non-zero is true).
+[[nodiscard]] bool readInt32(const Json::Value& object, const char* key, int* out);
+[[nodiscard]] bool readInt64(const Json::Value& object, const char* key, std::int64_t* out);
+[[nodiscard]] bool readBool(const Json::Value& object, const char* key, bool* out);
+[[nodiscard]] bool readString(const Json::Value& object, const char* key, std::string* out);
+[[nodiscard]] bool readNumber(const Json::Value& object, const char* key, double* out);
+// The member as an array whose elements are all objects; absent gives an empty list.
+[[nodiscard]] bool readObjectArray(const Json::Value& object, const char* key,
+                                   std::vector<const Json::Value*>* out);
