@@ -1,10 +1,11 @@
 # janggi_warnings(target): the warning set every target of the project builds
-# clean with.
+# clean with. -Wnull-dereference is left out: GCC 12 reports false positives
+# inside the standard library at -O3.
 function(janggi_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
     -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual
-    -Wnull-dereference -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough
+    -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough
     -Werror)
 endfunction()
 
