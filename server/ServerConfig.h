@@ -1,0 +1,51 @@
+// Settings of one room service: where it listens, how much one client may
+// ask of it, and where the version document lives. Plain data, filled by the
+// program's command line, the game (embedded service) or a test.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "RoomRegistry.h"
+
+namespace janggi::server {
+
+struct ServerConfig {
+    // Loopback unless the operator opens it up on purpose.
+    std::string bindAddress = "127.0.0.1";
+    std::uint16_t port = 9090;  // 0: any free port (see Server::port())
+    int threads = 2;
+
+    // Empty: any application id is accepted.
+    std::string appId;
+    std::vector<std::string> regions{"kr"};
+
+    // Served at GET /versioncheck/version.json; empty: that path answers 404.
+    std::string versionFile;
+
+    // Both set: the service speaks TLS only (wss, https).
+    std::string tlsCertificateFile;
+    std::string tlsPrivateKeyFile;
+
+    std::size_t maxConnections = 5000;
+    std::size_t maxFrameBytes = 16 * 1024;
+    // Token bucket per connection: sustained messages per second and burst.
+    double messagesPerSecond = 50.0;
+    double messageBurst = 100.0;
+    // Refused messages (malformed, over the rate) before the connection is
+    // closed as a flood.
+    std::size_t maxRefusedMessages = 200;
+    // Frames waiting to be written to one slow client before it is dropped.
+    std::size_t maxQueuedFrames = 1024;
+    std::chrono::milliseconds handshakeTimeout{10000};
+    // No traffic for half of this: the server pings; for all of it: the client
+    // is taken as vanished and leaves its room.
+    std::chrono::milliseconds idleTimeout{20000};
+
+    RoomLimits rooms;
+};
+
+}  // namespace janggi::server

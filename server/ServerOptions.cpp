@@ -1,0 +1,121 @@
+#include "ServerOptions.h"
+
+#include <charconv>
+#include <limits>
+
+namespace janggi::server {
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& text, T min, T max, T* out) {
+    T value{};
+    const auto* end = text.data() + text.size();
+    const auto [p, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || p != end || value < min || value > max) return false;
+    *out = value;
+    return true;
+}
+
+std::vector<std::string> splitList(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const auto comma = text.find(',', start);
+        const auto end = comma == std::string::npos ? text.size() : comma;
+        if (end > start) out.push_back(text.substr(start, end - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string serverUsage() {
+    return "usage: janggi-server [options]\n"
+           "  --bind ADDRESS            listen address (default 127.0.0.1)\n"
+           "  --port N                  port, 0 for any free one (default 9090)\n"
+           "  --threads N               network threads (default 2)\n"
+           "  --app-id ID               accept only this application id\n"
+           "  --regions a,b             region names offered to clients (default kr)\n"
+           "  --version-file PATH       served at /versioncheck/version.json\n"
+           "  --tls-cert PATH           certificate chain (PEM); with --tls-key: wss only\n"
+           "  --tls-key PATH            private key (PEM)\n"
+           "  --max-connections N       open connections (default 5000)\n"
+           "  --max-frame-bytes N       largest accepted frame (default 16384)\n"
+           "  --rate N                  messages per second per connection (default 50)\n"
+           "  --burst N                 message burst per connection (default 100)\n"
+           "  --max-refused N           refused messages before a flood is cut (default 200)\n"
+           "  --max-rooms N             rooms on the server (default 10000)\n"
+           "  --rooms-per-connection N  rooms one connection may create (default 32)\n"
+           "  --idle-timeout-ms N       silence before a client counts as gone (default 20000)\n";
+}
+
+bool parseServerOptions(const std::vector<std::string>& args, ServerConfig* config, bool* wantsHelp,
+                        std::string* error) {
+    *wantsHelp = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        if (name == "--help" || name == "-h") {
+            *wantsHelp = true;
+            return true;
+        }
+        if (i + 1 >= args.size()) {
+            *error = name.rfind("--", 0) == 0 ? name + " needs a value" : "unknown option " + name;
+            return false;
+        }
+        const std::string& value = args[++i];
+        bool ok = true;
+        long long n = 0;
+        const auto number = [&](long long min, long long max) {
+            ok = parseNumber<long long>(value, min, max, &n);
+            return ok;
+        };
+        if (name == "--bind") {
+            config->bindAddress = value;
+        } else if (name == "--port") {
+            if (number(0, 65535)) config->port = static_cast<std::uint16_t>(n);
+        } else if (name == "--threads") {
+            if (number(1, 64)) config->threads = static_cast<int>(n);
+        } else if (name == "--app-id") {
+            config->appId = value;
+        } else if (name == "--regions") {
+            config->regions = splitList(value);
+            ok = !config->regions.empty();
+        } else if (name == "--version-file") {
+            config->versionFile = value;
+        } else if (name == "--tls-cert") {
+            config->tlsCertificateFile = value;
+        } else if (name == "--tls-key") {
+            config->tlsPrivateKeyFile = value;
+        } else if (name == "--max-connections") {
+            if (number(1, 1000000)) config->maxConnections = static_cast<std::size_t>(n);
+        } else if (name == "--max-frame-bytes") {
+            if (number(256, 1 << 20)) config->maxFrameBytes = static_cast<std::size_t>(n);
+        } else if (name == "--rate") {
+            if (number(1, 1000000)) config->messagesPerSecond = static_cast<double>(n);
+        } else if (name == "--burst") {
+            if (number(1, 1000000)) config->messageBurst = static_cast<double>(n);
+        } else if (name == "--max-refused") {
+            if (number(0, 1000000)) config->maxRefusedMessages = static_cast<std::size_t>(n);
+        } else if (name == "--max-rooms") {
+            if (number(1, 10000000)) config->rooms.maxRooms = static_cast<std::size_t>(n);
+        } else if (name == "--rooms-per-connection") {
+            if (number(1, 1000000)) {
+                config->rooms.maxRoomsCreatedPerConnection = static_cast<std::size_t>(n);
+            }
+        } else if (name == "--idle-timeout-ms") {
+            if (number(100, 3600000)) config->idleTimeout = std::chrono::milliseconds(n);
+        } else {
+            *error = "unknown option " + name;
+            return false;
+        }
+        if (!ok) {
+            *error = "bad value for " + name + ": " + value;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace janggi::server

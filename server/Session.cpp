@@ -1,0 +1,431 @@
+// [SECTION] WebSocket session: reading and dispatch
+// [SECTION] WebSocket session: ordered writes and closing
+// [SECTION] First request: upgrade or the version document
+// [SECTION] Accepted sockets
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/ssl/stream.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+#include <deque>
+#include <fstream>
+#include <iterator>
+
+#include "RateLimiter.h"
+#include "ServerCore.h"
+#include "messaging/wire/Frame.h"
+#include "util/Log.h"
+
+namespace janggi::server {
+
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+namespace net = boost::asio;
+namespace code = wire::code;
+using tcp = net::ip::tcp;
+using PlainStream = beast::tcp_stream;
+using TlsStream = beast::ssl_stream<beast::tcp_stream>;
+using Request = http::request<http::string_body>;
+
+namespace {
+
+constexpr std::size_t kMaxVersionDocumentBytes = 1 << 20;
+constexpr const char* kVersionPath = "/versioncheck/version.json";
+
+// ---- [SECTION] WebSocket session: reading and dispatch ----
+
+// One client connection after the upgrade. Everything it does runs on its
+// strand; frames for it arrive through deliver() from any thread and are
+// written in sequence order, one write in flight at a time. Kept alive by
+// its pending operations and by the registry while it has a player there.
+template <class Stream>
+class WsSession final : public SessionBase, public std::enable_shared_from_this<WsSession<Stream>> {
+  public:
+    WsSession(ServerCore& core, Stream&& stream, ConnectionSlot slot)
+        : m_core(core),
+          m_ws(std::move(stream)),
+          m_helloTimer(m_ws.get_executor()),
+          m_rate(core.config.messagesPerSecond, core.config.messageBurst),
+          m_slot(std::move(slot)) {}
+
+    ~WsSession() override { m_core.removeSession(this); }
+
+    void start(Request request) {
+        m_core.addSession(this->shared_from_this());
+        beast::get_lowest_layer(m_ws).expires_never();
+        const auto& cfg = m_core.config;
+        websocket::stream_base::timeout timeouts{};
+        timeouts.handshake_timeout = cfg.handshakeTimeout;
+        timeouts.idle_timeout = cfg.idleTimeout;
+        timeouts.keep_alive_pings = true;
+        m_ws.set_option(timeouts);
+        m_ws.set_option(websocket::stream_base::decorator(
+            [](websocket::response_type& res) { res.set(http::field::server, "janggi-server"); }));
+        m_ws.read_message_max(cfg.maxFrameBytes);
+        m_ws.binary(true);
+        m_ws.async_accept(
+            request, beast::bind_front_handler(&WsSession::onAccept, this->shared_from_this()));
+    }
+
+    void deliver(std::uint64_t sequence, SharedBytes frame) override {
+        net::post(m_ws.get_executor(),
+                  [self = this->shared_from_this(), sequence, frame = std::move(frame)]() mutable {
+                      self->onDeliver(sequence, std::move(frame));
+                  });
+    }
+
+    void goAway(std::int32_t reasonCode, std::string reason) override {
+        net::post(m_ws.get_executor(), [self = this->shared_from_this(), reasonCode,
+                                        reason = std::move(reason)]() mutable {
+            self->closeWith(reasonCode, std::move(reason));
+        });
+    }
+
+  private:
+    void onAccept(beast::error_code ec) {
+        if (ec) return fail(ec, "accept");
+        // A client that never says hello does not keep its connection.
+        m_helloTimer.expires_after(m_core.config.handshakeTimeout);
+        m_helloTimer.async_wait([self = this->shared_from_this()](beast::error_code tec) {
+            if (!tec && !self->m_helloDone) self->closeWith(code::kNotConnected, "no hello");
+        });
+        readNext();
+    }
+
+    void readNext() {
+        m_ws.async_read(m_buffer,
+                        beast::bind_front_handler(&WsSession::onRead, this->shared_from_this()));
+    }
+
+    void onRead(beast::error_code ec, std::size_t) {
+        if (ec) return fail(ec, "read");
+        const auto data = m_buffer.cdata();
+        const std::span<const std::uint8_t> bytes(static_cast<const std::uint8_t*>(data.data()),
+                                                  data.size());
+        if (!m_closing) handle(bytes, m_ws.got_binary());
+        m_buffer.consume(m_buffer.size());
+        readNext();
+    }
+
+    void handle(std::span<const std::uint8_t> bytes, bool binary) {
+        std::uint8_t type = 0;
+        std::uint32_t requestId = 0;
+        (void)wire::peekHeader(bytes, &type, &requestId);
+        if (!m_rate.allow(std::chrono::steady_clock::now())) {
+            // One notice per stretch of refusals, so a flood is not answered
+            // with a flood.
+            if (!m_rateLimited) sendError(type, requestId, code::kRateLimited, "slow down");
+            m_rateLimited = true;
+            countRefusal();
+            return;
+        }
+        m_rateLimited = false;
+        if (!binary) return refuse(type, requestId, code::kMalformedFrame, "binary frames only");
+        wire::DecodeError err = wire::DecodeError::None;
+        auto frame = wire::decodeFrame(bytes, &err);
+        if (!frame) {
+            if (err == wire::DecodeError::Version) {
+                return refuse(type, requestId, code::kUnsupportedVersion,
+                              "unsupported protocol version");
+            }
+            return refuse(type, requestId, code::kMalformedFrame, "malformed frame");
+        }
+        dispatch(*frame);
+    }
+
+    // One switch over the requests a client may send.
+    void dispatch(const wire::Frame& frame) {
+        const std::uint32_t id = frame.requestId;
+        const auto type = static_cast<std::uint8_t>(wire::typeOf(frame.message));
+        auto& reg = m_core.registry;
+        switch (wire::typeOf(frame.message)) {
+            case wire::MessageType::Hello: {
+                const auto& hello = std::get<wire::Hello>(frame.message);
+                if (m_helloDone)
+                    return refuse(type, id, code::kInvalidArgument, "already said hello");
+                if (hello.protocolVersion != wire::kProtocolVersion) {
+                    return refuse(type, id, code::kUnsupportedVersion,
+                                  "unsupported protocol version");
+                }
+                if (!m_core.config.appId.empty() && hello.appId != m_core.config.appId) {
+                    sendError(type, id, code::kWrongApplication, "unknown application");
+                    return closeWith(code::kWrongApplication, "unknown application");
+                }
+                m_helloDone = true;
+                m_helloTimer.cancel();
+                reg.attach(this->shared_from_this(), id, hello);
+                return;
+            }
+            case wire::MessageType::Ping:
+                return sendFrame(
+                    wire::Frame{id, wire::Pong{std::get<wire::Ping>(frame.message).clientTime}});
+            default:
+                break;
+        }
+        if (!m_helloDone) return refuse(type, id, code::kNotConnected, "say hello first");
+        switch (wire::typeOf(frame.message)) {
+            case wire::MessageType::SelectRegion:
+                return reg.selectRegion(*this, id, std::get<wire::SelectRegion>(frame.message));
+            case wire::MessageType::JoinRandom:
+                return reg.joinRandom(*this, id, std::get<wire::JoinRandom>(frame.message));
+            case wire::MessageType::CreateRoom:
+                return reg.createRoom(*this, id, std::get<wire::CreateRoom>(frame.message));
+            case wire::MessageType::JoinRandomOrCreate:
+                return reg.joinRandomOrCreate(*this, id,
+                                              std::get<wire::JoinRandomOrCreate>(frame.message));
+            case wire::MessageType::LeaveRoom:
+                return reg.leaveRoom(*this, id);
+            case wire::MessageType::RaiseEvent:
+                return reg.raiseEvent(*this, id, std::get<wire::RaiseEvent>(frame.message));
+            default:
+                return refuse(type, id, code::kMalformedFrame, "not a request");
+        }
+    }
+
+    void refuse(std::uint8_t type, std::uint32_t requestId, std::int32_t errorCode,
+                const char* why) {
+        sendError(type, requestId, errorCode, why);
+        countRefusal();
+    }
+
+    void countRefusal() {
+        if (++m_refused > m_core.config.maxRefusedMessages) {
+            JLOG_WARN("server", "closing a connection after %zu refused messages", m_refused);
+            closeWith(code::kRateLimited, "too many refused messages");
+        }
+    }
+
+    void sendError(std::uint8_t type, std::uint32_t requestId, std::int32_t errorCode,
+                   const char* why) {
+        sendFrame(wire::Frame{requestId, wire::Error{type, errorCode, why}});
+    }
+
+    void sendFrame(const wire::Frame& frame) {
+        auto bytes = wire::encodeFrame(frame);
+        SharedBytes shared;
+        if (!bytes.empty())
+            shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+        onDeliver(takeSequence(), std::move(shared));
+    }
+
+    // ---- [SECTION] WebSocket session: ordered writes and closing ----
+
+    void onDeliver(std::uint64_t sequence, SharedBytes frame) {
+        if (m_finished) return;
+        m_waiting.emplace(sequence, std::move(frame));
+        while (!m_waiting.empty() && m_waiting.begin()->first == m_nextToWrite) {
+            if (m_waiting.begin()->second) m_queue.push_back(std::move(m_waiting.begin()->second));
+            m_waiting.erase(m_waiting.begin());
+            ++m_nextToWrite;
+        }
+        if (m_queue.size() + m_waiting.size() > m_core.config.maxQueuedFrames) {
+            JLOG_WARN("server", "dropping a client that does not read its frames");
+            m_queue.clear();
+            beast::get_lowest_layer(m_ws).close();
+            return;
+        }
+        writeNext();
+    }
+
+    void writeNext() {
+        if (m_writing || !isOpen()) return;
+        if (m_queue.empty()) {
+            if (m_closing && !m_closeSent) {
+                m_closeSent = true;
+                m_ws.async_close(websocket::close_code::going_away,
+                                 [self = this->shared_from_this()](beast::error_code) {});
+            }
+            return;
+        }
+        m_writing = true;
+        const SharedBytes& front = m_queue.front();
+        m_ws.async_write(net::buffer(*front),
+                         beast::bind_front_handler(&WsSession::onWrite, this->shared_from_this()));
+    }
+
+    void onWrite(beast::error_code ec, std::size_t) {
+        m_writing = false;
+        if (ec) return fail(ec, "write");
+        m_queue.pop_front();
+        writeNext();
+    }
+
+    bool isOpen() const { return m_ws.is_open(); }
+
+    void closeWith(std::int32_t reasonCode, std::string reason) {
+        if (m_closing || m_finished) return;
+        sendFrame(wire::Frame{0, wire::GoingAway{reasonCode, std::move(reason)}});
+        m_closing = true;
+        writeNext();
+    }
+
+    void fail(beast::error_code ec, const char* what) {
+        if (ec != websocket::error::closed && ec != net::error::operation_aborted &&
+            ec != net::error::eof) {
+            JLOG_DEBUG("server", "connection ended (%s): %s", what, ec.message().c_str());
+        }
+        if (m_finished) return;
+        m_finished = true;
+        m_helloTimer.cancel();
+        m_queue.clear();
+        m_waiting.clear();
+        // The player leaves its room; the others are told.
+        m_core.registry.detach(*this);
+    }
+
+    ServerCore& m_core;
+    websocket::stream<Stream> m_ws;
+    beast::flat_buffer m_buffer;
+    net::steady_timer m_helloTimer;
+    RateLimiter m_rate;
+    ConnectionSlot m_slot;
+
+    std::map<std::uint64_t, SharedBytes> m_waiting;  // arrived ahead of their turn
+    std::deque<SharedBytes> m_queue;
+    std::uint64_t m_nextToWrite = 0;
+    std::size_t m_refused = 0;
+    bool m_rateLimited = false;
+    bool m_helloDone = false;
+    bool m_writing = false;
+    bool m_closing = false;
+    bool m_closeSent = false;
+    bool m_finished = false;
+};
+
+// ---- [SECTION] First request: upgrade or the version document ----
+
+template <class Stream>
+http::response<http::string_body> answer(const ServerCore& core, const Request& req) {
+    http::response<http::string_body> res;
+    res.version(req.version());
+    res.keep_alive(false);
+    res.set(http::field::server, "janggi-server");
+    const auto status = [&](http::status s, std::string body, const char* type) {
+        res.result(s);
+        res.set(http::field::content_type, type);
+        res.body() = std::move(body);
+        res.prepare_payload();
+    };
+    if (req.method() != http::verb::get) {
+        status(http::status::method_not_allowed, "method not allowed\n", "text/plain");
+        return res;
+    }
+    if (req.target() != kVersionPath || core.config.versionFile.empty()) {
+        status(http::status::not_found, "not found\n", "text/plain");
+        return res;
+    }
+    std::ifstream in(core.config.versionFile, std::ios::binary);
+    std::string body;
+    if (in) {
+        body.resize(kMaxVersionDocumentBytes + 1);
+        in.read(body.data(), static_cast<std::streamsize>(body.size()));
+        body.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    if (!in && !in.eof()) {
+        JLOG_WARN("server", "version document %s cannot be read", core.config.versionFile.c_str());
+        status(http::status::not_found, "not found\n", "text/plain");
+    } else if (body.size() > kMaxVersionDocumentBytes) {
+        JLOG_WARN("server", "version document %s is over 1 MiB", core.config.versionFile.c_str());
+        status(http::status::internal_server_error, "version document too large\n", "text/plain");
+    } else {
+        status(http::status::ok, std::move(body), "application/json");
+        res.set(http::field::cache_control, "no-cache");
+    }
+    return res;
+}
+
+// Reads the first request of a connection (bounded, under the handshake
+// time-out) and hands the stream to a WebSocket session or answers it.
+template <class Stream>
+class FirstRequest : public std::enable_shared_from_this<FirstRequest<Stream>> {
+  public:
+    FirstRequest(ServerCore& core, Stream&& stream, ConnectionSlot slot)
+        : m_core(core), m_stream(std::move(stream)), m_slot(std::move(slot)) {}
+
+    void start() {
+        beast::get_lowest_layer(m_stream).expires_after(m_core.config.handshakeTimeout);
+        if constexpr (std::is_same_v<Stream, TlsStream>) {
+            m_stream.async_handshake(net::ssl::stream_base::server,
+                                     [self = this->shared_from_this()](beast::error_code ec) {
+                                         if (ec) return;
+                                         self->read();
+                                     });
+        } else {
+            read();
+        }
+    }
+
+  private:
+    void read() {
+        m_parser.emplace();
+        m_parser->header_limit(8 * 1024);
+        m_parser->body_limit(1024);
+        http::async_read(m_stream, m_buffer, *m_parser,
+                         [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+                             self->onRead(ec);
+                         });
+    }
+
+    void onRead(beast::error_code ec) {
+        if (ec) return;
+        Request req = m_parser->release();
+        if (websocket::is_upgrade(req)) {
+            auto ws =
+                std::make_shared<WsSession<Stream>>(m_core, std::move(m_stream), std::move(m_slot));
+            ws->start(std::move(req));
+            return;
+        }
+        m_response = answer<Stream>(m_core, req);
+        http::async_write(m_stream, m_response,
+                          [self = this->shared_from_this()](beast::error_code, std::size_t) {
+                              self->shutdown();
+                          });
+    }
+
+    void shutdown() {
+        if constexpr (std::is_same_v<Stream, TlsStream>) {
+            m_stream.async_shutdown([self = this->shared_from_this()](beast::error_code) {});
+        } else {
+            beast::error_code ignored;
+            m_stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+        }
+    }
+
+    ServerCore& m_core;
+    Stream m_stream;
+    ConnectionSlot m_slot;
+    beast::flat_buffer m_buffer;
+    std::optional<http::request_parser<http::string_body>> m_parser;
+    http::response<http::string_body> m_response;
+};
+
+}  // namespace
+
+// ---- [SECTION] Accepted sockets ----
+
+void startConnection(ServerCore& core, tcp::socket socket) {
+    if (core.connections.load() >= core.config.maxConnections) {
+        JLOG_WARN("server", "refusing a connection: %zu open", core.connections.load());
+        beast::error_code ignored;
+        socket.close(ignored);
+        return;
+    }
+    ConnectionSlot slot(core.connections);
+    beast::error_code ignored;
+    socket.set_option(tcp::no_delay(true), ignored);
+    if (core.tls) {
+        std::make_shared<FirstRequest<TlsStream>>(
+            core, TlsStream(beast::tcp_stream(std::move(socket)), *core.tls), std::move(slot))
+            ->start();
+    } else {
+        std::make_shared<FirstRequest<PlainStream>>(core, PlainStream(std::move(socket)),
+                                                    std::move(slot))
+            ->start();
+    }
+}
+
+}  // namespace janggi::server
