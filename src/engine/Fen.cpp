@@ -99,7 +99,7 @@ bool parse_fen(std::string_view text, Position& out, std::string& error) {
         error = "the FEN is longer than " + std::to_string(kMaxFenLength) + " characters";
         return false;
     }
-    std::string_view fields[8];
+    std::string_view fields[6];
     std::size_t nfields = 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -107,8 +107,8 @@ bool parse_fen(std::string_view text, Position& out, std::string& error) {
         if (pos >= text.size()) break;
         std::size_t end = pos;
         while (end < text.size() && text[end] != ' ') ++end;
-        if (nfields == 8) {
-            error = "the FEN has more than 8 fields";
+        if (nfields == 6) {
+            error = "the FEN has more than 6 fields";
             return false;
         }
         fields[nfields++] = text.substr(pos, end - pos);
