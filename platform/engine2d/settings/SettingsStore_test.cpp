@@ -1,0 +1,129 @@
+#include "SettingsStore.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "util/Files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("settings-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        file_ = (dir_ / "settings.json").string();
+    }
+    void TearDown() override {
+        e2d::SettingsStore::destroyInstance();
+        vkutils::setWritablePath("");
+        fs::remove_all(dir_);
+    }
+    void writeFile(const std::string& text) { std::ofstream(file_, std::ios::binary) << text; }
+    fs::path dir_;
+    std::string file_;
+};
+
+TEST_F(SettingsStoreTest, FreshStoreAnswersDefaults) {
+    e2d::SettingsStore store(file_);
+    EXPECT_TRUE(store.getBool("music_on", true));
+    EXPECT_FALSE(store.getBool("agree", false));
+    EXPECT_EQ(store.getInt("plcnt", 0), 0);
+    EXPECT_EQ(store.getString("UUID", "0123456789012345"), "0123456789012345");
+    EXPECT_FALSE(fs::exists(file_)) << "reading alone writes nothing";
+}
+
+TEST_F(SettingsStoreTest, FlushedValuesSurviveAReload) {
+    {
+        e2d::SettingsStore store(file_);
+        store.setBool("music_on", false);
+        store.setInt("plcnt", 3);
+        store.setInt("neg", INT_MIN);
+        store.setString("UUID", "AB12-\xea\xb0\x80 \"quoted\"\n");
+        store.setString("empty", "");
+        ASSERT_TRUE(store.flush());
+    }
+    e2d::SettingsStore again(file_);
+    EXPECT_FALSE(again.getBool("music_on", true));
+    EXPECT_EQ(again.getInt("plcnt", 0), 3);
+    EXPECT_EQ(again.getInt("neg", 0), INT_MIN);
+    EXPECT_EQ(again.getString("UUID", ""), "AB12-\xea\xb0\x80 \"quoted\"\n");
+    EXPECT_EQ(again.getString("empty", "x"), "");
+}
+
+TEST_F(SettingsStoreTest, UnflushedValuesAreNotKept) {
+    {
+        e2d::SettingsStore store(file_);
+        store.setInt("plcnt", 1);
+        ASSERT_TRUE(store.flush());
+        store.setInt("plcnt", 2);
+    }
+    EXPECT_EQ(e2d::SettingsStore(file_).getInt("plcnt", 0), 1);
+}
+
+TEST_F(SettingsStoreTest, ValuesOfAnotherTypeGiveTheFallback) {
+    e2d::SettingsStore store(file_);
+    store.setString("snd_on", "true");
+    store.setInt("agree", 1);
+    store.setBool("plcnt", true);
+    EXPECT_TRUE(store.getBool("snd_on", true));
+    EXPECT_FALSE(store.getBool("agree", false));
+    EXPECT_EQ(store.getInt("plcnt", 7), 7);
+    EXPECT_EQ(store.getString("agree", "d"), "d");
+    store.erase("agree");
+    EXPECT_TRUE(store.getBool("agree", true));
+}
+
+TEST_F(SettingsStoreTest, DamagedFilesStartFromDefaults) {
+    const std::string texts[] = {
+        "",
+        "{",
+        "not json",
+        "[1,2]",
+        "{\"plcnt\": 4} trailing",
+        "{\"plcnt\": {\"nested\": 1}}",
+        std::string(10000, '['),
+        "{\"plcnt\": 4.5, \"big\": 5000000000, \"s\": 5}",
+    };
+    for (const std::string& text : texts) {
+        writeFile(text);
+        e2d::SettingsStore store(file_);
+        EXPECT_EQ(store.getInt("plcnt", -1), -1) << text.substr(0, 40);
+        EXPECT_EQ(store.getInt("big", -1), -1);
+        EXPECT_EQ(store.getString("s", "d"), "d");
+        store.setInt("plcnt", 2);
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(e2d::SettingsStore(file_).getInt("plcnt", 0), 2) << "a flush repairs the file";
+    }
+}
+
+TEST_F(SettingsStoreTest, TheSharedStoreLivesInTheWritableFolder) {
+    vkutils::setWritablePath(dir_.string());
+    e2d::SettingsStore::getInstance().setInt("plcnt", 9);
+    ASSERT_TRUE(e2d::SettingsStore::getInstance().flush());
+    EXPECT_EQ(e2d::SettingsStore::getInstance().path(), file_);
+    e2d::SettingsStore::destroyInstance();
+    EXPECT_EQ(e2d::SettingsStore::getInstance().getInt("plcnt", 0), 9);
+}
+
+TEST_F(SettingsStoreTest, WithoutAFolderNothingIsWritten) {
+    e2d::SettingsStore store("");
+    store.setInt("plcnt", 1);
+    EXPECT_EQ(store.getInt("plcnt", 0), 1);
+    EXPECT_FALSE(store.flush());
+    e2d::SettingsStore unwritable((dir_ / "missing" / "settings.json").string());
+    unwritable.setInt("plcnt", 1);
+    EXPECT_FALSE(unwritable.flush());
+}
+
+}  // namespace
