@@ -17,14 +17,13 @@ Usage: build.py --out DIR --work DIR [--review DIR] [--pack-tool EXE] [--font-to
 
 import argparse
 import os
-import shutil
 import sys
 
 if __package__ in (None, ""):
     sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     __package__ = "generator"
 
-from generator import catalog, contact, pack, render  # noqa: E402
+from generator import catalog, contact, flags, help_pages, pack, render, sounds, strings  # noqa: E402
 
 LANGS = ("kor", "en")
 SMALL = "gfx/game/small"
@@ -98,6 +97,72 @@ def pack_texture(tool, png, dst, cache):
     copy_if_changed(stamp, dst)
 
 
+# Bitmap fonts: name, fontconfig pattern, size, outline, fill, outline colour, characters.
+FONTS = [
+    ("num1", "NanumSquareRound:bold", 41, 3, "ffffff", "3a2210", "0123456789:S./-% "),
+    ("vkarial", "DejaVu Sans:bold", 32, 2, "ffffff", "2a1a0c", "".join(chr(c) for c in range(32, 127))),
+]
+
+
+def font_file(pattern):
+    import subprocess
+
+    out = subprocess.run(["fc-match", "-f", "%{file}", pattern], check=True, capture_output=True, text=True).stdout
+    if not out or not os.path.exists(out):
+        raise SystemExit(f"assets: no font matches {pattern}")
+    return out
+
+
+def build_fonts(args, cache):
+    import hashlib
+    import subprocess
+
+    if not args.font_tool:
+        return
+    fonts_dir = os.path.join(args.out, "fonts")
+    os.makedirs(fonts_dir, exist_ok=True)
+    tool_stamp = str(os.path.getmtime(args.font_tool))
+    for name, pattern, size, outline, fill, edge, chars in FONTS:
+        path = font_file(pattern)
+        key = hashlib.sha256(repr((name, path, size, outline, fill, edge, chars, tool_stamp)).encode()).hexdigest()[:20]
+        done = os.path.join(cache, f"font-{key}")
+        if not os.path.isdir(done):
+            os.makedirs(done + ".tmp", exist_ok=True)
+            subprocess.run([args.font_tool, path, str(size), str(outline), fill, edge, chars, done + ".tmp", name], check=True)
+            os.replace(done + ".tmp", done)
+        for ext in (".fnt", ".png"):
+            copy_if_changed(os.path.join(done, name + ext), os.path.join(fonts_dir, name + ext))
+
+
+def build_files(args, cache):
+    """Loose pictures loaded by file name: help pages and country flags."""
+    help_jobs = [(lang, i) for lang in LANGS for i in range(len(help_pages.pages()))]
+    help_pngs = render.render_all([help_pages.page_svg(i, lang) for lang, i in help_jobs], cache)
+    for (lang, i), png in zip(help_jobs, help_pngs):
+        dst = os.path.join(args.out, f"gfx/game/{lang}/help/help_img_page{i}.webp")
+        os.makedirs(os.path.dirname(dst), exist_ok=True)
+        render.to_webp(png, dst, quality=88)
+    flag_set = flags.flags()
+    flag_pngs = render.render_all(list(flag_set.values()), cache)
+    country = os.path.join(args.out, "country")
+    os.makedirs(country, exist_ok=True)
+    for code, png in zip(flag_set, flag_pngs):
+        render.to_webp(png, os.path.join(country, code + ".webp"), quality=92)
+    if args.review:
+        for lang in LANGS:
+            items = [(f"help_img_page{i}.webp", png) for (lg, i), png in zip(help_jobs, help_pngs) if lg == lang]
+            contact.write(f"gfx/game/{lang}/help", items, cache, os.path.join(args.review, f"help-{lang}.png"))
+        contact.write("country", [(f"country/{c}.webp", p) for c, p in zip(flag_set, flag_pngs)], cache,
+                      os.path.join(args.review, "country.png"))
+
+
+def build_text_and_sound(args, cache):
+    for rel, text in strings.outputs(LANGS):
+        write_if_changed(os.path.join(args.out, rel), text)
+    write_if_changed(os.path.join(args.out, "raw/SoundEffects.plist"), sounds.effects_plist())
+    sounds.build(args.out, cache)
+
+
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--out", required=True)
@@ -110,6 +175,9 @@ def main(argv=None):
     cache = os.path.join(args.work, "cache")
     os.makedirs(cache, exist_ok=True)
     build_sheets(args, cache)
+    build_files(args, cache)
+    build_text_and_sound(args, cache)
+    build_fonts(args, cache)
     if args.stamp:
         write_if_changed(args.stamp, "done\n")
     return 0

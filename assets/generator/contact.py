@@ -6,48 +6,60 @@ from xml.sax.saxutils import escape
 
 from . import render
 
-CELL_W = 240
-CELL_H = 262
-THUMB = 216
-COLUMNS = 6
+SHEET_W = 1440
+MAX_W = 700
+MAX_H = 420
+LABEL_H = 36
+
+
+def _layout(frames):
+    """Flow layout: frames at full size up to MAX_W x MAX_H, left to right."""
+    cells, x, y, row_h = [], 8, 60, 0
+    for name, png in frames:
+        w, h = render.png_size(png)
+        scale = min(1.0, MAX_W / w, MAX_H / h)
+        tw, th = w * scale, h * scale
+        cw = max(tw, 150) + 12
+        if x + cw > SHEET_W - 8 and x > 8:
+            x, y, row_h = 8, y + row_h, 0
+        cells.append((name, png, w, h, scale, x, y, cw, th))
+        x += cw
+        row_h = max(row_h, th + LABEL_H + 16)
+    return cells, y + row_h + 8
 
 
 def write(title, frames, cache_dir, out_png):
     """frames: list of (name, png_path) in display order."""
-    rows = (len(frames) + COLUMNS - 1) // COLUMNS
-    width = CELL_W * COLUMNS
-    height = 60 + CELL_H * max(rows, 1)
+    cells, height = _layout(frames)
+    width = SHEET_W
     parts = [
         '<defs><pattern id="chk" width="16" height="16" patternUnits="userSpaceOnUse">'
-        '<rect width="16" height="16" fill="#d8d8d8"/><rect width="8" height="8" fill="#ffffff"/>'
-        '<rect x="8" y="8" width="8" height="8" fill="#ffffff"/></pattern></defs>',
+        '<rect width="16" height="16" fill="#9a9a9a"/><rect width="8" height="8" fill="#b8b8b8"/>'
+        '<rect x="8" y="8" width="8" height="8" fill="#b8b8b8"/></pattern></defs>',
         f'<rect width="{width}" height="{height}" fill="#2b2b2b"/>',
         f'<text x="16" y="40" font-family="DejaVu Sans" font-size="26" font-weight="bold" fill="#ffffff">'
         f"{escape(title)} ({len(frames)} frames)</text>",
     ]
-    for i, (name, png) in enumerate(frames):
-        w, h = render.png_size(png)
-        scale = min(1.0, THUMB / w, THUMB / h)
-        tw, th = w * scale, h * scale
-        cx = (i % COLUMNS) * CELL_W
-        cy = 60 + (i // COLUMNS) * CELL_H
-        parts.append(f'<rect x="{cx + 4}" y="{cy + 4}" width="{CELL_W - 8}" height="{THUMB + 8}" fill="url(#chk)"/>')
+    for name, png, w, h, scale, x, y, cw, th in cells:
+        tw = w * scale
+        parts.append(f'<rect x="{x + 2:.1f}" y="{y + 2:.1f}" width="{cw - 4:.1f}" height="{th + 8:.1f}" fill="url(#chk)"/>')
         parts.append(
-            f'<image x="{cx + (CELL_W - tw) / 2:.1f}" y="{cy + 8 + (THUMB - th) / 2:.1f}" width="{tw:.1f}" '
+            f'<image x="{x + (cw - tw) / 2:.1f}" y="{y + 6:.1f}" width="{tw:.1f}" '
             f'height="{th:.1f}" xlink:href="{os.path.basename(png)}"/>'
         )
-        label = name if len(name) <= 38 else "…" + name[-37:]
+        label = name if len(name) <= 44 else "…" + name[-43:]
+        size = f"{w} x {h}" + (f" (shown at {round(scale * 100)}%)" if scale < 1 else "")
         parts.append(
-            f'<text x="{cx + CELL_W / 2}" y="{cy + THUMB + 28}" font-family="DejaVu Sans" font-size="11" '
+            f'<text x="{x + cw / 2:.1f}" y="{y + th + 24:.1f}" font-family="DejaVu Sans" font-size="11" '
             f'fill="#ffffff" text-anchor="middle">{escape(label)}</text>'
         )
         parts.append(
-            f'<text x="{cx + CELL_W / 2}" y="{cy + THUMB + 42}" font-family="DejaVu Sans" font-size="10" '
-            f'fill="#aaaaaa" text-anchor="middle">{w} x {h}{" (shown at %d%%)" % round(scale * 100) if scale < 1 else ""}</text>'
+            f'<text x="{x + cw / 2:.1f}" y="{y + th + 38:.1f}" font-family="DejaVu Sans" font-size="10" '
+            f'fill="#aaaaaa" text-anchor="middle">{size}</text>'
         )
     doc = (
         '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
-        f'width="{width}" height="{height}">' + "".join(parts) + "</svg>"
+        f'width="{width}" height="{height:.0f}">' + "".join(parts) + "</svg>"
     )
     key = render.key_of(doc)
     cached = os.path.join(cache_dir, "contact-" + key + ".png")
