@@ -138,6 +138,8 @@ std::string DesktopHost::gdpr_getCountry() { return m_locale.country; }
 std::string DesktopHost::gdpr_getLanguage() { return m_locale.language; }
 void DesktopHost::gdpr_openUrl(const std::string& url) { openLink(url); }
 
+void DesktopHost::appWillEnterForeground() { host::callbacks::NativeSetSoundResume(); }
+
 void DesktopHost::vibrate(int ms) { JLOG_DEBUG(kTag, "vibrate %d ms (no vibrator)", ms); }
 
 }  // namespace janggi::desktop

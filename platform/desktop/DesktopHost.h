@@ -72,6 +72,14 @@ class DesktopHost : public host::Host {
 
     LocalGameServices& gameServices() { return m_services; }
 
+    // The player changed the link setting.
+    void setOpenLinks(bool open) { m_options.openLinks = open; }
+
+    // The window came back to the foreground. The phone app reports this with
+    // its sound-resume callback, which the game waits for before it resumes
+    // the music; the desktop main() calls this instead.
+    void appWillEnterForeground();
+
     // The store page of an app id made of letters, digits, '.' and '_';
     // empty for anything else.
     static std::string storePageUrl(const std::string& appId);

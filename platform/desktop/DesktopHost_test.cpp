@@ -9,7 +9,9 @@
 #include "DeviceId.h"
 #include "LocalFiles.h"
 #include "TempFolder.h"
+#include "host/AppFlags.h"
 #include "host/GameMessageQueue.h"
+#include "host/HostCallbacks.h"
 #include "util/Log.h"
 
 namespace janggi::desktop {
@@ -83,6 +85,36 @@ TEST_F(DesktopHostTest, LinksOpenOnlyWhenAllowedElseAreLogged) {
     EXPECT_EQ(opened[2], opened[1]);  // sharing opens this app's page
     EXPECT_EQ(opened[3].rfind("https://", 0), 0u);
     EXPECT_EQ(opened[4].rfind("https://", 0), 0u);
+}
+
+TEST_F(DesktopHostTest, LinkSettingCanChangeWhileRunning) {
+    DesktopHost host(options(false));
+    host.goVelkorYouTube();
+    host.setOpenLinks(true);
+    host.goVelkorYouTube();
+    EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(DesktopHostTest, ReturningToTheForegroundResumesPausedSound) {
+    struct Target : host::HostCallbackTarget {
+        int resumed = 0;
+        void setSoundMuted(bool) override {}
+        void resumeSound() override { ++resumed; }
+        void pauseMainLayer() override {}
+        void endEngine() override {}
+        void setCloudReset(bool) override {}
+        bool getCloudReset() override { return false; }
+    } target;
+    host::setCallbackTarget(&target);
+    g_bAppInitEnd = true;
+    g_pauseApp = true;
+    DesktopHost host(options(false));
+    host.appWillEnterForeground();
+    host.appWillEnterForeground();  // not paused any more
+    host::setCallbackTarget(nullptr);
+    g_bAppInitEnd = false;
+    EXPECT_EQ(target.resumed, 1);
+    EXPECT_FALSE(g_pauseApp);
 }
 
 TEST_F(DesktopHostTest, NoAdsAndVideoNeverReady) {
