@@ -1,0 +1,50 @@
+// The computer opponent's worker thread. The match controller embeds one and
+// starts it on each computer turn; the thread runs only the search, then
+// publishes done/found under its mutex. The main thread polls the flags; it
+// asks a running search to stop (the engine's stop request) and joins the
+// thread before it touches the engine board again, and the controller's
+// destructor does the same.
+#pragma once
+
+#include <functional>
+
+#include "util/UMutex.h"
+#include "util/UThread.h"
+
+class StageSolver;
+
+// The search the thread runs and the way to ask it to stop early. The
+// controller fills them with the engine's search; tests may put in their own.
+struct AiSearch {
+    std::function<void(int level)> run;
+    std::function<void()> requestStop;
+};
+
+class AiThread : public UThread {
+  public:
+    AiThread() = default;
+    ~AiThread() override;
+
+    // Stores the inputs, clears both flags, running = 1.
+    void _init(StageSolver* owner, int level, AiSearch search);
+    void _Run() override;
+    // Marks the wait as over: done set, running cleared.
+    void _stop();
+
+    // Asks a running search to stop and joins the thread. Safe to call when
+    // nothing runs.
+    void stopAndJoin();
+
+    bool isDone();
+    bool isFound();
+    bool isStarted() const { return started; }
+    int level() const { return m_level; }
+
+  private:
+    bool m_done = false;
+    bool m_found = false;
+    UMutex m_mutex;
+    StageSolver* m_owner = nullptr;
+    int m_level = 0;
+    AiSearch m_search;
+};

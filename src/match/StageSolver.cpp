@@ -1,0 +1,999 @@
+// [SECTION] Construction and state machine
+// [SECTION] Per-state actions
+// [SECTION] Play state
+// [SECTION] Turns and judging
+// [SECTION] Undo
+// [SECTION] Board helpers
+// [SECTION] Computer opponent
+// [SECTION] Online: pausing, rematch, giving up, leaving
+// [SECTION] Online: sending and receiving
+#include "match/StageSolver.h"
+
+#include <json/json.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+
+#include "engine/Engine.h"
+#include "util/Log.h"
+
+namespace {
+
+std::string compactJson(const Json::Value& value) {
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    return Json::writeString(builder, value);
+}
+
+}  // namespace
+
+// [SECTION] Construction and state machine
+
+StageSolver::StageSolver(int gamemode, PlayerDataInfo& myData, PlayerDataInfo& oppData,
+                         MatchServices services)
+    : m_gamemode(gamemode),
+      m_myData(myData),
+      m_oppData(oppData),
+      m_services(std::move(services)),
+      m_screen(*m_services.screen) {
+    if (m_services.ladderStore != nullptr) {
+        m_ladder.emplace(*m_services.ladderStore, m_myData, m_services.reports);
+    }
+    init();
+}
+
+StageSolver::~StageSolver() { stopAi(); }
+
+void StageSolver::init() {
+    m_aiState = 0;
+    m_state = m_prevState = GST_NONE;
+    m_player1.init();
+    m_player2.init();
+    m_player1.setPlayerInfo(m_myData);
+    m_player2.setPlayerInfo(m_oppData);
+    m_player1.present = m_player2.present = true;
+    m_player1.retry = m_player2.retry = false;
+    changeGameState(GST_SETUP);
+}
+
+bool StageSolver::changeGameState(GAME_ST s) {
+    if (s == m_state) return false;
+    m_prevState = m_state;
+    exitState(m_state);
+    m_state = s;
+    m_stateTime = 0.0f;
+    enterState(s);
+    return true;
+}
+
+void StageSolver::update(float dt) {
+    if (m_aiPolling) {
+        m_aiPollTime += dt;
+        while (m_aiPolling && m_aiPollTime >= kAiPollSeconds) {
+            m_aiPollTime -= kAiPollSeconds;
+            readSolveThread(kAiPollSeconds);
+        }
+    }
+    if (m_hourEffectHideIn >= 0.0f) {
+        m_hourEffectHideIn -= dt;
+        if (m_hourEffectHideIn < 0.0f) m_screen.hideEffect();
+    }
+    updateGameState(dt);
+}
+
+void StageSolver::updateGameState(float dt) {
+    m_stateTime += dt;
+    frameState(dt);
+}
+
+// [SECTION] Per-state actions
+
+void StageSolver::initGame() {
+    stopAi();
+    m_iWon = false;
+    m_resultValid = false;
+    m_player1.ready = m_player2.ready = false;
+    m_player1.retry = m_player2.retry = false;
+    m_aiState = 0;
+    m_record.init();
+}
+
+void StageSolver::setTurnInfo() {
+    if (m_gamemode != MODE_ONLINE) {
+        m_player1.turnIndex = m_player1.team;
+        m_player2.turnIndex = m_player2.team;
+        return;
+    }
+    const auto& m = m_player1;
+    const auto& o = m_player2;
+    const auto u = [](int v) { return static_cast<unsigned>(v); };
+    bool iAmCho = false;
+    if (u(o.level) != u(m.level)) {
+        iAmCho = u(o.level) > u(m.level);
+    } else if (u(o.wins) != u(m.wins)) {
+        iAmCho = u(o.wins) > u(m.wins);
+    } else if (u(o.losses) != u(m.losses)) {
+        iAmCho = u(o.losses) < u(m.losses);
+    } else {
+        iAmCho = m.host;
+    }
+    m_player1.team = m_player1.turnIndex = iAmCho ? 0 : 1;
+    m_player2.team = m_player2.turnIndex = iAmCho ? 1 : 0;
+    if (m_player1.host == m_player2.host) {
+        JLOG_WARN("match", "both sides claim the same room role; leaving");
+        leaveMatch();
+    }
+}
+
+void StageSolver::enterState(GAME_ST s) {
+    const bool online = m_gamemode == MODE_ONLINE;
+    if (isResultPhase(s)) stopAi();
+    switch (s) {
+        case GST_SETUP:
+            initGame();
+            setTurnInfo();
+            break;
+        case GST_MASANG:
+            m_screen.hideEffect();
+            m_screen.hideResult();
+            m_screen.hideMaSang();
+            m_screen.hidePause();
+            m_screen.hideStartWait();
+            m_screen.hideMultiDrawInfo();
+            m_screen.hideJubLayer();
+            if (!online) {
+                m_player1.ready = m_player2.ready = true;
+            } else {
+                m_player1.retry = m_player2.retry = false;
+                m_screen.janggi_init();
+                m_screen.clear_gimul();
+                m_screen.showMaSang();
+                m_screen.setOnlineButtonsVisible(false);
+            }
+            break;
+        case GST_JUB:
+            m_handicapOpen = false;
+            m_screen.janggi_init();
+            m_screen.clear_gimul();
+            m_screen.draw_ready_gimul();
+            if (m_gamemode == MODE_COMPUTER && m_player1.handicap == 1 && m_player2.handicap == 1) {
+                m_handicapOpen = true;
+                m_removals.clear();
+                m_screen.showJubLayer();
+            }
+            break;
+        case GST_START:
+            m_gameClock = 0.0f;
+            m_turnTimer = 0.0f;
+            m_oppTimeOverScore = m_hourReached = m_captureAfterHour = m_lastChance = false;
+            m_turnWarned = false;
+            m_record.setBase(m_player1.team, m_player1.arrangement, m_player2.team,
+                             m_player2.arrangement);
+            if (online) {
+                m_screen.playSound("SND_GAMESTART");
+                m_screen.showStartWait();
+                if (ladder() != nullptr) ladder()->onlineStart();
+            } else {
+                m_screen.playSound("SND_AIP2PSTART");
+            }
+            break;
+        case GST_PLAY:
+            m_screen.hideEffect();
+            if (isMyTurn() && m_lastChance) m_screen.showEffect(8);
+            break;
+        case GST_TURN:
+            changeTurn(true);
+            m_screen.showEffect(2);
+            break;
+        case GST_JANG:
+            changeTurn(true);
+            m_screen.showEffect(3);
+            m_screen.playSound("SND_JANG");
+            break;
+        case GST_MUNG:
+            changeTurn(true);
+            m_screen.showEffect(4);
+            m_screen.playSound("SND_MUNG");
+            break;
+        case GST_SKIP:
+            changeTurn(true);
+            m_screen.showEffect(5);
+            m_screen.playSound("SND_TURNTIMEOVER");
+            break;
+        case GST_TIMEOVER:
+            changeTurn(true);
+            m_screen.showEffect(6);
+            m_screen.playSound("SND_TURNTIMEOVER");
+            break;
+        case GST_WIN:
+        case GST_LOSE: {
+            const bool win = s == GST_WIN;
+            if (online && ladder() != nullptr) {
+                if (win) {
+                    ladder()->onlineWin(m_player1, m_resultInfo);
+                } else {
+                    ladder()->onlineLoss(m_player1, m_resultInfo);
+                }
+            }
+            m_screen.showResult(win ? 0 : 1);
+            m_screen.refreshBattleResultUi();
+            m_screen.refreshBattleResultUiGiboSave();
+            break;
+        }
+        case GST_P2P_RESULT:
+            m_screen.showResult(0);
+            break;
+        case GST_END:
+            if (online) sendMyWinLose();
+            if (ladder() != nullptr) ladder()->matchEnd(m_gamemode);
+            break;
+        default:
+            break;
+    }
+}
+
+void StageSolver::exitState(GAME_ST s) {
+    const bool online = m_gamemode == MODE_ONLINE;
+    switch (s) {
+        case GST_MASANG:
+            m_screen.hideMaSang();
+            break;
+        case GST_JUB:
+            m_handicapOpen = false;
+            m_screen.hideJubLayer();
+            break;
+        case GST_START:
+            if (online) {
+                m_screen.hideStartWait();
+                m_screen.hideMultiDrawInfo();
+                m_screen.setOnlineButtonsVisible(true);
+            }
+            break;
+        case GST_TURN:
+        case GST_JANG:
+        case GST_MUNG:
+        case GST_SKIP:
+        case GST_TIMEOVER:
+            finishTurnState();
+            break;
+        case GST_WIN:
+        case GST_LOSE:
+            if (online) {
+                if (ladder() != nullptr) {
+                    if (s == GST_WIN) {
+                        ladder()->leaveWin(m_player1);
+                    } else {
+                        ladder()->leaveLoss(m_player1);
+                    }
+                }
+                m_screen.refreshGradeDisplay();
+                m_screen.showResultButtons();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void StageSolver::finishTurnState() const {
+    m_screen.hideEffect();
+    m_screen.draw_gimul();
+}
+
+void StageSolver::frameState(float dt) {
+    const bool online = m_gamemode == MODE_ONLINE;
+    switch (m_state) {
+        case GST_SETUP:
+            if (m_stateTime >= 0.1f) {
+                if (online && m_player2.present) sendBaseInfo(m_player1.team);
+                m_firstTurn = 0;
+                m_turn = 0;
+                changeGameState(GST_MASANG);
+            }
+            break;
+        case GST_MASANG:
+            if (online) {
+                m_screen.drawReadyUI();
+                if (!m_player1.ready && m_stateTime >= kReadySeconds) confirmArrangement();
+                if (m_player1.ready && m_player2.ready) changeGameState(GST_JUB);
+            } else if (m_stateTime >= 0.02f) {
+                changeGameState(GST_JUB);
+            }
+            break;
+        case GST_JUB:
+            if (m_stateTime >= 0.02f && !m_handicapOpen) changeGameState(GST_START);
+            break;
+        case GST_START:
+            if (online) {
+                m_screen.drawStartWaitUI();
+                if (m_stateTime >= 3.0f) changeGameState(GST_PLAY);
+            } else if (m_stateTime >= 0.02f) {
+                changeGameState(GST_PLAY);
+            }
+            break;
+        case GST_PLAY:
+            framePlay(dt);
+            break;
+        case GST_MOVING:
+            if (m_screen.isMoving()) m_screen.updateMoving(dt);
+            break;
+        case GST_TURN:
+            if (m_stateTime >= 0.02f) changeGameState(GST_PLAY);
+            break;
+        case GST_JANG:
+        case GST_MUNG:
+            if (m_stateTime >= 1.0f) changeGameState(GST_PLAY);
+            break;
+        case GST_SKIP:
+        case GST_TIMEOVER:
+            if (m_stateTime >= 0.7f) changeGameState(GST_PLAY);
+            break;
+        case GST_WIN_WAIT:
+            if (m_stateTime >= 1.2f) changeGameState(GST_WIN);
+            break;
+        case GST_LOSE_WAIT:
+            if (m_stateTime >= 1.2f) changeGameState(GST_LOSE);
+            break;
+        case GST_WIN:
+        case GST_LOSE:
+            if (online) {
+                const float shown = m_state == GST_WIN ? 3.5f : 3.0f;
+                if (m_stateTime < shown) {
+                    m_screen.updateBattleResultUi(dt);
+                } else {
+                    changeGameState(GST_END);
+                }
+            } else if (m_stateTime >= 1.2f) {
+                changeGameState(GST_END);
+            }
+            break;
+        case GST_P2P_RESULT:
+            if (m_stateTime >= 1.2f) changeGameState(GST_END);
+            break;
+        default:
+            break;
+    }
+}
+
+// [SECTION] Play state
+
+void StageSolver::framePlay(float dt) {
+    const bool online = m_gamemode == MODE_ONLINE;
+    if (m_lastChance && m_turnTimer >= 2.0f && m_screen.isEffectVisible()) m_screen.hideEffect();
+
+    if (m_player2.paused) {
+        m_player2.pauseMs += static_cast<int>(dt * 1000.0f);
+        if (m_player2.pauseMs >= kPauseLimitMs) {
+            m_iWon = true;
+            m_resultValid = true;
+            changeGameState(GST_WIN);
+            multiPauseGameOppout();
+        }
+        return;
+    }
+
+    if (online) {
+        m_gameClock += dt;
+        if (!m_hourReached && m_gameClock >= kHourSeconds) {
+            m_hourReached = true;
+            m_gameClock = kHourSeconds;
+            m_screen.showEffect(7);
+            m_hourEffectHideIn = 1.05f;
+        }
+        if (m_hourReached && m_gameClock > kHourSeconds) m_gameClock = kHourSeconds;
+    }
+
+    m_turnTimer += dt;
+
+    if (m_gamemode == MODE_COMPUTER && m_turn == m_player2.turnIndex) {
+        if (m_aiState < 2) {
+            doAi();
+        } else if (m_aiState == 3 || m_aiState == 4) {
+            playComputerMove(m_aiState == 4);
+        }
+    }
+    if (m_state != GST_PLAY) {
+        m_screen.updateTime();
+        m_screen.refreshUiBattleScore();
+        return;
+    }
+
+    if (m_turnTimer >= kTurnLimitSeconds) {
+        // The search may not use the board while the pass is judged.
+        if (m_aiState == 2) stopAi();
+        J_set_confirm(kNone);
+        if (m_gamemode != MODE_ONLINE || isMyTurn()) playerControl(-1, -1, -1, -1, kNone, false);
+    } else if (m_turnTimer >= kTurnWarnSeconds && !m_turnWarned) {
+        m_turnWarned = true;
+        m_screen.playSound("SND_TURNTIMEWARN");
+    }
+    m_screen.updateTime();
+    m_screen.refreshUiBattleScore();
+}
+
+void StageSolver::playComputerMove(bool gaveUp) {
+    int fromCol = -1, fromRow = -1, toCol = -1, toRow = -1;
+    J_Find_Move(&fromCol, &fromRow, &toCol, &toRow);
+    const bool usable = on_board(fromRow, fromCol) && on_board(toRow, toCol) &&
+                        (fromRow != toRow || fromCol != toCol) &&
+                        J_get_color(fromRow, fromCol) == m_player2.engineColor();
+    m_aiState = 0;
+    if (usable) {
+        m_screen.move_kimul(fromRow, fromCol, toRow, toCol, true);
+        changeGameState(GST_MOVING);
+        return;
+    }
+    // The search found nothing to play (stopped before its first move): the
+    // computer loses the turn as on a time-out, so record and board still agree.
+    JLOG_WARN("match", "computer has no move to play (%s); it passes",
+              gaveUp ? "search stopped" : "search empty");
+    J_set_confirm(kNone);
+    playerControl(-1, -1, -1, -1, kNone, false);
+}
+
+// [SECTION] Turns and judging
+
+bool StageSolver::isMyTurn() const {
+    if (m_gamemode == MODE_TWO_PLAYERS) return true;
+    return m_turn == m_player1.turnIndex;
+}
+
+PlayerInfo* StageSolver::getCurrentTurnPlayer() {
+    if (m_player1.turnIndex == m_turn) return &m_player1;
+    if (m_player2.present && m_player2.turnIndex == m_turn) return &m_player2;
+    return nullptr;
+}
+
+PlayerInfo& StageSolver::moverOfTurn() {
+    if (m_gamemode == MODE_TWO_PLAYERS) {
+        return m_player1.turnIndex == m_turn ? m_player1 : m_player2;
+    }
+    return isMyTurn() ? m_player1 : m_player2;
+}
+
+void StageSolver::changeTurn(bool flip) {
+    m_screen.clearSelection();
+    m_turnWarned = false;
+    m_turnTimer = 0.0f;
+    if (flip && m_player2.present) m_turn = m_turn == 0 ? 1 : 0;
+    m_screen.refreshUiBattleScore();
+}
+
+void StageSolver::setStartScores() {
+    for (PlayerInfo* p : {&m_player1, &m_player2}) {
+        p->setGameScore(p->turnIndex != 0 ? kFullSetScore + kSecondMoverBonus : kFullSetScore);
+    }
+}
+
+void StageSolver::setGame() {
+    m_player1.initGameTimeScore();
+    m_player2.initGameTimeScore();
+    setStartScores();
+}
+
+void StageSolver::readyWaitGame() {
+    m_player1.ready = false;
+    if (m_player2.present) m_player2.ready = false;
+}
+
+void StageSolver::pauseGame() { changeGameState(GST_PAUSE); }
+
+void StageSolver::resumeGame() { changeGameState(m_prevState); }
+
+void StageSolver::turOver() {
+    J_set_confirm(kNone);
+    if (m_gamemode == MODE_ONLINE && isMyTurn()) playerControl(-1, -1, -1, -1, kNone, true);
+}
+
+void StageSolver::accountCapture(PlayerInfo& mover, PlayerInfo& victim, int code) {
+    victim.removeGameScore(pieceScore(code));
+    mover.addKilledObj(code);
+    m_screen.setKilledObj(mover.team, code, mover.getKilledIdx(code));
+}
+
+int StageSolver::checkTurn_Result(bool moved) {
+    if (!moved) return 0;
+    const bool online = m_gamemode == MODE_ONLINE;
+    PlayerInfo& mover = moverOfTurn();
+    PlayerInfo& other = otherOf(mover);
+
+    if (online && m_gameClock >= kHourSeconds) {
+        m_hourReached = true;
+        m_gameClock = kHourSeconds;
+    }
+
+    int result = 0;
+    if (J_is_jang()) {
+        other.inCheck = true;
+        result = 1;
+    } else {
+        if (mover.inCheck) {
+            if (J_is_jang(mover.engineColor())) {
+                result = 0;
+            } else {
+                mover.inCheck = false;
+                result = 2;
+            }
+        }
+        m_player1.inCheck = J_is_jang(m_player1.engineColor());
+        m_player2.inCheck = J_is_jang(m_player2.engineColor());
+    }
+
+    const int code = J_get_confirm();
+    if (code != kNone) {
+        if (online && m_hourReached) m_captureAfterHour = true;
+        accountCapture(mover, other, code);
+    }
+
+    // A taken general ends the game even if the search left the engine's end
+    // flag alone.
+    if (J_is_end() || (code != kNone && kind_of_code(code) == kGeneral)) {
+        m_lastChance = false;
+        return 10;
+    }
+
+    if (online && m_hourReached) {
+        if (!m_lastChance && m_captureAfterHour) {
+            m_lastChance = true;
+            if (isMyTurn()) sendTimeOverLastChance();
+        } else if (isMyTurn() || m_oppTimeOverScore) {
+            result = 20;
+        }
+    }
+    return result;
+}
+
+void StageSolver::playerControl(int fromRow, int fromCol, int toRow, int toCol, int code,
+                                bool flag) {
+    m_record.addTurn(fromCol, fromRow, toCol, toRow, code);
+    const bool moved = fromRow != toRow || fromCol != toCol;
+    const int r = checkTurn_Result(moved);
+
+    if (m_gamemode == MODE_ONLINE && isMyTurn()) {
+        if (r == 20) sendTimeOverScore();
+        sendTrunInfo(fromRow, fromCol, toRow, toCol, flag);
+    }
+
+    switch (r) {
+        case 0:
+            changeGameState(moved ? GST_TURN : (flag ? GST_SKIP : GST_TIMEOVER));
+            break;
+        case 1:
+            changeGameState(GST_JANG);
+            break;
+        case 2:
+            changeGameState(GST_MUNG);
+            break;
+        case 10:
+        case 20:
+            if (r == 10 && m_gamemode == MODE_TWO_PLAYERS) {
+                m_iWon = m_turn == m_player1.turnIndex;
+                m_resultValid = true;
+                m_player1.ready = m_player2.ready = false;
+                changeGameState(GST_P2P_RESULT);
+                break;
+            }
+            m_iWon = r == 10 ? isMyTurn() : m_player1.getGameScore() > m_player2.getGameScore();
+            m_resultValid = m_player2.present;
+            m_player1.ready = m_player2.ready = false;
+            changeGameState(m_iWon ? GST_WIN_WAIT : GST_LOSE_WAIT);
+            break;
+        default:
+            break;
+    }
+}
+
+// [SECTION] Undo
+
+void StageSolver::unDo() {
+    stopAi();
+    const int held = m_record.getTurnCount();
+    m_screen.janggi_init();
+    m_screen.clear_gimul();
+    m_player1.initGameTimeScore();
+    m_player2.initGameTimeScore();
+    setStartScores();
+    applyRemovals();
+
+    for (int i = 0; i < 2 && m_record.getTurnCount() > 0; ++i) {
+        m_record.removeTurn(m_record.getNextKey() - 1);
+    }
+
+    int turnIndex = 0;
+    const int count = m_record.getTurnCount();
+    for (int key = 0; key < count; ++key) {
+        int fromCol, fromRow, toCol, toRow, captured;
+        if (!m_record.getTurn(key, fromCol, fromRow, toCol, toRow, captured)) continue;
+        if (fromCol == toCol && fromRow == toRow) {
+            J_set_confirm(kNone);
+        } else {
+            J_set_move(fromRow, fromCol, toRow, toCol);
+            const int code = J_get_confirm();
+            if (code != kNone) {
+                PlayerInfo& mover = m_player1.turnIndex == turnIndex ? m_player1 : m_player2;
+                accountCapture(mover, otherOf(mover), code);
+            }
+        }
+        turnIndex = turnIndex == 0 ? 1 : 0;
+    }
+    if (held == 1) changeTurn(true);
+    m_turnTimer = 0.0f;
+    m_turnWarned = false;
+    m_screen.draw_gimul();
+}
+
+// [SECTION] Board helpers
+
+void StageSolver::initBoard() {
+    setGame();
+    J_init_ready(m_player1.engineColor(), m_player2.engineColor(), m_player1.arrangement,
+                 m_player2.arrangement);
+}
+
+void StageSolver::applyRemovals() {
+    if (m_gamemode != MODE_COMPUTER || m_player1.handicap != 1 || m_player2.handicap != 1) return;
+    for (const auto& [col, row] : m_removals) {
+        const int code = J_get_type(row, col);
+        const int colour = J_get_color(row, col);
+        if (code == kNone || kind_of_code(code) == kGeneral) continue;
+        J_update_jubjangi(row, col);
+        const bool mine = colour == m_player1.engineColor();
+        PlayerInfo& owner = mine ? m_player1 : m_player2;
+        accountCapture(otherOf(owner), owner, code);
+    }
+}
+
+void StageSolver::toggleRemoval(int row, int col) {
+    if (m_state != GST_JUB || !m_handicapOpen || !on_board(row, col)) return;
+    const int code = J_get_type(row, col);
+    if (code == kNone || kind_of_code(code) == kGeneral) return;
+    if (m_removals.size() >= kMaxRemovals) return;
+    for (auto it = m_removals.begin(); it != m_removals.end(); ++it) {
+        if (it->first == col && it->second == row) {
+            m_removals.erase(it);
+            return;
+        }
+    }
+    m_removals.emplace_back(col, row);
+}
+
+void StageSolver::startAfterHandicap() {
+    if (m_state != GST_JUB) return;
+    m_screen.janggi_init();
+    m_screen.clear_gimul();
+    applyRemovals();
+    m_screen.draw_ready_gimul();
+    m_handicapOpen = false;
+    changeGameState(GST_START);
+}
+
+void StageSolver::confirmArrangement() {
+    m_screen.janggi_init();
+    m_player1.ready = true;
+    m_screen.hideMaSangButtons();
+    m_screen.draw_ready_gimul();
+    sendReadyInfo(m_player1.arrangement);
+}
+
+void StageSolver::startLocalMove(int fromRow, int fromCol, int toRow, int toCol) {
+    m_screen.move_kimul(fromRow, fromCol, toRow, toCol, false);
+    changeGameState(GST_MOVING);
+}
+
+void StageSolver::completeMove(int fromRow, int fromCol, int toRow, int toCol, bool computer) {
+    if (computer) {
+        J_set_ai();
+    } else {
+        J_set_move(fromRow, fromCol, toRow, toCol);
+    }
+    playerControl(fromRow, fromCol, toRow, toCol, J_get_confirm(), false);
+}
+
+// [SECTION] Computer opponent
+
+void StageSolver::doAi() {
+    m_aiState = 2;
+    startSolveThread();
+}
+
+void StageSolver::startSolveThread() {
+    m_aiWait = 0.0f;
+    m_aiPolling = false;
+    m_aiThread.stopAndJoin();
+    m_aiThread._init(this, m_player2.aiLevel, m_services.search);
+    if (!m_aiThread.StartThread()) {
+        // No thread: the computer passes this turn rather than freezing the match.
+        m_aiState = 4;
+        return;
+    }
+    m_aiPollTime = 0.0f;
+    m_aiPolling = true;
+}
+
+void StageSolver::readSolveThread(float dt) {
+    if (m_aiThread.isDone()) {
+        m_aiPolling = false;
+        m_aiThread.Close();
+        m_aiState = m_aiThread.isFound() ? 3 : 4;
+        return;
+    }
+    m_aiWait += dt;
+    if (m_aiWait >= kAiGiveUpSeconds) {
+        // Ask the search to stop at once and wait for it, so its best move so
+        // far is final and the board is free again.
+        m_aiThread._stop();
+        m_aiThread.stopAndJoin();
+        m_aiPolling = false;
+        m_aiState = 4;
+    }
+}
+
+void StageSolver::stopAi() {
+    m_aiPolling = false;
+    m_aiThread.stopAndJoin();
+    if (m_aiState == 2) m_aiState = 0;
+}
+
+// [SECTION] Online: pausing, rematch, giving up, leaving
+
+std::int64_t StageSolver::nowMs() const {
+    if (m_services.wallClockMs) return m_services.wallClockMs();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+void StageSolver::stopGame() {
+    if (m_gamemode == MODE_ONLINE) leaveMatch();
+}
+
+void StageSolver::leaveMatch() {
+    if (m_services.link == nullptr) return;
+    Json::Value cmd;
+    cmd["cmd"] = "leavematch";
+    m_services.link->sendGameCommand(compactJson(cmd));
+}
+
+void StageSolver::multiPauseGame() {
+    if (m_gamemode != MODE_ONLINE || m_state < GST_START || m_state > kLastPlayingState) return;
+    if (m_player1.paused) return;
+    m_player1.paused = true;
+    ++m_player1.pauseCount;
+    m_pauseStartMs = nowMs();
+    sendPacket(PKT_PAUSE);
+}
+
+void StageSolver::multiResumeGame() {
+    if (!m_player1.paused) return;
+    m_player1.paused = false;
+    const std::int64_t away = nowMs() - m_pauseStartMs;
+    const std::int64_t total = static_cast<std::int64_t>(m_player1.pauseMs) + (away > 0 ? away : 0);
+    m_player1.pauseMs = static_cast<int>(total < kPauseLimitMs * 2 ? total : kPauseLimitMs * 2);
+    if (m_player1.pauseMs < kPauseLimitMs) {
+        sendPacket(PKT_RESUME);
+    } else {
+        leaveMatch();
+    }
+}
+
+void StageSolver::checkRetry() {
+    if (!m_player1.retry || !m_player2.retry) return;
+    m_screen.hideResult();
+    changeGameState(GST_SETUP);
+}
+
+void StageSolver::setMyRetry(bool b) {
+    m_player1.retry = b;
+    checkRetry();
+}
+
+void StageSolver::setOppRetry(bool b) {
+    m_player2.retry = b;
+    checkRetry();
+}
+
+void StageSolver::sendRetry() { sendTextMessage("mg_rty"); }
+
+void StageSolver::sendGiveup() { sendTextMessage("mg_gvup"); }
+
+void StageSolver::requestRematch() {
+    if (!isResultPhase(m_state)) return;
+    if (m_state != GST_END) changeGameState(GST_END);
+    sendRetry();
+    setMyRetry(true);
+}
+
+void StageSolver::giveUp() {
+    if (m_state > kLastPlayingState) return;
+    sendGiveup();
+    m_iWon = false;
+    m_resultValid = m_player2.present;
+    changeGameState(GST_LOSE);
+}
+
+void StageSolver::onOpponentLeft() {
+    if (m_gamemode != MODE_ONLINE) return;
+    m_screen.showResultMessage("common/result_txt_opponentexit.webp");
+    m_player2.present = false;
+    if (m_state <= kLastPlayingState) {
+        m_player1.retry = false;
+        m_iWon = true;
+        m_resultValid = false;
+        changeGameState(GST_WIN);
+    } else {
+        m_player2.retry = false;
+        m_screen.refreshBattleResultUi();
+    }
+}
+
+void StageSolver::onDisconnected() {
+    if (m_gamemode != MODE_ONLINE) return;
+    m_player1.present = m_player2.present = false;
+    m_player1.retry = m_player2.retry = false;
+    if (m_state <= kLastPlayingState) {
+        m_iWon = false;
+        m_resultValid = false;
+        changeGameState(GST_LOSE);
+    } else {
+        m_screen.refreshBattleResultUi();
+    }
+}
+
+// [SECTION] Online: sending and receiving
+
+void StageSolver::sendPacket(int code, const std::int32_t* payload, int count) {
+    if (m_gamemode != MODE_ONLINE || m_services.link == nullptr) return;
+    const auto bytes = encodeMatchPacket(code, payload, count);
+    m_services.link->sendMultiByte(bytes.data(), bytes.size());
+}
+
+void StageSolver::sendTextMessage(const std::string& cmd) {
+    if (m_services.link == nullptr) return;
+    Json::Value message;
+    message["cmd"] = cmd;
+    Json::Value envelope;
+    envelope["cmd"] = "sndmsg";
+    envelope["rmsg"] = compactJson(message);
+    m_services.link->sendGameCommand(compactJson(envelope));
+}
+
+void StageSolver::sendBaseInfo(int team) {
+    const std::int32_t payload[1] = {team};
+    sendPacket(PKT_BASE, payload, 1);
+}
+
+void StageSolver::sendReadyInfo(int arrangement) {
+    const std::int32_t payload[1] = {arrangement};
+    sendPacket(PKT_READY, payload, 1);
+}
+
+void StageSolver::sendTrunInfo(int fromRow, int fromCol, int toRow, int toCol, bool flag) {
+    const std::int32_t payload[5] = {fromRow, fromCol, toRow, toCol,
+                                     static_cast<std::int32_t>(m_gameClock * 1000.0f)};
+    sendPacket(flag ? PKT_TURN_SKIP : PKT_TURN, payload, 5);
+}
+
+void StageSolver::sendTimeOverScore() { sendPacket(PKT_TIME_OVER_SCORE); }
+
+void StageSolver::sendTimeOverLastChance() { sendPacket(PKT_LAST_CHANCE); }
+
+void StageSolver::multiPauseGameOppout() { sendPacket(PKT_OPP_OUT); }
+
+void StageSolver::sendMyWinLose() {
+    if (m_services.link == nullptr) return;
+    Json::Value message;
+    message["cmd"] = "sendsavedata";
+    message["lv"] = m_myData.level;
+    message["win"] = m_myData.wins;
+    message["lose"] = m_myData.losses;
+    message["ver"] = 1;
+    message["country"] = m_myData.country;
+    Json::Value envelope;
+    envelope["cmd"] = "sndmsg";
+    envelope["rmsg"] = compactJson(message);
+    m_services.link->sendGameCommand(compactJson(envelope));
+}
+
+bool StageSolver::onReceivedPacket(const std::uint8_t* bytes, std::size_t length) {
+    const auto packet = decodeMatchPacket(bytes, length);
+    if (!packet) return false;
+    onPacket(*packet);
+    return true;
+}
+
+void StageSolver::onPacket(const MatchPacket& packet) {
+    if (m_gamemode != MODE_ONLINE) return;
+    const auto& p = packet.payload;
+    switch (packet.code) {
+        case PKT_READY: {
+            static constexpr int kMirrored[4] = {2, 1, 0, 3};
+            m_player2.ready = true;
+            m_screen.hideOppWait();
+            if (p[0] >= 0 && p[0] < 4) m_player2.arrangement = kMirrored[p[0]];
+            m_screen.draw_ready_gimul();
+            break;
+        }
+        case PKT_TURN:
+        case PKT_TURN_SKIP: {
+            if (m_state > kLastPlayingState) return;
+            int fromRow = p[0], fromCol = p[1], toRow = p[2], toCol = p[3];
+            mirror(fromRow, fromCol);
+            mirror(toRow, toCol);
+            const bool pass = fromRow == toRow && fromCol == toCol;
+            // The peer may only play its own turn, its own pieces, on the board.
+            const bool theirTurn = !isMyTurn() && m_state >= GST_PLAY && m_state != GST_MOVING;
+            const bool sane = pass || (on_board(fromRow, fromCol) && on_board(toRow, toCol) &&
+                                       J_get_color(fromRow, fromCol) == m_player2.engineColor());
+            if (!theirTurn || !sane) {
+                JLOG_WARN("match", "ignoring an out-of-turn or impossible move from the peer");
+                return;
+            }
+            if (pass) {
+                J_set_confirm(kNone);
+                playerControl(fromRow, fromCol, toRow, toCol, kNone, packet.code == PKT_TURN_SKIP);
+                m_screen.draw_gimul();
+            } else {
+                m_screen.move_kimul(fromRow, fromCol, toRow, toCol, false);
+                changeGameState(GST_MOVING);
+            }
+            const float theirClock = static_cast<float>(p[4]) / 1000.0f;
+            if (std::fabs(m_gameClock - theirClock) > 1.0f) m_gameClock = theirClock;
+            break;
+        }
+        case PKT_BASE:
+            if (p[0] == m_player1.team) leaveMatch();
+            break;
+        case PKT_TIME_OVER_SCORE:
+            m_oppTimeOverScore = true;
+            m_gameClock = kHourSeconds;
+            break;
+        case PKT_LAST_CHANCE:
+            m_hourReached = true;
+            m_gameClock = kHourSeconds;
+            break;
+        case PKT_PAUSE:
+            m_player2.paused = true;
+            m_screen.showEffect(13);
+            break;
+        case PKT_RESUME:
+            m_player2.paused = false;
+            m_screen.hideEffect();
+            break;
+        case PKT_OPP_OUT:
+            if (m_state > kLastPlayingState) return;
+            m_player1.pauseMs = kPauseLimitMs;
+            m_iWon = false;
+            m_resultValid = true;
+            changeGameState(GST_LOSE);
+            break;
+        default:
+            break;
+    }
+}
+
+void StageSolver::onTextMessage(const std::string& text) {
+    Json::Value message;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    if (!reader->parse(text.data(), text.data() + text.size(), &message, &errors) ||
+        !message.isObject()) {
+        return;
+    }
+    const Json::Value& cmdValue = message["cmd"];
+    if (!cmdValue.isString()) return;
+    const std::string cmd = cmdValue.asString();
+    if (cmd == "mg_gvup") {
+        if (m_state > kLastPlayingState) return;
+        m_iWon = true;
+        m_resultValid = true;
+        changeGameState(GST_WIN);
+    } else if (cmd == "mg_rty") {
+        m_screen.showResultMessage("common/result_txt_rematch.webp");
+        setOppRetry(true);
+    } else if (cmd == "sendsavedata") {
+        if (message["lv"].isInt()) m_player2.level = message["lv"].asInt();
+        if (message["win"].isInt()) m_player2.wins = message["win"].asInt();
+        if (message["lose"].isInt()) m_player2.losses = message["lose"].asInt();
+    }
+}
