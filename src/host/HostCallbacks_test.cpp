@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/AppFlags.h"
@@ -136,6 +138,23 @@ TEST_F(HostCallbacksTest, ListenerMayClearItselfFromItsCallback) {
     callbacks::NativeVideoReward(1);
     EXPECT_EQ(listener.rewards, 1);
     EXPECT_EQ(getPendingReward(), 1);
+}
+
+TEST_F(HostCallbacksTest, NoRewardIsLostWhileScreensComeAndGo) {
+    struct Counting : RewardListener {
+        std::atomic<int> rewards{0};
+        void onChangeState(bool) override {}
+        void onReward(int amount) override { rewards += amount; }
+    } menu;
+    constexpr int kRewards = 2000;
+    std::thread host([] {
+        for (int i = 0; i < kRewards; ++i) callbacks::NativeVideoReward(1);
+    });
+    // The main thread registers and clears the listener as screens change.
+    for (int i = 0; i < kRewards; ++i) setRewardListener(i % 2 == 0 ? &menu : nullptr);
+    host.join();
+    setRewardListener(nullptr);
+    EXPECT_EQ(menu.rewards + getPendingReward(), kRewards);
 }
 
 TEST_F(HostCallbacksTest, GameMessageEndAppendsToTheSharedQueue) {
