@@ -16,6 +16,7 @@ Usage: build.py --out DIR --work DIR [--review DIR] [--pack-tool EXE] [--font-to
 """
 
 import argparse
+import json
 import os
 import sys
 
@@ -67,6 +68,8 @@ def build_sheets(args, cache):
     groups = {}
     for (folder, sheet, _lang, fr), png in zip(jobs, pngs):
         groups.setdefault((folder, sheet), []).append((fr.name, png))
+    index = {f"{folder}/{sheet}:{name}": png for (folder, sheet), items in groups.items() for name, png in items}
+    write_if_changed(os.path.join(args.work, "frames.json"), json.dumps(index, indent=1, sort_keys=True) + "\n")
     for (folder, sheet), items in sorted(groups.items()):
         width, height, rects = pack.pack(items)
         by_name = dict(items)
@@ -90,7 +93,10 @@ def pack_texture(tool, png, dst, cache):
     """Wraps a sheet texture in the encrypted container, once per distinct picture."""
     import subprocess
 
-    stamp = os.path.join(cache, os.path.basename(png) + ".etex")
+    import hashlib
+
+    tool_id = hashlib.sha256(f"{os.path.abspath(tool)}:{os.path.getmtime(tool)}".encode()).hexdigest()[:12]
+    stamp = os.path.join(cache, f"{os.path.basename(png)}.{tool_id}.etex")
     if not os.path.exists(stamp):
         subprocess.run([tool, "--png", png, stamp + ".tmp"], check=True)
         os.replace(stamp + ".tmp", stamp)
