@@ -64,9 +64,9 @@ def grade_svg(g):
         a = math.radians(-90 + (i - (stars - 1) / 2) * 22)
         body += ui.icon_star(c + 41 * math.cos(a), c + 41 * math.sin(a) + 2, 14, "#fff6c8")
     if g == 17:
-        body += svg.path(f"M{c - 26},{c - 22} L{c - 18},{c - 40} L{c - 8},{c - 27} L{c},{c - 44} L{c + 8},{c - 27} L{c + 18},{c - 40} L{c + 26},{c - 22} Z",
+        body += svg.path(f"M{c - 22},{c - 24} L{c - 16},{c - 40} L{c - 7},{c - 30} L{c},{c - 44} L{c + 7},{c - 30} L{c + 16},{c - 40} L{c + 22},{c - 24} Z",
                          fill="#ffd84a", stroke="#7a5510", stroke_width=2)
-    body += ui.outlined_text(c, c + 8, [str(g + 1)], 46, "#ffffff", edge)
+    body += ui.outlined_text(c, c + (14 if g == 17 else 8), [str(g + 1)], 40 if g == 17 else 46, "#ffffff", edge)
     return svg.doc(size, size, body, defs)
 
 
@@ -158,7 +158,7 @@ def arrangement_button(side, code):
         for i, k in enumerate(order):
             f = 4 if k == "E" else 3
             ps = pieces.piece_size(f)
-            x = 38 + i * 74 - ps / 2 + (12 if i >= 2 else 0)
+            x = (44, 113, 187, 256)[i] - ps / 2
             inner += _embed(pieces.piece_svg(0, side, f), x, h / 2 - ps / 2 - 4, ps, ps)
         # Reuse the panel as a backdrop picture.
         return svg.doc(w, h, _embed(out, 0, 0, w, h) + inner)

@@ -133,7 +133,16 @@ def panel(w, h, style="lacquer", title=None, radius=22, inset=None):
         + svg.shadow_filter("ds", dy=4, blur=4, opacity=0.55)
         + svg.wood_filter("wood", base=(0.62, 0.40, 0.2), seed=5, freq="0.004 0.06", grain=0.2)
     )
+    defs += (
+        '<pattern id="lattice" width="28" height="28" patternUnits="userSpaceOnUse">'
+        f'<path d="M0,14 L14,0 L28,14 L14,28 Z M14,7 L21,14 L14,21 L7,14 Z" fill="none" stroke="{trim}" stroke-width="1"/>'
+        "</pattern>"
+        + svg.linear("hi", [(0, "#ffffff", 0.16), (0.25, "#ffffff", 0.0)])
+    )
     body = [svg.rect(4, 4, w - 8, h - 10, rx=radius, fill="url(#bg)", filter="url(#ds)")]
+    if style in ("lacquer", "navy"):
+        body.append(svg.rect(14, 14, w - 28, h - 30, rx=max(radius - 10, 3), fill="url(#lattice)", opacity=0.09))
+        body.append(svg.rect(4, 4, w - 8, h - 10, rx=radius, fill="url(#hi)"))
     if style in ("wood", "parchment"):
         body.append(svg.rect(4, 4, w - 8, h - 10, rx=radius, fill="#a06a34", filter="url(#wood)"))
     if style == "parchment":
@@ -146,9 +155,10 @@ def panel(w, h, style="lacquer", title=None, radius=22, inset=None):
         body.append(svg.rect(x, y, iw, ih, rx=12, fill="none", stroke=trim, stroke_width=1.2, opacity=0.5))
     if title is not None:
         body.append(title)
-    # Corner ornaments in the trim colour.
-    for x, y in ((20, 20), (w - 20, 20), (20, h - 26), (w - 20, h - 26)):
-        body.append(svg.circle(x, y, 3.2, fill=trim))
+    # Corner ornaments in the trim colour: a small bracket and a stud.
+    for x, y, sx, sy in ((20, 20, 1, 1), (w - 20, 20, -1, 1), (20, h - 26, 1, -1), (w - 20, h - 26, -1, -1)):
+        body.append(svg.path(f"M{x},{y + sy * 18} Q{x},{y} {x + sx * 18},{y}", fill="none", stroke=trim, stroke_width=2.2, opacity=0.85))
+        body.append(svg.circle(x + sx * 3, y + sy * 3, 3, fill=trim))
     return svg.doc(w, h, "".join(body), defs)
 
 
