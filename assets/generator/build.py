@@ -24,7 +24,7 @@ if __package__ in (None, ""):
     sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     __package__ = "generator"
 
-from generator import catalog, contact, flags, help_pages, pack, render, sounds, strings  # noqa: E402
+from generator import catalog, contact, flags, help_pages, mockups, pack, render, sounds, strings  # noqa: E402
 
 LANGS = ("kor", "en")
 SMALL = "gfx/game/small"
@@ -180,7 +180,17 @@ def main(argv=None):
     args = ap.parse_args(argv)
     cache = os.path.join(args.work, "cache")
     os.makedirs(cache, exist_ok=True)
-    build_sheets(args, cache)
+    groups = build_sheets(args, cache)
+    if args.review:
+        per_lang = []
+        for lang in LANGS:
+            frames = {}
+            for folder in ("gfx/game/en", f"gfx/game/{lang}", SMALL):  # later folders win, as on the search path
+                for (fold, _sheet), items in groups.items():
+                    if fold == folder:
+                        frames.update(dict(items))
+            per_lang.append(frames)
+        mockups.write(per_lang[0], per_lang[1], cache, args.review)
     build_files(args, cache)
     build_text_and_sound(args, cache)
     build_fonts(args, cache)

@@ -325,6 +325,26 @@ def labelled(name, w, h, colour, icon=None, size=None):
     return build
 
 
+def undo_button(name, colour, icon, badge):
+    """Undo buttons keep their right side free: the count label sits at (150, 49)."""
+
+    def build(lang):
+        w, h = 200, 96
+        base = ui.button(w, h, colour)
+        word = _labels()[name][lang]
+        body = _embed(base, 0, 0, w, h)
+        body += icon(34, 44, 36, ui.TEXT_LIGHT)
+        fs = ui.fit_size([word], 30, 70, 40)
+        body += ui.outlined_text(86, 44, [word], fs, ui.TEXT_LIGHT, ui.BUTTON_COLOURS[colour][2])
+        if badge:
+            body += svg.circle(150, h - 49, 24, fill="#000", opacity=0.35) + svg.circle(150, h - 49, 24, fill="none", stroke="#ffe9a0", stroke_width=2)
+        else:
+            body += ui.outlined_text(150, h - 49, ["+1"], 30, "#ffe27a", "#173f7f")
+        return svg.doc(w, h, body)
+
+    return build
+
+
 def words(name, w, h, size=40, fill=ui.TEXT_LIGHT, outline="#4a2a10"):
     def build(lang):
         return ui.text_image(_labels()[name][lang].split("|"), w, h, size=size, fill=fill, outline=outline)
@@ -520,8 +540,8 @@ def frames():
     text_frame("gdpr/bt_disagree.webp", labelled("gdpr/bt_disagree.webp", 260, 88, "grey"))
     text_frame("gdpr/learnmore.webp", labelled("gdpr/learnmore.webp", 220, 64, "blue"))
     text_frame("gdpr/bt_option_gdpr.webp", labelled("gdpr/bt_option_gdpr.webp", 440, 110, "wood", icon=ui.icon_info))
-    text_frame("gameui/btn_undo.webp", labelled("gameui/btn_undo.webp", 200, 96, "wood", icon=ui.icon_undo))
-    text_frame("gameui/btn_undo_reward.webp", labelled("gameui/btn_undo_reward.webp", 200, 96, "blue", icon=ui.icon_video))
+    text_frame("gameui/btn_undo.webp", undo_button("gameui/btn_undo.webp", "wood", ui.icon_undo, True))
+    text_frame("gameui/btn_undo_reward.webp", undo_button("gameui/btn_undo_reward.webp", "blue", ui.icon_video, False))
     text_frame("gameui/ingame_btn_turn.webp", labelled("gameui/ingame_btn_turn.webp", 190, 92, "blue"))
     text_frame("gameui/ingame_btn_withdraw.webp", labelled("gameui/ingame_btn_withdraw.webp", 190, 92, "red"))
     text_frame("gameui/ingame_panel_score_cho.webp", capture_title_frame("gameui/ingame_panel_score_cho.webp", "cho"))
