@@ -112,12 +112,17 @@ class SaveData {
 
     // The record as styled JSON, members in the file's order.
     std::string toJsonStr() const;
+    // What became of a text given to setfromJsonString.
+    enum class Load {
+        Applied,   // its values replaced the record's
+        NotNewer,  // a save record whose counter is not higher: ignored
+        Rejected,  // not a save record: not JSON, wrong types, out-of-range
+                   // numbers or a damaged stage block
+    };
     // Takes the values of a JSON text when its save counter is higher than this
-    // record's. Returns true when the values were applied; false when the text
-    // is not a save record (not JSON, wrong types, out-of-range numbers, a
-    // damaged stage block) or is not newer, in both cases leaving the record and
-    // the stage count exactly as they were.
-    bool setfromJsonString(std::string_view text);
+    // record's. Unless Applied, the record and the stage count stay exactly as
+    // they were.
+    Load setfromJsonString(std::string_view text);
 
     // Every value back to its default (the store emptied).
     void reset() { vars_.clear(); }

@@ -195,18 +195,18 @@ bool readCandidate(const Json::Value& root, Candidate* c) {
 
 }  // namespace
 
-bool SaveData::setfromJsonString(std::string_view text) {
+SaveData::Load SaveData::setfromJsonString(std::string_view text) {
     Json::Value root;
     if (!parseJsonText(text, &root)) {
         JLOG_WARN(kTag, "save text of %zu bytes is not JSON; kept the current save", text.size());
-        return false;
+        return Load::Rejected;
     }
     Candidate c;
     if (!readCandidate(root, &c)) {
         JLOG_WARN(kTag, "save text has members of the wrong type; kept the current save");
-        return false;
+        return Load::Rejected;
     }
-    if (c.saveIdx <= getSaveIdx()) return false;  // not newer: ignored silently
+    if (c.saveIdx <= getSaveIdx()) return Load::NotNewer;  // ignored silently
 
     setSaveName(c.name);
     setSaveSvrNameOn(c.nameOn);
@@ -259,5 +259,5 @@ bool SaveData::setfromJsonString(std::string_view text) {
             setAppDataLongLong(a.main, a.sub, a.value);
         }
     }
-    return true;
+    return Load::Applied;
 }

@@ -80,7 +80,7 @@ TEST(SaveData, RoundTripRestoresEveryWrittenValue) {
 
     int freshStages = 1;
     SaveData restored(&freshStages);
-    ASSERT_TRUE(restored.setfromJsonString(text));
+    ASSERT_EQ(restored.setfromJsonString(text), SaveData::Load::Applied);
     EXPECT_EQ(freshStages, 3) << "the stage block raises the shared stage count";
     EXPECT_EQ(restored.toJsonStr(), text);
 
@@ -174,7 +174,8 @@ TEST(SaveData, OnlyAHigherCounterIsTaken) {
         source.setSaveIdx(c.text);
         SaveData target;
         target.setSaveIdx(c.current);
-        EXPECT_EQ(target.setfromJsonString(source.toJsonStr()), c.applied)
+        EXPECT_EQ(target.setfromJsonString(source.toJsonStr()),
+                  c.applied ? SaveData::Load::Applied : SaveData::Load::NotNewer)
             << c.current << " vs " << c.text;
         EXPECT_EQ(target.getLevel(), c.applied ? 13 : 0);
         EXPECT_EQ(target.getSaveIdx(), c.applied ? c.text : c.current);
@@ -186,9 +187,9 @@ TEST(SaveData, LoadingTheSameTextTwiceChangesNothing) {
     fillEveryValue(source);
     const std::string text = source.toJsonStr();
     SaveData target;
-    ASSERT_TRUE(target.setfromJsonString(text));
+    ASSERT_EQ(target.setfromJsonString(text), SaveData::Load::Applied);
     target.setLevel(2);  // a later change must survive the repeated load
-    EXPECT_FALSE(target.setfromJsonString(text));
+    EXPECT_EQ(target.setfromJsonString(text), SaveData::Load::NotNewer);
     EXPECT_EQ(target.getLevel(), 2);
 }
 
@@ -196,8 +197,8 @@ TEST(SaveData, MissingMembersReadAsDefaultsAndMissingAppValuesStay) {
     SaveData target;
     target.setAppDataInt(2, 3, 99);
     target.setLevel(4);
-    ASSERT_TRUE(
-        target.setfromJsonString(R"({"m_saveIdx": 3, "appdatalist": [{"m":0,"s":3,"v":3}]})"));
+    ASSERT_EQ(target.setfromJsonString(R"({"m_saveIdx": 3, "appdatalist": [{"m":0,"s":3,"v":3}]})"),
+              SaveData::Load::Applied);
     EXPECT_EQ(target.getSaveName(), "local");
     EXPECT_EQ(target.getLevel(), 0);
     EXPECT_EQ(target.getAppDataInt(0, 3), 3);
@@ -276,7 +277,7 @@ TEST(SaveData, DamagedTextsLeaveTheRecordAsItWas) {
     for (const Case& c : cases) {
         Baseline base;
         const std::string before = base.save.toJsonStr();
-        EXPECT_FALSE(base.save.setfromJsonString(c.text)) << c.why;
+        EXPECT_EQ(base.save.setfromJsonString(c.text), SaveData::Load::Rejected) << c.why;
         EXPECT_EQ(base.save.toJsonStr(), before) << c.why;
         EXPECT_EQ(base.stages, 2) << c.why << ": stage count changed";
     }
@@ -335,11 +336,13 @@ TEST(SaveData, RandomlyDamagedTextsNeverCorruptTheRecord) {
         }
         Baseline base;
         const std::string before = base.save.toJsonStr();
-        if (base.save.setfromJsonString(text)) {
+        const SaveData::Load result = base.save.setfromJsonString(text);
+        if (result == SaveData::Load::Applied) {
             ++applied;
             // A record that was taken writes out and reads back as itself.
             SaveData again;
-            ASSERT_TRUE(again.setfromJsonString(base.save.toJsonStr())) << text;
+            ASSERT_EQ(again.setfromJsonString(base.save.toJsonStr()), SaveData::Load::Applied)
+                << text;
         } else {
             ASSERT_EQ(base.save.toJsonStr(), before) << text;
             ASSERT_EQ(base.stages, 2);

@@ -1,0 +1,183 @@
+// The part of the application manager that needs no screen: the settings
+// accessors over the engine's settings store, the save data and slot directory
+// with their scrambled files and cloud sync, and the game's own clock with the
+// day change and gift timers. `AppManager` (with the 2D engine) derives from
+// it, so every member here is reached as an `AppManager` member; tests build it
+// alone, with the writable folder, the settings store, the clock and the game
+// services injected.
+//
+// Owner: the process (through `AppManager`), from launch to teardown.
+// Thread: main thread only.
+//
+// [SECTION] Settings accessors   (AppSettings.cpp)
+// [SECTION] Save data and files  (AppSaveFiles.cpp)
+// [SECTION] Clock and gifts      (AppClock.cpp)
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "online/GameServices.h"
+#include "persistence/SaveData.h"
+#include "persistence/SaveInfoData.h"
+#include "util/Calendar.h"
+
+class AppManagerCore {
+  public:
+    AppManagerCore();
+    virtual ~AppManagerCore();
+    AppManagerCore(const AppManagerCore&) = delete;
+    AppManagerCore& operator=(const AppManagerCore&) = delete;
+
+    // [SECTION] Settings accessors
+    // Each getter reads its key with the key's default; each setter writes the
+    // key and flushes the store at once, so every setter is durable on its own.
+    static bool getMusicOn();
+    static void setMusicOn(bool on);
+    static bool getSoundOn();
+    static void setSoundOn(bool on);
+    static bool getAgree();
+    static void setAgree(bool agree);
+    static bool getReviewOk();
+    static void setReviewOk(bool ok);
+    static bool getReviewFirstOk();
+    static void setReviewFirstOk(bool ok);
+    static int getReviewPlayCnt();
+    static void setReviewPlayCnt(int count);
+    static bool getCloudRest();
+    static void setCloudRest(bool reset);
+    static bool getYoutubeShowOn();
+    static void setYoutubeShowOn(bool on);
+    static bool getVerIng();
+    static void setVerIng(bool checking);
+    static int getPlayCnt();
+    static void setPlayCnt(int count);
+    static int getGamePlayCnt();
+    static void setGamePlayCnt(int count);
+    static int getGameSpeed();
+    static void setGameSpeed(int index);
+    static std::string getUUID();
+    static void setUUID(std::string_view uuid);
+    static bool getStageOpenOn();
+    static void setStageOpenOn(bool on);
+    static bool getSavedPopEnd();
+    static void setSavedPopEnd(bool done);
+    static int getFullAdPoint();
+    static void setFullAdPoint(int points);
+    static bool getTutorLocalEnd(int n);
+    static void setTutorLocalEnd(int n, bool done);
+    static int getTutorPlayCnt(int n);
+    static void setTutorPlayCnt(int n, int count);
+    // The play count of tutorial 1.
+    static int getTutorTotalPlayCnt();
+    static bool getAchivRegistered(int n);
+    static void setAchivRegistered(int n, bool registered);
+
+    // Tutorial n is finished when the device flag or the save copy (app value
+    // (1, n)) says so; asking brings both copies to true.
+    bool getTutorEnd(int n);
+    // Sets both copies; with `save`, writes the save data and syncs it to the host.
+    void setTutorEnd(int n, bool done, bool save);
+
+    // [SECTION] Save data and files
+    SaveData& getSaveData() { return m_saveData; }
+    const SaveData& getSaveData() const { return m_saveData; }
+    SaveInfoData& getSaveInfoData() { return m_saveInfoData; }
+    const SaveInfoData& getSaveInfoData() const { return m_saveInfoData; }
+    // The number of mode-1 stages (1 after start-up; loading a save can raise it).
+    int getStageCountMode1() const { return m_stageCountMode1; }
+    int getCurUserIndex() const { return m_curUserIndex; }
+    void setCurUserIndex(int slot) { m_curUserIndex = slot; }
+    const std::string& getCurUserName() const { return m_curUserName; }
+    void setCurUserName(std::string_view name) { m_curUserName = std::string(name); }
+
+    // The save files are scrambled with the product's save key (Scramble.h).
+    static void encBytes(unsigned char* buffer, std::size_t length);
+    static void decBytes(unsigned char* buffer, std::size_t length);
+    // "vksave<slot>.sav".
+    static std::string saveFileName(int slot);
+    static constexpr const char* kSaveInfoFileName = "vksi.sav";
+
+    // Reads "vksi.sav" into the slot directory; false when it cannot be read, is
+    // empty or is not a slot directory (the directory then stays as it was).
+    bool loadSaveDataInfo();
+    bool saveSaveDataInfo();
+    // Reads the current slot's file into the save data; false when it cannot be
+    // read or is not a save record (the save data then stays as it was). A
+    // record that is not newer than the one held counts as read.
+    bool loadSaveData();
+    // Adds 1 to the save counter, then writes the current slot's file.
+    bool saveSaveData();
+    // The unscrambled JSON of a slot's file; empty when it cannot be read.
+    std::string loadSaveDataIndex(int slot) const;
+    // A fresh save data with the first-launch values.
+    void initSaveData();
+    // Adds 1 to the save counter and hands the save data to the host's cloud copy
+    // ("changejavadata"); the file is not written. False when no game services
+    // are set or they refuse.
+    bool syncSavedGameData();
+    // A save arrived from the cloud for a signed-in user.
+    void checkSaveFileIdName(std::string_view userName, std::string_view json);
+
+    // The game-services command function (not owned); null until the online
+    // subsystem provides it.
+    void setGameServices(janggi::online::GameServices* services) { m_gameServices = services; }
+
+    // [SECTION] Clock and gifts
+    // The clock is local wall-clock time counted as if it were UTC.
+    static constexpr std::int64_t kGiftIntervalMs = 600000;
+
+    // The local date and time of day now, as clock milliseconds (milliseconds 0).
+    static std::int64_t localClockMs();
+    void setSvrTimeMs(std::int64_t seconds);
+    std::int64_t getSvrTimeMs() const { return svrTimeMs; }
+    void refreshTime();
+    vkutils::_timeData getTime();
+    // Advances the clock by dt seconds and the gift countdown with it; the
+    // manager's 1/60 s timer calls it.
+    void tick(float dt);
+
+    void setLoginTime(std::int64_t ms) { m_saveData.setLoginTime(ms); }
+    std::int64_t getLoginTime() const { return m_saveData.getLoginTime(); }
+    // True when a new day began since the last log-in.
+    bool checkLogIn();
+    void changeDay(const vkutils::_timeData& today);
+    // True when now's date (year, month, day) is before, resp. after, last's.
+    static bool checkLogOnTimeOldDay(const vkutils::_timeData& now, const vkutils::_timeData& last);
+    static bool checkLogOnTimeDiffDay(const vkutils::_timeData& now,
+                                      const vkutils::_timeData& last);
+
+    void tickGiftElaspeTime(float dt);
+    bool checkGifttime();
+    void resetGiftTime();
+    void addGiftElaspeTime(std::int64_t ms);
+    std::int64_t getGiftElaspeTime() const { return m_saveData.getGiftElaspeTime(); }
+    void setGiftElaspeTime(std::int64_t ms) { m_saveData.setGiftElaspeTime(ms); }
+    bool isGiftReady() const { return m_bGiftReady; }
+    std::int64_t getPendingGiftMs() const { return m_pendingGiftMs; }
+    void getDayGift();
+
+    // Asks the host to vibrate for ms milliseconds.
+    static void vibrate(int ms);
+
+  protected:
+    // Called at the end of initSaveData; `AppManager` copies level and record
+    // into my `PlayerDataInfo` here.
+    virtual void onSaveDataInitialised() {}
+
+  private:
+    void clearMonthlyCounters();
+
+    int m_stageCountMode1 = 1;
+    SaveData m_saveData{&m_stageCountMode1};
+    SaveInfoData m_saveInfoData;
+    int m_curUserIndex = 0;
+    std::string m_curUserName;
+    janggi::online::GameServices* m_gameServices = nullptr;
+
+    std::int64_t svrTimeMs = 0;
+    vkutils::_timeData m_curTime;
+    std::int64_t m_pendingGiftMs = 0;
+    bool m_bGiftReady = false;
+};

@@ -1,0 +1,126 @@
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "persistence/Scramble.h"
+#include "shell/AppManagerCore.h"
+#include "util/Files.h"
+#include "util/Log.h"
+
+// The save data's files and cloud copy: scrambled JSON in the writable folder,
+// one file per slot plus the slot directory.
+
+namespace {
+
+constexpr const char* kTag = "save";
+
+// A file's unscrambled text; empty when it cannot be read.
+std::string readScrambled(const std::string& name) {
+    std::size_t length = 0;
+    std::unique_ptr<unsigned char[]> bytes = vkutils::loadFile(name, "rb", &length);
+    if (bytes == nullptr) return {};
+    decBytes(bytes.get(), length);
+    return std::string(reinterpret_cast<const char*>(bytes.get()), length);
+}
+
+bool writeScrambled(const std::string& name, const std::string& text) {
+    std::vector<unsigned char> bytes(text.begin(), text.end());
+    encBytes(bytes.data(), bytes.size());
+    if (!vkutils::saveFile(name, bytes.data(), bytes.size())) {
+        JLOG_ERROR(kTag, "could not write %s", name.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+AppManagerCore::AppManagerCore() = default;
+AppManagerCore::~AppManagerCore() = default;
+
+void AppManagerCore::encBytes(unsigned char* buffer, std::size_t length) {
+    ::encBytes(buffer, length);
+}
+
+void AppManagerCore::decBytes(unsigned char* buffer, std::size_t length) {
+    ::decBytes(buffer, length);
+}
+
+std::string AppManagerCore::saveFileName(int slot) {
+    char name[68];
+    std::snprintf(name, sizeof name, "%s%d.sav", "vksave", slot);
+    return name;
+}
+
+bool AppManagerCore::loadSaveDataInfo() {
+    const std::string text = readScrambled(kSaveInfoFileName);
+    if (text.empty()) return false;
+    return m_saveInfoData.setfromJsonString(text);
+}
+
+bool AppManagerCore::saveSaveDataInfo() {
+    return writeScrambled(kSaveInfoFileName, m_saveInfoData.toJsonStr());
+}
+
+bool AppManagerCore::loadSaveData() {
+    const std::string text = readScrambled(saveFileName(m_curUserIndex));
+    if (text.empty()) return false;
+    return m_saveData.setfromJsonString(text) != SaveData::Load::Rejected;
+}
+
+bool AppManagerCore::saveSaveData() {
+    m_saveData.setSaveIdx(m_saveData.getSaveIdx() + 1);
+    return writeScrambled(saveFileName(m_curUserIndex), m_saveData.toJsonStr());
+}
+
+std::string AppManagerCore::loadSaveDataIndex(int slot) const {
+    return readScrambled(saveFileName(slot));
+}
+
+void AppManagerCore::initSaveData() {
+    m_saveData.reset();
+    m_saveData.setSaveName(m_saveInfoData.getUserName(m_curUserIndex));
+    m_saveData.setSaveSvrNameOn(false);
+    for (int main = 0; main < SaveData::kAppGroupCount; ++main) {
+        for (int sub = 0; sub < SaveData::kAppGroupSizes[main]; ++sub) {
+            m_saveData.setAppDataInt(main, sub, 0);
+        }
+    }
+    m_saveData.setAppDataInt(0, 3, 3);
+    m_saveData.setGold(10000);
+    m_saveData.setRuby(100);
+    setMusicOn(false);
+    for (int mode = 0; mode < SaveData::kModeCount; ++mode) {
+        for (int stage = 0; stage < m_saveData.stageCount(mode, 0); ++stage) {
+            m_saveData.setSingleStageLocked(mode, 0, stage, 0);
+        }
+        m_saveData.setSingleStageLocked(mode, 0, 0, 1);
+    }
+    onSaveDataInitialised();
+}
+
+bool AppManagerCore::syncSavedGameData() {
+    m_saveData.setSaveIdx(m_saveData.getSaveIdx() + 1);
+    if (m_gameServices == nullptr) {
+        JLOG_WARN(kTag, "no game services: the save was not copied to the cloud");
+        return false;
+    }
+    Json::Value command(Json::objectValue);
+    command["cmd"] = "changejavadata";
+    command["value"] = m_saveData.toJsonStr();
+    const Json::Value reply = m_gameServices->vkPlayGameMessage(command);
+    if (!janggi::online::isSuccessReply(reply)) {
+        JLOG_WARN(kTag, "the cloud copy of the save was not taken");
+        return false;
+    }
+    return true;
+}
+
+void AppManagerCore::checkSaveFileIdName(std::string_view userName, std::string_view json) {
+    setCurUserName(userName);
+    m_saveInfoData.setUserIndexName(m_curUserIndex, userName);
+    saveSaveDataInfo();
+    m_saveData.setfromJsonString(json);
+    saveSaveData();
+    syncSavedGameData();
+}
