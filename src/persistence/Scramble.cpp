@@ -18,3 +18,8 @@ void xorWithSaveKey(unsigned char* buffer, std::size_t length) {
 void encBytes(unsigned char* buffer, std::size_t length) { xorWithSaveKey(buffer, length); }
 
 void decBytes(unsigned char* buffer, std::size_t length) { xorWithSaveKey(buffer, length); }
+
+void maskDownloadList(unsigned char* buffer, std::size_t length) {
+    if (buffer == nullptr) return;
+    for (std::size_t i = 0; i < length; ++i) buffer[i] ^= janggi::keys::kDownloadListMask;
+}

@@ -1,7 +1,7 @@
-// The file scrambler of the save files: every byte is XORed with the product's
-// three-letter save key, restarting at key[0] for every file. It only keeps the
-// files from casual reading and editing; it is not encryption. No state; any
-// thread.
+// The file scramblers: every byte of a save file is XORed with the product's
+// three-letter save key, restarting at key[0] for every file; every byte of the
+// download list with the product's one-byte mask. They only keep the files from
+// casual reading and editing; this is not encryption. No state; any thread.
 #pragma once
 
 #include <cstddef>
@@ -10,3 +10,7 @@
 // The two are the same operation; both names stay so call sites read right.
 void encBytes(unsigned char* buffer, std::size_t length);
 void decBytes(unsigned char* buffer, std::size_t length);
+
+// Hides, resp. reveals, the download list in place: byte ^= the download-list
+// mask. The same operation both ways.
+void maskDownloadList(unsigned char* buffer, std::size_t length);

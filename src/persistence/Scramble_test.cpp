@@ -38,6 +38,18 @@ TEST(Scramble, OneByteUsesOnlyTheFirstKeyLetter) {
     EXPECT_EQ(one, 0x41 ^ static_cast<unsigned char>(janggi::keys::kSaveKey[0]));
 }
 
+TEST(Scramble, DownloadListMaskIsOneByte) {
+    std::vector<unsigned char> data = bytesOf("sound/a.ogg\nsound/b.ogg\n");
+    const auto original = data;
+    maskDownloadList(data.data(), data.size());
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        EXPECT_EQ(data[i], original[i] ^ janggi::keys::kDownloadListMask);
+    }
+    maskDownloadList(data.data(), data.size());
+    EXPECT_EQ(data, original);
+    maskDownloadList(nullptr, 3);
+}
+
 TEST(Scramble, EmptyAndNullAreHarmless) {
     encBytes(nullptr, 10);
     decBytes(nullptr, 0);
