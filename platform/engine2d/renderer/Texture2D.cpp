@@ -1,0 +1,23 @@
+#include "Texture2D.h"
+
+#include "RenderDevice.h"
+
+namespace e2d {
+
+Texture2D* Texture2D::createWithImage(Image image, const std::string& path) {
+    if (image.empty()) return nullptr;
+    auto* texture = new Texture2D();
+    texture->width_ = image.width;
+    texture->height_ = image.height;
+    texture->premultiplied_ = image.premultiplied;
+    texture->path_ = path;
+    texture->pixels_ = std::move(image);
+    texture->autorelease();
+    return texture;
+}
+
+Texture2D::~Texture2D() {
+    if (handle_ != 0) RenderDevice::releaseTextureHandle(handle_);
+}
+
+}  // namespace e2d

@@ -1,0 +1,140 @@
+#include "TextureCache.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "AutoreleasePoolGuard.h"
+#include "FileUtils.h"
+#include "janggi/ProductKeys.h"
+#include "util/AtomicFile.h"
+
+namespace e2d {
+namespace {
+
+namespace fs = std::filesystem;
+
+Image solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    Image image;
+    image.width = w;
+    image.height = h;
+    for (int i = 0; i < w * h; ++i) image.rgba.insert(image.rgba.end(), {r, g, b, a});
+    return image;
+}
+
+class TextureCacheTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                ("e2d_tex_" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        key_ = *TextureKey::fromHex(janggi::keys::kTextureKeyHex);
+        writeBytes("red.etex", sealTextureRgba(solid(4, 2, 255, 0, 0, 255), key_));
+        writeBytes("green.etex", sealTextureRgba(solid(8, 8, 0, 255, 0, 255), key_));
+        writeBytes("blue.png", encodePng(solid(3, 3, 0, 0, 255, 128)));
+        writeBytes("junk.etex", {'N', 'F', 'T', 'X', 1, 2, 3});
+        FileUtils::getInstance().setDefaultResourceRootPath(root_.string());
+        TextureCache::getInstance().setTextureKey(key_);
+    }
+    void TearDown() override {
+        TextureCache::destroyInstance();
+        FileUtils::destroyInstance();
+        AutoreleasePool::drain();
+        fs::remove_all(root_);
+    }
+    void writeBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        ASSERT_FALSE(bytes.empty());
+        ASSERT_TRUE(vkutils::writeFileAtomic((root_ / name).string(), bytes.data(), bytes.size()));
+    }
+    fs::path root_;
+    TextureKey key_;
+};
+
+TEST_F(TextureCacheTest, SyncLoadsContainersAndPngsAndCachesThem) {
+    AutoreleasePoolGuard pool;
+    TextureCache& cache = TextureCache::getInstance();
+    Texture2D* red = cache.addImage("red.etex");
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(red->getPixelsWide(), 4);
+    EXPECT_EQ(red->getPixelsHigh(), 2);
+    EXPECT_EQ(cache.addImage("red.etex"), red);
+    EXPECT_EQ(cache.getTextureForKey("red.etex"), red);
+
+    Texture2D* blue = cache.addImage("blue.png");
+    ASSERT_NE(blue, nullptr);
+    EXPECT_TRUE(blue->hasPremultipliedAlpha());
+    EXPECT_EQ(blue->pixels().rgba[2], 128);  // 255 * 128 / 255
+    EXPECT_EQ(blue->pixels().rgba[3], 128);
+
+    EXPECT_EQ(cache.addImage("missing.etex"), nullptr);
+    EXPECT_EQ(cache.addImage("junk.etex"), nullptr);
+    EXPECT_EQ(cache.textureCount(), 2u);
+}
+
+TEST_F(TextureCacheTest, WrongKeyGivesNoTexture) {
+    TextureKey other = key_;
+    other.bytes[0] ^= 0xff;
+    TextureCache::getInstance().setTextureKey(other);
+    EXPECT_EQ(TextureCache::getInstance().addImage("red.etex"), nullptr);
+}
+
+TEST_F(TextureCacheTest, AsyncCompletesOnTheMainThreadOneAtATimeInOrder) {
+    AutoreleasePoolGuard pool;
+    TextureCache& cache = TextureCache::getInstance();
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::vector<std::string> order;
+    auto record = [&](const char* name) {
+        return [&, name](Texture2D* texture) {
+            EXPECT_EQ(std::this_thread::get_id(), mainThread);
+            order.push_back(texture != nullptr ? name : std::string("null:") + name);
+        };
+    };
+    cache.addImageAsync("green.etex", record("green"));
+    cache.addImageAsync("red.etex", record("red"));
+    cache.addImageAsync("junk.etex", record("junk"));
+    cache.addImageAsync("red.etex", record("red again"));
+    EXPECT_TRUE(order.empty());
+    EXPECT_EQ(cache.pendingAsyncCount(), 4u);
+    cache.waitForLoader();
+    EXPECT_TRUE(order.empty()) << "the loader never runs callbacks";
+
+    EXPECT_EQ(cache.processAsyncCompletions(), 1u);
+    EXPECT_EQ(order, std::vector<std::string>{"green"});
+    EXPECT_EQ(cache.processAsyncCompletions(), 1u);
+    EXPECT_EQ(order, (std::vector<std::string>{"green", "red", "red again"}));
+    EXPECT_EQ(cache.processAsyncCompletions(), 1u);
+    EXPECT_EQ(order.back(), "null:junk");
+    EXPECT_EQ(cache.processAsyncCompletions(), 0u);
+    EXPECT_EQ(cache.pendingAsyncCount(), 0u);
+    EXPECT_NE(cache.getTextureForKey("green.etex"), nullptr);
+
+    // A cached texture still completes later, never inside the call.
+    cache.addImageAsync("green.etex", record("green cached"));
+    EXPECT_EQ(order.size(), 4u);
+    EXPECT_EQ(cache.processAsyncCompletions(), 1u);
+    EXPECT_EQ(order.back(), "green cached");
+}
+
+TEST_F(TextureCacheTest, DestroyingWithLoadsInFlightIsClean) {
+    for (int i = 0; i < 5; ++i) TextureCache::getInstance().addImageAsync("green.etex", nullptr);
+    TextureCache::destroyInstance();
+}
+
+TEST_F(TextureCacheTest, RemoveUnusedKeepsTexturesStillHeld) {
+    AutoreleasePoolGuard pool;
+    TextureCache& cache = TextureCache::getInstance();
+    Texture2D* red = cache.addImage("red.etex");
+    cache.addImage("green.etex");
+    red->retain();
+    AutoreleasePool::drain();
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.textureCount(), 1u);
+    EXPECT_EQ(cache.getTextureForKey("red.etex"), red);
+    red->release();
+}
+
+}  // namespace
+}  // namespace e2d
