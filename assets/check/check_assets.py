@@ -194,7 +194,7 @@ def check_files(report, root, inv):
                 path = os.path.join(root, folder, rel)
                 ok = os.path.exists(path)
                 if ok and rel.endswith(".webp"):
-                    ok = is_riff(path, b"WEBP")
+                    ok = texture_size(path) is not None
                 report.expect(ok, f"{folder}/{rel} missing or malformed")
     flags = [f for f in os.listdir(os.path.join(root, "country"))] if os.path.isdir(os.path.join(root, "country")) else []
     codes = [f[:-5] for f in flags if f.endswith(".webp") and f != "none.webp"]

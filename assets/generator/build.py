@@ -140,20 +140,30 @@ def build_fonts(args, cache):
             copy_if_changed(os.path.join(done, name + ext), os.path.join(fonts_dir, name + ext))
 
 
+def store_picture(args, png, dst, cache):
+    """A picture opened by file name: sealed like the sheet textures when the
+    packer is in the build, else the PNG itself. The engine tells the two apart
+    by their first bytes, so the names keep the ".webp" the game asks for."""
+    os.makedirs(os.path.dirname(dst), exist_ok=True)
+    if args.pack_tool:
+        pack_texture(args.pack_tool, png, dst, cache)
+    else:
+        copy_if_changed(png, dst)
+
+
 def build_files(args, cache):
     """Loose pictures loaded by file name: help pages and country flags."""
     help_jobs = [(lang, i) for lang in LANGS for i in range(len(help_pages.pages()))]
     help_pngs = render.render_all([help_pages.page_svg(i, lang) for lang, i in help_jobs], cache)
     for (lang, i), png in zip(help_jobs, help_pngs):
         dst = os.path.join(args.out, f"gfx/game/{lang}/help/help_img_page{i}.webp")
-        os.makedirs(os.path.dirname(dst), exist_ok=True)
-        render.to_webp(png, dst, quality=88)
+        store_picture(args, png, dst, cache)
     flag_set = flags.flags()
     flag_pngs = render.render_all(list(flag_set.values()), cache)
     country = os.path.join(args.out, "country")
     os.makedirs(country, exist_ok=True)
     for code, png in zip(flag_set, flag_pngs):
-        render.to_webp(png, os.path.join(country, code + ".webp"), quality=92)
+        store_picture(args, png, os.path.join(country, code + ".webp"), cache)
     if args.review:
         for lang in LANGS:
             items = [(f"help_img_page{i}.webp", png) for (lg, i), png in zip(help_jobs, help_pngs) if lg == lang]

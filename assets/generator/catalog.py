@@ -10,7 +10,7 @@ import base64
 import json
 import os
 
-from . import board, pieces, svg, ui
+from . import board, flags, pieces, svg, ui
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LABELS_FILE = os.path.join(HERE, "..", "text", "labels.json")
@@ -87,9 +87,11 @@ def spinner_svg(size=96, colour="#ffffff"):
 
 
 def gauge_frame_svg():
-    w, h = 712, 20
+    # The fill (700 x 12) is placed with its left edge at x 0 and its centre at
+    # y 8, so the track is 700 x 16 with the fill exactly inside it.
+    w, h = 700, 16
     defs = svg.linear("bg", [(0, "#1a0e06"), (1, "#3a2412")])
-    return svg.doc(w, h, svg.rect(1, 1, w - 2, h - 2, rx=9, fill="url(#bg)", stroke="#d9b25a", stroke_width=2), defs)
+    return svg.doc(w, h, svg.rect(0.5, 0.5, w - 1, h - 1, rx=3, fill="url(#bg)", stroke="#d9b25a", stroke_width=1), defs)
 
 
 def gauge_fill_svg(w=700, h=12, colours=("#b6ff7a", "#3fbf2f", "#1f7a17")):
@@ -121,8 +123,9 @@ def textbox_svg():
 
 
 def popup_panel_svg():
-    # Nine-slice: the stretchable centre is the 2 x 2 pixels at (291, 205).
-    return ui.panel(584, 413, "lacquer", radius=28)
+    # Nine-slice: the stretchable centre is the 2 x 2 pixels at (291, 205), so
+    # the panel carries no pattern that stretching would smear.
+    return ui.panel(584, 413, "lacquer", radius=28, lattice=False)
 
 
 def capture_title_svg(side, lang, labels):
@@ -334,8 +337,8 @@ def undo_button(name, colour, icon, badge):
         word = _labels()[name][lang]
         body = _embed(base, 0, 0, w, h)
         body += icon(34, 44, 36, ui.TEXT_LIGHT)
-        fs = ui.fit_size([word], 30, 70, 40)
-        body += ui.outlined_text(86, 44, [word], fs, ui.TEXT_LIGHT, ui.BUTTON_COLOURS[colour][2])
+        fs = ui.fit_size([word], 28, 62, 40)
+        body += ui.outlined_text(84, 44, [word], fs, ui.TEXT_LIGHT, ui.BUTTON_COLOURS[colour][2])
         if badge:
             body += svg.circle(150, h - 49, 24, fill="#000", opacity=0.35) + svg.circle(150, h - 49, 24, fill="none", stroke="#ffe9a0", stroke_width=2)
         else:
@@ -355,7 +358,7 @@ def words(name, w, h, size=40, fill=ui.TEXT_LIGHT, outline="#4a2a10"):
 def titled_panel(name, w, h, style="lacquer"):
     def build(lang):
         word = _labels()[name][lang]
-        title = ui.outlined_text(w / 2, 46, [word], ui.fit_size([word], 34, w - 80), "#ffe9a0", "#3a1a08")
+        title = ui.outlined_text(w / 2, 58, [word], ui.fit_size([word], 42, w - 80), "#ffe9a0", "#3a1a08")
         return ui.panel(w, h, style, title=title)
 
     return build
@@ -405,6 +408,9 @@ def frames():
     add("common/main_img_gradepanel_max.webp", "common", grade_max_panel)
     add("gdpr/board.webp", "common", fixed(ui.panel, 640, 700, "parchment"))
     add("gdpr/bt_close.webp", "common", icon_button(76, "grey", ui.icon_close))
+    # Flags are files too; as frames they can also be drawn from the launch sheet.
+    for code, flag_svg in flags.flags().items():
+        add(f"country/{code}.webp", "common", fixed(lambda s: s, flag_svg))
 
     # --- nopolygon sheet: pictures drawn with a changed texture rectangle or nine-sliced
     add("nopolygon/ingame_time_gauge1.webp", "nopolygon", fixed(gauge_fill_svg))

@@ -59,7 +59,7 @@ def play_screen(frames, skin, online):
         m.put("gameui/ingame_panel_frame.webp", 290, 59, parent=corner)
         gy = -7 if y == 1220 else 125
         g = m.put("gameui/ingame_time_gauge0.webp", 360, gy, parent=corner)
-        m.put("nopolygon/ingame_time_gauge1.webp", 6, 8 - 6, anchor=(0, 0), parent=g)
+        m.put("nopolygon/ingame_time_gauge1.webp", 0, 8, anchor=(0, 0.5), parent=g)
     if online:
         for y in (1220, 190):
             f = m.put("gameui/ingame_panel_frame_player.webp", 598, y)

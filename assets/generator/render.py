@@ -56,12 +56,3 @@ def png_size(path):
     if len(head) < 24 or head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
         raise ValueError(f"{path}: not a PNG file")
     return struct.unpack(">II", head[16:24])
-
-
-def to_webp(png, webp, quality=90):
-    """Encodes a PNG as WebP (cwebp, lossy with exact alpha) unless it is current."""
-    if os.path.exists(webp) and os.path.getmtime(webp) >= os.path.getmtime(png):
-        return
-    tmp = webp + ".tmp"
-    subprocess.run(["cwebp", "-quiet", "-q", str(quality), "-alpha_q", "100", "-exact", png, "-o", tmp], check=True)
-    os.replace(tmp, webp)

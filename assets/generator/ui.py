@@ -113,7 +113,7 @@ def round_button(d, colour="wood", icon=None):
     return svg.doc(d, d, body, defs)
 
 
-def panel(w, h, style="lacquer", title=None, radius=22, inset=None):
+def panel(w, h, style="lacquer", title=None, radius=22, inset=None, lattice=True):
     """A framed panel. Styles: lacquer (dark red-brown with gold trim),
     parchment (light paper in a wooden frame), wood (plain wooden board)."""
     if style == "lacquer":
@@ -140,7 +140,7 @@ def panel(w, h, style="lacquer", title=None, radius=22, inset=None):
         + svg.linear("hi", [(0, "#ffffff", 0.16), (0.25, "#ffffff", 0.0)])
     )
     body = [svg.rect(4, 4, w - 8, h - 10, rx=radius, fill="url(#bg)", filter="url(#ds)")]
-    if style in ("lacquer", "navy"):
+    if style in ("lacquer", "navy") and lattice:
         body.append(svg.rect(14, 14, w - 28, h - 30, rx=max(radius - 10, 3), fill="url(#lattice)", opacity=0.09))
         body.append(svg.rect(4, 4, w - 8, h - 10, rx=radius, fill="url(#hi)"))
     if style in ("wood", "parchment"):
