@@ -293,14 +293,19 @@ def new_mark(_lang):
 
 
 def logo_svg(_lang):
-    w, h = 520, 400
-    chos = _embed(pieces.piece_svg(0, "cho", 0), 150, 40, 90, 90)
-    hans = _embed(pieces.piece_svg(0, "han", 0), 280, 40, 90, 90)
-    body = chos + hans
-    body += svg.text(w / 2, 225, "Ninefold", 84, fill="#3a2210", family=svg.UI_FONT)
-    body += svg.text(w / 2, 315, "Board", 84, fill="#c21b17", family=svg.UI_FONT)
-    body += svg.text(w / 2, 370, "장 기", 34, fill="#6b4320", family=svg.UI_FONT)
-    return svg.doc(w, h, body)
+    w, h = 520, 420
+    defs = svg.linear("ink", [(0, "#5a3414"), (1, "#2a1406")]) + svg.linear("red", [(0, "#e0341f"), (1, "#9a1010")])
+    body = _embed(pieces.piece_svg(0, "cho", 0), 130, 26, 90, 90)
+    body += _embed(pieces.piece_svg(0, "han", 0), 300, 26, 90, 90)
+    body += svg.line(226, 71, 294, 71, stroke="#b9813f", stroke_width=3, stroke_linecap="round")
+    for word, y, fill in (("Ninefold", 222, "url(#ink)"), ("Board", 318, "url(#red)")):
+        body += svg.text(w / 2, y + 4, word, 92, fill="#000", opacity=0.18)
+        body += svg.text(w / 2, y, word, 92, fill=fill, stroke="#f6e2b8", stroke_width=1.5)
+    # A red seal with the word for the game.
+    body += svg.rect(196, 346, 128, 52, rx=8, fill="url(#red)")
+    body += svg.rect(201, 351, 118, 42, rx=5, fill="none", stroke="#ffe9d0", stroke_width=1.5)
+    body += svg.text(w / 2, 383, "將 棋", 32, fill="#fff6ea", family=svg.HANJA_FONT, weight="normal")
+    return svg.doc(w, h, body, defs)
 
 
 def background_svg(_lang):
@@ -309,7 +314,15 @@ def background_svg(_lang):
         svg.wood_filter("wood", base=(0.36, 0.2, 0.11), seed=21, freq="0.003 0.05", grain=0.2)
         + svg.radial("v", [(0, "#000", 0.0), (0.7, "#000", 0.15), (1, "#000", 0.6)], cx=0.5, cy=0.45, r=0.75)
     )
-    body = svg.rect(0, 0, w, h, fill="#4a2814", filter="url(#wood)") + svg.rect(0, 0, w, h, fill="url(#v)")
+    defs += (
+        '<pattern id="lat" width="60" height="60" patternUnits="userSpaceOnUse">'
+        '<path d="M0,30 L30,0 L60,30 L30,60 Z M30,12 L48,30 L30,48 L12,30 Z" fill="none" stroke="#f0d07a" stroke-width="1.2"/>'
+        "</pattern>"
+        + svg.radial("top", [(0, "#ffdca0", 0.22), (1, "#ffdca0", 0.0)], cx=0.5, cy=0.0, r=0.8)
+    )
+    body = svg.rect(0, 0, w, h, fill="#4a2814", filter="url(#wood)")
+    body += svg.rect(0, 0, w, h, fill="url(#lat)", opacity=0.05)
+    body += svg.rect(0, 0, w, h, fill="url(#top)") + svg.rect(0, 0, w, h, fill="url(#v)")
     return svg.doc(w, h, body, defs)
 
 
