@@ -87,6 +87,8 @@ def check_sheet(report, root, plist_path):
     tex = os.path.join(os.path.dirname(plist_path), tex_name)
     size = texture_size(tex) if os.path.exists(tex) else None
     report.expect(size is not None, f"{plist_path}: texture {tex_name} missing or unreadable")
+    # 2048 is the largest texture side every phone of the target range accepts.
+    report.expect(size is None or max(size) <= 2048, f"{plist_path}: texture {size} is larger than 2048 pixels")
     if size and "size" in meta:
         report.expect(tuple(brace_numbers(meta["size"])) == tuple(size), f"{plist_path}: texture is {size}, frame file says {meta['size']}")
     for name, fr in data["frames"].items():

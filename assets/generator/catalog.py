@@ -368,15 +368,6 @@ def words(name, w, h, size=40, fill=ui.TEXT_LIGHT, outline="#4a2a10"):
     return build
 
 
-def titled_panel(name, w, h, style="lacquer"):
-    def build(lang):
-        word = _labels()[name][lang]
-        title = ui.outlined_text(w / 2, 58, [word], ui.fit_size([word], 42, w - 80), "#ffe9a0", "#3a1a08")
-        return ui.panel(w, h, style, title=title)
-
-    return build
-
-
 def fixed(fn, *args, **kw):
     return lambda _lang: fn(*args, **kw)
 
@@ -449,6 +440,7 @@ def frames():
     add("menu/setting_panel_mat.webp", "menu", fixed(ui.panel, 680, 160, "wood"))
     add("menu/setting_panel_sangcharim.webp", "menu", fixed(ui.panel, 680, 300, "wood"))
     add("menu/skinselect_panel.webp", "menu", fixed(ui.panel, 690, 560, "lacquer"))
+    add("menuui/multi_img_matchingpanel.webp", "menu", matching_panel)
 
     # --- menuui sheet: pictures without words
     add("menuui/gibo_btn_before.webp", "menuui", icon_button(110, "wood", ui.icon_step(-1, False)))
@@ -553,7 +545,7 @@ def frames():
         ("gameui/result_txt_draw.webp", "#ffffff", "#4a3a2a"),
         ("gameui/draw_txt_draw.webp", "#ffffff", "#4a3a2a"),
     ):
-        text_frame(name, words(name, 480, 150, size=110, fill=fill, outline=outline))
+        text_frame(name, words(name, 440, 130, size=100, fill=fill, outline=outline))
     text_frame("gdpr/title_gdpr.webp", words("gdpr/title_gdpr.webp", 480, 76))
     text_frame("gdpr/bt_agree_b.webp", labelled("gdpr/bt_agree_b.webp", 260, 88, "green"))
     text_frame("gdpr/bt_disagree.webp", labelled("gdpr/bt_disagree.webp", 260, 88, "grey"))
@@ -579,7 +571,6 @@ def frames():
     text_frame("menuui/main_btn_2p.webp", labelled("menuui/main_btn_2p.webp", 300, 130, "blue", size=44))
     text_frame("menuui/main_btn_gibo.webp", labelled("menuui/main_btn_gibo.webp", 300, 130, "wood", size=44))
     text_frame("menuui/multi_img_cancle.webp", labelled("menuui/multi_img_cancle.webp", 260, 92, "red"))
-    text_frame("menuui/multi_img_matchingpanel.webp", titled_panel("menuui/multi_img_matchingpanel.webp", 640, 560))
     for name in ("menuui/pause_btn_exit.webp",):
         text_frame(name, labelled(name, 400, 104, "red"))
     text_frame("menuui/pause_btn_gibolist.webp", labelled("menuui/pause_btn_gibolist.webp", 400, 104, "wood"))
@@ -630,6 +621,20 @@ def gradepanel_svg(_lang):
     body += f'<polyline points="{pts}" fill="none" stroke="#8a5a2a" stroke-width="8" stroke-linejoin="round" opacity="0.5"/>'
     for g, (x, y) in enumerate(cells):
         body += _embed(grade_svg(g), x - 45, h - y - 45, 90, 90)
+    return svg.doc(w, h, body)
+
+
+def matching_panel(_lang):
+    """The online search panel: two flag wells (at 138 and 487, 145 from the
+    bottom) with a "VS" between them; the cancel button sits below."""
+    w, h = 640, 560
+    base = ui.panel(w, h, "lacquer")
+    body = _embed(base, 0, 0, w, h)
+    for x in (138, 487):
+        body += svg.rect(x - 80, h - 145 - 60, 160, 120, rx=14, fill="#000", opacity=0.35, stroke="#d9b25a", stroke_width=2)
+    body += ui.outlined_text(312, h - 145, ["VS"], 64, "#ffe27a", "#7a3a00")
+    for i, x in enumerate((180, 312, 444)):
+        body += svg.circle(x, 120, 10, fill="#d9b25a", opacity=0.35 + 0.2 * i)
     return svg.doc(w, h, body)
 
 
