@@ -128,8 +128,8 @@ def popup_panel_svg():
     return ui.panel(584, 413, "lacquer", radius=28, lattice=False)
 
 
-def capture_title_svg(side, lang, labels):
-    w, h = 100, 100
+def capture_title_svg(side):
+    """The side's general as an emblem: an octagon in the side's colour."""
     colour = "#c21b17" if side == "han" else "#0f5c35"
     ch = pieces.HANJA[side][0]
     body = svg.polygon(svg.octagon(50, 46, 40), fill=colour, stroke="#f0d07a", stroke_width=3)
@@ -139,10 +139,9 @@ def capture_title_svg(side, lang, labels):
 
 def capture_title_frame(name, side):
     def build(lang):
-        labels = _labels()
-        word = labels[name][lang]
+        word = _labels()[name][lang]
         w, h = 110, 116
-        body = capture_title_svg(side, lang, labels)
+        body = capture_title_svg(side)
         body += ui.outlined_text(50, 104, [word], ui.fit_size([word], 22, 100), "#fff8e6", "#3a2210")
         return svg.doc(w, h, body)
 
