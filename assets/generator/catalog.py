@@ -489,7 +489,7 @@ def frames():
     add("gameui/ingame_img_timepanel.webp", "gameui", fixed(ui.strip, 180, 54, "#1a0e06", "#3a2412", "#d9b25a"))
     add("gameui/ingame_img_withdrawpanel.webp", "gameui", fixed(panel_frame_svg, 300, 96))
     add("gameui/ingame_panel.webp", "gameui", fixed(player_panel_svg))
-    add("gameui/ingame_panel_frame.webp", "gameui", fixed(panel_frame_svg, 560, 104))
+    add("gameui/ingame_panel_frame.webp", "gameui", fixed(panel_frame_svg, 400, 104))
     add("gameui/ingame_panel_frame_ai.webp", "gameui", fixed(panel_frame_svg, 150, 104, "#9fe8ff"))
     add("gameui/ingame_panel_frame_player.webp", "gameui", fixed(panel_frame_svg, 230, 120))
     add("gameui/ingame_textbox.webp", "gameui", fixed(textbox_svg))

@@ -105,12 +105,44 @@ def menu_screen(frames):
     return m.svg()
 
 
+def popups_screen(frames):
+    """The exit confirmation over the menu, and a vs-computer win panel."""
+    m = Mock(frames)
+    m.put("bg/bg.webp", 360, 640)
+    p = m.put("nopolygon/popup_panel.webp", 360, 900)
+    m.put("common/popup_txt_exit.webp", 292, 280, parent=p)
+    m.put("common/btn_yes.webp", 438, 107, parent=p)
+    m.put("common/btn_no.webp", 146, 107, parent=p)
+    m.put("common/btn_close.webp", 584 - 54, 413 - 54, anchor=(0, 0), parent=p)
+    r = m.put("gameui/result_img_onlinebattle_panel.webp", 360, 360)
+    m.put("gameui/result_txt_win.webp", 353, 511, parent=r)
+    m.put("common/btn_close.webp", 645, 515, parent=r)
+    m.put("gameui/result_btn_gibo.webp", 124, 95, parent=r)
+    m.put("gameui/result_btn_retry.webp", 456, 95, parent=r)
+    m.put("menuui/main_img_gradepanel_down.webp", 120, 325, parent=r)
+    m.put("common/grade_img_04.webp", 62, 49, scale=0.75, parent=(r[0] + 120 - 70, r[1] + 325 - 60))
+    m.put("menuui/main_img_gradepanel_normal.webp", 356, 325, parent=r)
+    m.put("common/grade_img_05.webp", 82, 66, parent=(r[0] + 356 - 85, r[1] + 325 - 75))
+    m.put("menuui/main_img_gradepanel_up.webp", 590, 325, parent=r)
+    m.put("common/grade_img_06.webp", 62, 49, scale=0.75, parent=(r[0] + 590 - 70, r[1] + 325 - 60))
+    for i, x in enumerate((256, 228, 200)):
+        m.put("menuui/main_img_empty.webp", x, 325, parent=r)
+        if i == 0:
+            m.put("menuui/main_img_downarrow.webp", x, 325, parent=r)
+    for i, x in enumerate((456, 484, 512)):
+        m.put("menuui/main_img_empty.webp", x, 325, parent=r)
+        if i < 2:
+            m.put("menuui/main_img_uparrow.webp", x, 325, parent=r)
+    return m.svg()
+
+
 def write(frames_kor, frames_en, cache, review):
     """frames_*: frame name -> PNG for the Korean and English search paths."""
     jobs = []
     for lang, frames in (("kor", frames_kor), ("en", frames_en)):
         jobs.append((f"mock-play-online-{lang}", play_screen(frames, 0, True)))
         jobs.append((f"mock-menu-{lang}", menu_screen(frames)))
+        jobs.append((f"mock-popups-{lang}", popups_screen(frames)))
     for skin in range(1, 6):
         jobs.append((f"mock-play-skin{skin}", play_screen(frames_en, skin, False)))
     jobs.append(("mock-play-computer-en", play_screen(frames_en, 0, False)))
