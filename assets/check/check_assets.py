@@ -1,6 +1,6 @@
 """Checks the built asset folder against the inventory of names the game asks for.
 
-    check_assets.py --root ASSET_ROOT --inventory DIR [--work WORK_DIR]
+    check_assets.py --root ASSET_ROOT --inventory DIR [--work WORK_DIR] [--sources SRC]
 
 For Korean and English alike, every frame name must be found in a sheet on the
 language's search path (size-class folder, language folder, English folder);
@@ -8,6 +8,8 @@ every skin folder must hold every piece and cursor frame; the sheet files,
 textures, fonts, string keys, sound effects, help pages and flags must exist
 and be well formed. With --work, the board picture and the pieces are also
 checked pixel by pixel (intersections, piece classes, six distinct skins).
+With --sources, every asset name, effect name and string key written in the
+game's code must exist too (names listed in inventory/pending.txt excepted).
 Prints one line per problem; exit status 0 when there is none.
 """
 
@@ -16,6 +18,7 @@ import hashlib
 import json
 import os
 import plistlib
+import re
 import struct
 import sys
 import zlib
@@ -225,6 +228,82 @@ def check_fonts(report, root, inv):
         report.expect(not missing, f"{rel}: characters {missing!r} missing")
 
 
+# [SECTION] names the game's code asks for
+
+
+ASSET_LITERAL = re.compile(r'"([A-Za-z0-9_/%.-]+\.(?:webp|plist|fnt|wav|xml|atlas|json))"')
+SOUND_LITERAL = re.compile(r'"(SND_[A-Z0-9_]+|BTN_CLICK|POP_WARN)"')
+STRING_KEY = re.compile(r'getstringData(?:Str)?\(\s*"([^"]+)"')
+
+
+def code_references(sources):
+    """Asset names, effect names and string keys written in the game's sources
+    (tests excluded: they use names of their own)."""
+    names, sounds, keys = set(), set(), set()
+    for folder, _dirs, files in os.walk(sources):
+        for fn in files:
+            if not fn.endswith((".cpp", ".h")) or fn.endswith("_test.cpp"):
+                continue
+            with open(os.path.join(folder, fn), encoding="utf-8", errors="replace") as f:
+                text = f.read()
+            for m in ASSET_LITERAL.finditer(text):
+                name = m.group(1)
+                # JSON and XML files that are not under a folder are the
+                # program's own data files in the writable folder.
+                if name.endswith((".json", ".xml", ".atlas")) and "/" not in name:
+                    continue
+                names.add(name)
+            sounds.update(m.group(1) for m in SOUND_LITERAL.finditer(text))
+            keys.update(m.group(1) for m in STRING_KEY.finditer(text))
+    return names, sounds, keys
+
+
+def frame_union(root, lang):
+    frames = set()
+    for folder in search_path(lang):
+        base = os.path.join(root, folder)
+        if not os.path.isdir(base):
+            continue
+        for fn in os.listdir(base):
+            if fn.endswith(".plist") and folder != ".":
+                data = load_plist(os.path.join(base, fn))
+                if isinstance(data, dict) and isinstance(data.get("frames"), dict):
+                    frames.update(data["frames"])
+    return frames
+
+
+def check_code(report, root, inv, sources):
+    names, sounds, keys = code_references(sources)
+    pending = set()
+    pending_file = os.path.join(inv, "pending.txt")
+    if os.path.exists(pending_file):
+        pending = set(read_lines(pending_file))
+    for lang in LANGS:
+        frames = frame_union(root, lang)
+        for name in sorted(names):
+            if name in pending:
+                continue
+            if "%" in name:
+                # A formatted name: at least the first of its run must exist.
+                name = name.replace("%02d", "00").replace("%d", "0").replace("%s", "none")
+            found = name in frames or resolve(root, lang, name) is not None or (
+                name.endswith(".wav") and resolve(root, lang, "mfx/" + name) is not None)
+            report.expect(found, f"{lang}: the code asks for {name}, which the assets lack")
+    table = load_plist(os.path.join(root, "raw/SoundEffects.plist"))
+    table = table if isinstance(table, dict) else {}
+    for s in sorted(sounds - {"SND_NONE"}):
+        report.expect(s in table, f"the code plays {s}, which raw/SoundEffects.plist lacks")
+    for folder in [f"gfx/game/{lang}" for lang in LANGS]:
+        merged = {}
+        for rel in ("raw/gm_string_k.xml", "raw/string_k.xml"):
+            data = load_plist(os.path.join(root, folder, rel))
+            if isinstance(data, dict):
+                merged.update(data)
+        for key in sorted(keys):
+            report.expect(key in merged, f"{folder}: the code looks up string {key}, which the tables lack")
+    return len(names), len(sounds), len(keys)
+
+
 # [SECTION] pictures: board geometry, piece classes and skins
 
 
@@ -340,6 +419,7 @@ def main(argv=None):
     ap.add_argument("--root", required=True)
     ap.add_argument("--inventory", required=True)
     ap.add_argument("--work")
+    ap.add_argument("--sources", help="the game's source folder; its asset names are checked too")
     args = ap.parse_args(argv)
     report = Report()
     check_frames(report, args.root, args.inventory)
@@ -349,6 +429,9 @@ def main(argv=None):
     check_fonts(report, args.root, args.inventory)
     if args.work:
         check_pictures(report, args.work)
+    if args.sources:
+        n, s, kk = check_code(report, args.root, args.inventory, args.sources)
+        print(f"assets: the code names {n} asset files or frames, {s} sound effects and {kk} string keys")
     for p in report.problems:
         print("asset problem:", p)
     print(f"assets: {report.checks - len(report.problems)} checks passed, {len(report.problems)} failed")
