@@ -57,7 +57,7 @@ def _recipes():
         ["a.wav"] + _notes(["B5", "F#5"], 0.16, "sine", fade=0.12) + ["gain", "-8"],
     ]
     r["slide_pop.wav"] = [
-        ["a.wav", "synth", "0.28", "pinknoise", "band", "-n", "1800", "1200", "fade", "q", "0.08", "0.28", "0.18", "gain", "-6"],
+        ["a.wav", "synth", "0.28", "pinknoise", "band", "-n", "1800", "1200", "fade", "q", "0.08", "0.28", "0.18", "norm", "-4"],
     ]
     r["put_down.wav"] = [
         ["a.wav", "synth", "0.11", "pluck", "196", "fade", "0", "0.11", "0.1"],
@@ -78,7 +78,7 @@ def _recipes():
         ["a.wav"] + _notes(["1760", "1320"], 0.07, "sine", fade=0.06) + ["pad", "0", "0.1", "gain", "-8"],
     ]
     r["turn_time_over.wav"] = [
-        ["a.wav", "synth", "0.5", "square", "196", "lowpass", "1200", "fade", "0", "0.5", "0.2", "gain", "-14"],
+        ["a.wav", "synth", "0.5", "square", "196", "lowpass", "1200", "fade", "0", "0.5", "0.2", "norm", "-8"],
     ]
     r["win.wav"] = [
         ["a.wav"] + _notes(["C5", "E5", "G5"], 0.13, fade=0.1) + [":", "synth", "0.6", "pluck", "C6", "fade", "0", "0.6", "0.5", "norm", "-3"],
@@ -92,7 +92,10 @@ def _recipes():
     for name, word in (("jang.wav", "장군"), ("mung.wav", "멍군")):
         r[name] = [
             ["@espeak", "ko", word, "v.wav"],
-            ["v.wav", "a.wav", "highpass", "120", "reverb", "20", "norm", "-2"],
+            ["v.wav", "s.wav", "highpass", "120", "reverb", "20", "pad", "0.06", "norm", "-3"],
+            # A low drum stroke under the call.
+            ["t.wav", "synth", "0.35", "sine", "90-45", "fade", "0", "0.35", "0.3", "gain", "-4"],
+            ["-m", "s.wav", "t.wav", "a.wav", "norm", "-2"],
         ]
     # Menu music: a calm pentatonic line over a drone, 16 seconds, loops cleanly.
     melody = ["D5", "E5", "G5", "A5", "G5", "E5", "D5", "B4", "A4", "B4", "D5", "E5", "D5", "B4", "A4", "G4"] * 2
