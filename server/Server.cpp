@@ -141,6 +141,9 @@ void Server::stop() {
     core.ioc.stop();
     for (auto& t : core.threads) t.join();
     core.threads.clear();
+    // The posted close may not have run before the threads stopped.
+    boost::system::error_code ignored;
+    core.acceptor.close(ignored);
     core.registry.clear();
 }
 
