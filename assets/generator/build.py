@@ -110,12 +110,26 @@ FONTS = [
 ]
 
 
+def require_fonts():
+    """The pictures name their faces by family; a missing face would silently be
+    replaced by another one, so its absence stops the build instead."""
+    import subprocess
+
+    from generator import svg
+
+    for family in (svg.HANJA_FONT, svg.UI_FONT, svg.UI_FONT_PLAIN, "DejaVu Sans"):
+        found = subprocess.run(["fc-list", f"{family}:", "family"], check=True, capture_output=True, text=True).stdout
+        if not found.strip():
+            raise SystemExit(f"assets: the font family {family!r} is not installed (scripts/install-deps.sh)")
+
+
 def font_file(pattern):
     import subprocess
 
     out = subprocess.run(["fc-match", "-f", "%{file}", pattern], check=True, capture_output=True, text=True).stdout
-    if not out or not os.path.exists(out):
-        raise SystemExit(f"assets: no font matches {pattern}")
+    family = pattern.split(":")[0].replace(" ", "")
+    if not out or not os.path.exists(out) or family.lower() not in os.path.basename(out).replace(" ", "").lower():
+        raise SystemExit(f"assets: no installed font file for {pattern} (got {out!r})")
     return out
 
 
@@ -190,6 +204,7 @@ def main(argv=None):
     args = ap.parse_args(argv)
     cache = os.path.join(args.work, "cache")
     os.makedirs(cache, exist_ok=True)
+    require_fonts()
     groups = build_sheets(args, cache)
     if args.review:
         per_lang = []
