@@ -76,7 +76,7 @@ SKINS = [
         inner="#4f8a66",
         ink={"cho": "#0f2f66", "han": "#b0101a"},
         style="engraved",
-        cursor=("#ffffff", "#ff3b30"),
+        cursor=("#2f7bff", "#ff3b30"),
         cursor_shape="ring",
     ),
     dict(  # 4 flat colour: blue cho, red han, white lettering
