@@ -258,6 +258,23 @@ def code_references(sources):
     return names, sounds, keys
 
 
+def expansions(name, limit=20000):
+    """A formatted name stands for a run of names; some of them must exist.
+    Numbers run over 0..99, texts over a few values the game formats in."""
+    parts = re.split(r"(%02d|%d|%s)", name)
+    combos = [""]
+    for part in parts:
+        if part in ("%02d", "%d"):
+            fmt = "{:02d}" if part == "%02d" else "{}"
+            values = [""] + [fmt.format(i) for i in range(100)] if part == "%d" else [fmt.format(i) for i in range(100)]
+        elif part == "%s":
+            values = ["none", "en", "kor", "kr", "gameui"]
+        else:
+            values = [part]
+        combos = [c + v for c in combos for v in values][:limit]
+    return combos
+
+
 def frame_union(root, lang):
     frames = set()
     for folder in search_path(lang):
@@ -283,11 +300,10 @@ def check_code(report, root, inv, sources):
         for name in sorted(names):
             if name in pending:
                 continue
-            if "%" in name:
-                # A formatted name: at least the first of its run must exist.
-                name = name.replace("%02d", "00").replace("%d", "0").replace("%s", "none")
-            found = name in frames or resolve(root, lang, name) is not None or (
-                name.endswith(".wav") and resolve(root, lang, "mfx/" + name) is not None)
+            found = any(
+                n in frames or resolve(root, lang, n) is not None
+                or (n.endswith(".wav") and resolve(root, lang, "mfx/" + n) is not None)
+                for n in expansions(name))
             report.expect(found, f"{lang}: the code asks for {name}, which the assets lack")
     table = load_plist(os.path.join(root, "raw/SoundEffects.plist"))
     table = table if isinstance(table, dict) else {}
