@@ -1,4 +1,4 @@
-// [SECTION] Helpers
+// [SECTION] Cell geometry
 // [SECTION] Chariot and cannon
 // [SECTION] Horse and elephant
 // [SECTION] General, guard and soldier
@@ -8,9 +8,12 @@
 
 #include <cstdlib>
 
+// The generators are written once over an output policy, so the search's
+// capture nodes can skip writing the quiet moves they never look at.
+
 namespace {
 
-// [SECTION] Helpers
+// [SECTION] Cell geometry
 
 // Top row (0 or 7) of the palace that holds the cell, or -1 outside both.
 inline int32_t palace_top(int32_t row, int32_t col) {
@@ -24,28 +27,137 @@ inline bool is_cannon_code(int32_t code) {
     return code == kCho + kCannon || code == kHan + kCannon;
 }
 
-// Appends (tr, tc) unless it holds a piece of the mover's colour.
-inline void add_target(_MMOVE* list, int32_t& count, int32_t row, int32_t col, int32_t tr,
-                       int32_t tc, int32_t colour) {
+// Where generated moves go. ListOut appends every move; CaptureOut keeps
+// only captures and remembers the first quiet move in generation order.
+struct ListOut {
+    _MMOVE* list;
+    int32_t count;
+    void add(int32_t row, int32_t col, int32_t tr, int32_t tc, int32_t code) {
+        list[count++] = {col, row, tc, tr, code};
+    }
+};
+
+struct CaptureOut {
+    _MMOVE* list;
+    int32_t count;
+    _MMOVE first_quiet;
+    bool has_quiet;
+    void add(int32_t row, int32_t col, int32_t tr, int32_t tc, int32_t code) {
+        // Written always, kept only for a capture: a branch on the target
+        // would be mispredicted half the time.
+        list[count] = {col, row, tc, tr, code};
+        count += code != kNone ? 1 : 0;
+        if (!has_quiet && code == kNone) {
+            first_quiet = {col, row, tc, tr, code};
+            has_quiet = true;
+        }
+    }
+};
+
+// Emits (tr, tc) unless it holds a piece of the mover's colour.
+template <class Out>
+inline void add_target(Out& out, int32_t row, int32_t col, int32_t tr, int32_t tc, int32_t colour) {
     const _MSTONE& target = m_pan[tr][tc];
-    if (target.nColor != colour) list[count++] = {col, row, tc, tr, target.nType};
+    if (target.nColor != colour) out.add(row, col, tr, tc, target.nType);
 }
+
+// The geometry of every cell, worked out once at compile time: the cells
+// along each of the four lines from it to the board's edge, and the horse and
+// elephant leaps that stay on the board with the cells that must be empty.
+// Generation then walks short tables instead of testing the board's edges.
+struct Cell {
+    uint8_t row, col;
+};
+
+struct Line {
+    uint8_t length;
+    Cell cells[kRows];
+};
+
+struct Leap {
+    Cell to;
+    Cell first;   // orthogonal step, must be empty
+    Cell second;  // the elephant's diagonal step, must be empty
+};
+
+struct CellGeometry {
+    Line lines[4];  // left, right, up, down
+    uint8_t horse_count;
+    Leap horse[8];
+    uint8_t elephant_count;
+    Leap elephant[8];
+};
+
+struct Geometry {
+    CellGeometry at[kRows][kCols];
+};
+
+// Generation order as (row, col) offsets: target, first step, second step.
+constexpr int8_t kHorseLeaps[8][4] = {
+    {-2, -1, -1, 0}, {-2, 1, -1, 0}, {2, -1, 1, 0}, {2, 1, 1, 0},
+    {-1, -2, 0, -1}, {1, -2, 0, -1}, {-1, 2, 0, 1}, {1, 2, 0, 1},
+};
+constexpr int8_t kElephantLeaps[8][6] = {
+    {-3, -2, -1, 0, -2, -1}, {-3, 2, -1, 0, -2, 1}, {3, -2, 1, 0, 2, -1}, {3, 2, 1, 0, 2, 1},
+    {-2, -3, 0, -1, -1, -2}, {2, -3, 0, -1, 1, -2}, {-2, 3, 0, 1, -1, 2}, {2, 3, 0, 1, 1, 2},
+};
+constexpr int8_t kLineSteps[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+
+constexpr Cell cell_at(int32_t row, int32_t col) {
+    return {static_cast<uint8_t>(row), static_cast<uint8_t>(col)};
+}
+
+constexpr Geometry build_geometry() {
+    Geometry g{};
+    for (int32_t row = 0; row < kRows; ++row) {
+        for (int32_t col = 0; col < kCols; ++col) {
+            CellGeometry& cg = g.at[row][col];
+            for (int32_t d = 0; d < 4; ++d) {
+                Line& line = cg.lines[d];
+                for (int32_t r = row + kLineSteps[d][0], c = col + kLineSteps[d][1]; on_board(r, c);
+                     r += kLineSteps[d][0], c += kLineSteps[d][1]) {
+                    line.cells[line.length++] = cell_at(r, c);
+                }
+            }
+            for (const auto& l : kHorseLeaps) {
+                if (!on_board(row + l[0], col + l[1])) continue;
+                const Cell step = cell_at(row + l[2], col + l[3]);
+                cg.horse[cg.horse_count++] = {cell_at(row + l[0], col + l[1]), step, step};
+            }
+            // Both steps lie between the cell and the target, so they are on
+            // the board whenever the target is.
+            for (const auto& l : kElephantLeaps) {
+                if (!on_board(row + l[0], col + l[1])) continue;
+                cg.elephant[cg.elephant_count++] = {cell_at(row + l[0], col + l[1]),
+                                                    cell_at(row + l[2], col + l[3]),
+                                                    cell_at(row + l[4], col + l[5])};
+            }
+        }
+    }
+    return g;
+}
+
+constexpr Geometry kGeometry = build_geometry();
+
+inline const _MSTONE& at(Cell cell) { return m_pan[cell.row][cell.col]; }
 
 // [SECTION] Chariot and cannon
 
-// Slides from (row, col) in direction (dr, dc): stops before an own cell and
-// after the first cell that holds a piece.
-inline void slide(_MMOVE* list, int32_t& count, int32_t row, int32_t col, int32_t dr, int32_t dc,
-                  int32_t colour) {
-    for (int32_t r = row + dr, c = col + dc; on_board(r, c); r += dr, c += dc) {
-        const _MSTONE& target = m_pan[r][c];
-        if (target.nColor == colour) return;
-        list[count++] = {col, row, c, r, target.nType};
-        if (target.nType != kNone) return;
+// Slides along a line: stops before an own cell and after the first cell that
+// holds a piece.
+template <class Out>
+inline void slide(Out& out, int32_t row, int32_t col, const Line& line, int32_t colour) {
+    for (int32_t k = 0; k < line.length; ++k) {
+        const Cell cell = line.cells[k];
+        const _MSTONE& target = at(cell);
+        if (target.nColor == colour) break;
+        out.add(row, col, cell.row, cell.col, target.nType);
+        if (target.nType != kNone) break;
     }
 }
 
-void gen_chariot(_MMOVE* list, int32_t& count, int32_t row, int32_t col, int32_t colour) {
+template <class Out>
+inline void gen_chariot(Out& out, int32_t row, int32_t col, int32_t colour) {
     const int32_t top = palace_top(row, col);
     if (top >= 0) {
         const int32_t centre = top + 1;
@@ -54,50 +166,47 @@ void gen_chariot(_MMOVE* list, int32_t& count, int32_t row, int32_t col, int32_t
         // colour is empty too, so an unplaced back-rank cell blocks it.
         const bool centre_free = m_pan[centre][4].nColor == kNone;
         if (row == top && col == 5) {
-            add_target(list, count, row, col, centre, 4, colour);
-            if (centre_free) add_target(list, count, row, col, bottom, 3, colour);
+            add_target(out, row, col, centre, 4, colour);
+            if (centre_free) add_target(out, row, col, bottom, 3, colour);
         } else if (row == top && col == 3) {
-            add_target(list, count, row, col, centre, 4, colour);
-            if (centre_free) add_target(list, count, row, col, bottom, 5, colour);
+            add_target(out, row, col, centre, 4, colour);
+            if (centre_free) add_target(out, row, col, bottom, 5, colour);
         } else if (row == centre && col == 4) {
-            add_target(list, count, row, col, bottom, 5, colour);
-            add_target(list, count, row, col, top, 3, colour);
-            add_target(list, count, row, col, bottom, 3, colour);
-            add_target(list, count, row, col, top, 5, colour);
+            add_target(out, row, col, bottom, 5, colour);
+            add_target(out, row, col, top, 3, colour);
+            add_target(out, row, col, bottom, 3, colour);
+            add_target(out, row, col, top, 5, colour);
         } else if (row == bottom && col == 5) {
-            add_target(list, count, row, col, centre, 4, colour);
-            if (centre_free) add_target(list, count, row, col, top, 3, colour);
+            add_target(out, row, col, centre, 4, colour);
+            if (centre_free) add_target(out, row, col, top, 3, colour);
         } else if (row == bottom && col == 3) {
-            add_target(list, count, row, col, centre, 4, colour);
-            if (centre_free) add_target(list, count, row, col, top, 5, colour);
+            add_target(out, row, col, centre, 4, colour);
+            if (centre_free) add_target(out, row, col, top, 5, colour);
         }
     }
-    slide(list, count, row, col, 0, -1, colour);
-    slide(list, count, row, col, 0, 1, colour);
-    slide(list, count, row, col, -1, 0, colour);
-    slide(list, count, row, col, 1, 0, colour);
+    for (const Line& line : kGeometry.at[row][col].lines) {
+        slide(out, row, col, line, colour);
+    }
 }
 
-// Walks to the first piece in the direction (the screen), then moves beyond
+// Walks to the first piece along the line (the screen), then moves beyond
 // it; a cannon can neither jump over nor take a cannon.
-inline void cannon_line(_MMOVE* list, int32_t& count, int32_t row, int32_t col, int32_t dr,
-                        int32_t dc, int32_t colour) {
-    int32_t r = row + dr;
-    int32_t c = col + dc;
-    while (on_board(r, c) && m_pan[r][c].nType == kNone) {
-        r += dr;
-        c += dc;
-    }
-    if (!on_board(r, c) || is_cannon_code(m_pan[r][c].nType)) return;
-    for (r += dr, c += dc; on_board(r, c); r += dr, c += dc) {
-        const _MSTONE& target = m_pan[r][c];
-        if (is_cannon_code(target.nType) || target.nColor == colour) return;
-        list[count++] = {col, row, c, r, target.nType};
-        if (target.nType != kNone) return;
+template <class Out>
+inline void cannon_line(Out& out, int32_t row, int32_t col, const Line& line, int32_t colour) {
+    int32_t k = 0;
+    while (k < line.length && at(line.cells[k]).nType == kNone) ++k;
+    if (k == line.length || is_cannon_code(at(line.cells[k]).nType)) return;
+    for (++k; k < line.length; ++k) {
+        const Cell cell = line.cells[k];
+        const _MSTONE& target = at(cell);
+        if (is_cannon_code(target.nType) || target.nColor == colour) break;
+        out.add(row, col, cell.row, cell.col, target.nType);
+        if (target.nType != kNone) break;
     }
 }
 
-void gen_cannon(_MMOVE* list, int32_t& count, int32_t row, int32_t col, int32_t colour) {
+template <class Out>
+inline void gen_cannon(Out& out, int32_t row, int32_t col, int32_t colour) {
     const int32_t top = palace_top(row, col);
     if (top >= 0 && col != 4 && row != top + 1) {
         // From a corner, over the centre, to the opposite corner.
@@ -107,53 +216,39 @@ void gen_cannon(_MMOVE* list, int32_t& count, int32_t row, int32_t col, int32_t 
         const _MSTONE& target = m_pan[tr][tc];
         if (screen.nType != kNone && !is_cannon_code(screen.nType) &&
             !is_cannon_code(target.nType) && target.nColor != colour) {
-            list[count++] = {col, row, tc, tr, target.nType};
+            out.add(row, col, tr, tc, target.nType);
         }
     }
-    cannon_line(list, count, row, col, 0, -1, colour);
-    cannon_line(list, count, row, col, 0, 1, colour);
-    cannon_line(list, count, row, col, -1, 0, colour);
-    cannon_line(list, count, row, col, 1, 0, colour);
+    for (const Line& line : kGeometry.at[row][col].lines) {
+        cannon_line(out, row, col, line, colour);
+    }
 }
 
 // [SECTION] Horse and elephant
 
-struct Leap {
-    int8_t dr, dc;  // target offset
-    int8_t r1, c1;  // first (orthogonal) step, must be empty
-    int8_t r2, c2;  // elephant's diagonal step, must be empty
-};
-
-constexpr Leap kHorseLeaps[8] = {
-    {-2, -1, -1, 0, 0, 0}, {-2, 1, -1, 0, 0, 0}, {2, -1, 1, 0, 0, 0}, {2, 1, 1, 0, 0, 0},
-    {-1, -2, 0, -1, 0, 0}, {1, -2, 0, -1, 0, 0}, {-1, 2, 0, 1, 0, 0}, {1, 2, 0, 1, 0, 0},
-};
-
-constexpr Leap kElephantLeaps[8] = {
-    {-3, -2, -1, 0, -2, -1}, {-3, 2, -1, 0, -2, 1}, {3, -2, 1, 0, 2, -1}, {3, 2, 1, 0, 2, 1},
-    {-2, -3, 0, -1, -1, -2}, {2, -3, 0, -1, 1, -2}, {-2, 3, 0, 1, -1, 2}, {2, 3, 0, 1, 1, 2},
-};
-
-void gen_horse(_MMOVE* list, int32_t& count, int32_t row, int32_t col, int32_t colour) {
-    for (const Leap& leap : kHorseLeaps) {
-        const int32_t tr = row + leap.dr;
-        const int32_t tc = col + leap.dc;
-        if (!on_board(tr, tc)) continue;
-        if (m_pan[row + leap.r1][col + leap.c1].nType != kNone) continue;
-        add_target(list, count, row, col, tr, tc, colour);
+template <class Out>
+inline void gen_horse(Out& out, int32_t row, int32_t col, int32_t colour) {
+    const CellGeometry& cg = kGeometry.at[row][col];
+    for (int32_t k = 0; k < cg.horse_count; ++k) {
+        const Leap& leap = cg.horse[k];
+        if (at(leap.first).nType != kNone) continue;
+        const _MSTONE& target = at(leap.to);
+        if (target.nColor != colour) {
+            out.add(row, col, leap.to.row, leap.to.col, target.nType);
+        }
     }
 }
 
-void gen_elephant(_MMOVE* list, int32_t& count, int32_t row, int32_t col, int32_t colour) {
-    for (const Leap& leap : kElephantLeaps) {
-        const int32_t tr = row + leap.dr;
-        const int32_t tc = col + leap.dc;
-        // Both steps lie between the cell and the target, so they are on the
-        // board whenever the target is.
-        if (!on_board(tr, tc)) continue;
-        if (m_pan[row + leap.r1][col + leap.c1].nType != kNone) continue;
-        if (m_pan[row + leap.r2][col + leap.c2].nType != kNone) continue;
-        add_target(list, count, row, col, tr, tc, colour);
+template <class Out>
+inline void gen_elephant(Out& out, int32_t row, int32_t col, int32_t colour) {
+    const CellGeometry& cg = kGeometry.at[row][col];
+    for (int32_t k = 0; k < cg.elephant_count; ++k) {
+        const Leap& leap = cg.elephant[k];
+        if (at(leap.first).nType != kNone || at(leap.second).nType != kNone) continue;
+        const _MSTONE& target = at(leap.to);
+        if (target.nColor != colour) {
+            out.add(row, col, leap.to.row, leap.to.col, target.nType);
+        }
     }
 }
 
@@ -179,34 +274,38 @@ constexpr int8_t kPalaceSteps[3][3][8][2] = {
     },
 };
 
-void gen_palace_piece(_MMOVE* list, int32_t& count, int32_t row, int32_t col, int32_t colour) {
+template <class Out>
+inline void gen_palace_piece(Out& out, int32_t row, int32_t col, int32_t colour) {
     const int32_t top = palace_top(row, col);
     if (top < 0) return;
     const auto& steps = kPalaceSteps[row - top][col - 3];
     for (const auto& step : steps) {
         if (step[0] < 0) break;
-        add_target(list, count, row, col, top + step[0], 3 + step[1], colour);
+        add_target(out, row, col, top + step[0], 3 + step[1], colour);
     }
 }
 
-void gen_soldier(_MMOVE* list, int32_t& count, int32_t row, int32_t col, int32_t colour) {
+template <class Out>
+inline void gen_soldier(Out& out, int32_t row, int32_t col, int32_t colour) {
     // Palace diagonals go by position only: a soldier stands on these cells
     // only inside the enemy palace, where each of them leads forward.
     if (row == 2 && (col == 3 || col == 5)) {
-        add_target(list, count, row, col, 1, 4, colour);
+        add_target(out, row, col, 1, 4, colour);
     } else if (row == 1 && col == 4) {
-        add_target(list, count, row, col, 0, 3, colour);
-        add_target(list, count, row, col, 0, 5, colour);
+        add_target(out, row, col, 0, 3, colour);
+        add_target(out, row, col, 0, 5, colour);
     } else if (row == 7 && (col == 3 || col == 5)) {
-        add_target(list, count, row, col, 8, 4, colour);
+        add_target(out, row, col, 8, 4, colour);
     } else if (row == 8 && col == 4) {
-        add_target(list, count, row, col, 9, 3, colour);
-        add_target(list, count, row, col, 9, 5, colour);
+        add_target(out, row, col, 9, 3, colour);
+        add_target(out, row, col, 9, 5, colour);
     }
-    if (col > 0) add_target(list, count, row, col, row, col - 1, colour);
-    if (col < kCols - 1) add_target(list, count, row, col, row, col + 1, colour);
+    if (col > 0) add_target(out, row, col, row, col - 1, colour);
+    if (col < kCols - 1) add_target(out, row, col, row, col + 1, colour);
     const int32_t forward = row + (colour == m_eStone ? 1 : -1);
-    if (forward >= 0 && forward < kRows) add_target(list, count, row, col, forward, col, colour);
+    if (forward >= 0 && forward < kRows) {
+        add_target(out, row, col, forward, col, colour);
+    }
 }
 
 // Can a piece of this kind on (row, col) ever land on (tr, tc)? A superset of
@@ -230,52 +329,61 @@ bool could_reach(int32_t kind, int32_t row, int32_t col, int32_t tr, int32_t tc)
     }
 }
 
-}  // namespace
-
-int32_t find_move(_MMOVE* list, int32_t count, int32_t row, int32_t col) {
+template <class Out>
+[[gnu::noinline]] void gen_piece(Out& out, int32_t row, int32_t col) {
     const int32_t code = m_pan[row][col].nType;
-    if (code > kHan + kSoldier || code < 0) return count;
+    if (code > kHan + kSoldier || code < 0) return;
     const int32_t colour = code < kHan ? kCho : kHan;
     switch (code - colour) {
         case kChariot:
-            gen_chariot(list, count, row, col, colour);
+            gen_chariot(out, row, col, colour);
             break;
         case kCannon:
-            gen_cannon(list, count, row, col, colour);
+            gen_cannon(out, row, col, colour);
             break;
         case kHorse:
-            gen_horse(list, count, row, col, colour);
+            gen_horse(out, row, col, colour);
             break;
         case kElephant:
-            gen_elephant(list, count, row, col, colour);
+            gen_elephant(out, row, col, colour);
             break;
         case kGeneral:
         case kGuard:
-            gen_palace_piece(list, count, row, col, colour);
+            gen_palace_piece(out, row, col, colour);
             break;
         case kSoldier:
-            gen_soldier(list, count, row, col, colour);
+            gen_soldier(out, row, col, colour);
             break;
         default:
             break;
     }
-    return count;
 }
 
-// [SECTION] Side-wide list
-
-int32_t find_allmove(_MMOVE* list, int32_t count, int32_t colour) {
+// Generates the moves of every piece of the colour, cells in row-major order.
+// The side's cells are gathered first without a branch per cell: which cells
+// are the side's is unpredictable, and mispredicted branches would cost more
+// than the moves themselves.
+template <class Out>
+inline void gen_side(Out& out, int32_t colour) {
+    Cell own[kRows * kCols];
+    int32_t nown = 0;
     for (int32_t row = 0; row < kRows; ++row) {
         for (int32_t col = 0; col < kCols; ++col) {
-            if (m_pan[row][col].nColor != colour) continue;
-            // No position with a side's real piece set comes near this (see
-            // the capacity test); boards made up of extra pieces stop here
-            // instead of writing past the list.
-            if (count > kMovesPerSide - kMovesPerPiece) goto sort;
-            count = find_move(list, count, row, col);
+            own[nown] = cell_at(row, col);
+            nown += m_pan[row][col].nColor == colour ? 1 : 0;
         }
     }
-sort:
+    for (int32_t k = 0; k < nown; ++k) {
+        // No position with a side's real piece set comes near this (see the
+        // capacity test); boards made up of extra pieces stop here instead of
+        // writing past the list.
+        if (out.count > kMovesPerSide - kMovesPerPiece) break;
+        gen_piece(out, own[k].row, own[k].col);
+    }
+}
+
+// Stable insertion sort by captured code.
+inline void sort_by_capture(_MMOVE* list, int32_t count) {
     for (int32_t i = 1; i < count; ++i) {
         const _MMOVE mv = list[i];
         int32_t j = i;
@@ -285,7 +393,50 @@ sort:
         }
         list[j] = mv;
     }
+}
+
+}  // namespace
+
+int32_t find_move(_MMOVE* list, int32_t count, int32_t row, int32_t col) {
+    ListOut out{list, count};
+    gen_piece(out, row, col);
+    return out.count;
+}
+
+// [SECTION] Side-wide list
+
+int32_t find_allmove(_MMOVE* list, int32_t count, int32_t colour) {
+    ListOut out{list, count};
+    gen_side(out, colour);
+    count = out.count;
+    // The stable sort by nConfirm. Most moves are quiet (14, the largest
+    // code), so the quiet tail after the last capture already stands where
+    // it belongs; before it, quiet moves slide back in order and the few
+    // captures are sorted at the front.
+    int32_t end = count;
+    while (end > 0 && list[end - 1].nConfirm == kNone) --end;
+    _MMOVE captures[kMovesPerSide];
+    int32_t ncaptures = 0;
+    int32_t back = end;
+    for (int32_t i = end - 1; i >= 0; --i) {
+        if (list[i].nConfirm == kNone) {
+            list[--back] = list[i];
+        } else {
+            captures[ncaptures++] = list[i];
+        }
+    }
+    for (int32_t i = 0; i < ncaptures; ++i) list[i] = captures[ncaptures - 1 - i];
+    sort_by_capture(list, ncaptures);
     return count;
+}
+
+int32_t find_captures(_MMOVE* list, int32_t colour, _MMOVE& first_quiet, bool& has_quiet) {
+    CaptureOut out{list, 0, {0, 0, 0, 0, kNone}, false};
+    gen_side(out, colour);
+    sort_by_capture(list, out.count);
+    first_quiet = out.first_quiet;
+    has_quiet = out.has_quiet;
+    return out.count;
 }
 
 // [SECTION] Check test

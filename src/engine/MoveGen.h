@@ -26,6 +26,12 @@ int32_t find_move(_MMOVE* list, int32_t count, int32_t row, int32_t col);
 // last, each group in generation order. list must hold kMovesPerSide moves.
 int32_t find_allmove(_MMOVE* list, int32_t count, int32_t colour);
 
+// The capture part of find_allmove's list, for nodes that look no further:
+// only the captures, sorted the same way, and the first quiet move in
+// generation order (has_quiet false when there is none). With the quiet
+// moves after the captures this is exactly find_allmove's list.
+int32_t find_captures(_MMOVE* list, int32_t colour, _MMOVE& first_quiet, bool& has_quiet);
+
 // True when the general of the colour (the piece whose code equals it) is the
 // destination of some chariot, cannon, horse, elephant or soldier move of the
 // other colour on m_pan. Generals and guards never give check.

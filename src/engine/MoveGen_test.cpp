@@ -410,6 +410,23 @@ TEST(Playouts, MovesEndOffOwnCellsAndUndoRestoresEverything) {
                     const int32_t count = find_allmove(list, 0, side);
                     ASSERT_TRUE(same_moves(list, count, reference_list(side)))
                         << "order differs at ply " << ply;
+                    {
+                        // The capture-only list is the sorted list's capture prefix,
+                        // and its first quiet move is the first quiet move there.
+                        _MMOVE captures[kMovesPerSide];
+                        _MMOVE quiet{};
+                        bool has_quiet = false;
+                        const int32_t ncaptures = find_captures(captures, side, quiet, has_quiet);
+                        ASSERT_LE(ncaptures, count);
+                        ASSERT_EQ(std::memcmp(captures, list,
+                                              sizeof(_MMOVE) * static_cast<std::size_t>(ncaptures)),
+                                  0);
+                        ASSERT_EQ(has_quiet, ncaptures < count);
+                        if (has_quiet) {
+                            ASSERT_EQ(list[ncaptures].nConfirm, kNone);
+                            ASSERT_EQ(std::memcmp(&quiet, &list[ncaptures], sizeof quiet), 0);
+                        }
+                    }
                     ASSERT_EQ(is_jangun(kCho), attacked_by_definition(kCho));
                     ASSERT_EQ(is_jangun(kHan), attacked_by_definition(kHan));
                     if (count == 0) break;

@@ -1,0 +1,180 @@
+#include "CliCommon.h"
+
+#include <charconv>
+
+#include "engine/Engine.h"
+#include "engine/Fen.h"
+
+namespace janggi::cli {
+
+namespace {
+
+bool parse_colour(std::string_view text, int32_t& colour) {
+    if (text == "cho") {
+        colour = kCho;
+    } else if (text == "han") {
+        colour = kHan;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool parse_long(std::string_view text, long& value) {
+    long parsed = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, parsed);
+    if (result.ec != std::errc() || result.ptr != end) return false;
+    value = parsed;
+    return true;
+}
+
+constexpr std::string_view kValueOptions[] = {"--fen",   "--bottom", "--side", "--arrangement",
+                                              "--level", "--think",  "--seed"};
+
+bool takes_value(std::string_view name) {
+    for (std::string_view known : kValueOptions) {
+        if (name == known) return true;
+    }
+    return false;
+}
+
+bool apply_option(std::string_view name, std::string_view value, Options& opts, Failure& fail) {
+    if (name == "--fen") {
+        opts.fen = value;
+        opts.has_fen = true;
+    } else if (name == "--bottom") {
+        if (!parse_colour(value, opts.bottom)) {
+            fail.message = "--bottom must be cho or han";
+            return false;
+        }
+        opts.has_bottom = true;
+    } else if (name == "--side") {
+        if (!parse_colour(value, opts.side)) {
+            fail.message = "--side must be cho or han";
+            return false;
+        }
+    } else if (name == "--arrangement") {
+        if (!parse_pair(value, 0, 3, 0, 3, opts.arrangement_bottom, opts.arrangement_top)) {
+            fail.message = "--arrangement must be two codes 0..3 such as 1,2";
+            return false;
+        }
+    } else if (name == "--level") {
+        if (!parse_int(value, 0, 5, opts.level)) {
+            fail.message = "--level must be 0..5";
+            return false;
+        }
+    } else if (name == "--think") {
+        if (!parse_int(value, 1, 3600, opts.think)) {
+            fail.message = "--think must be whole seconds 1..3600";
+            return false;
+        }
+    } else if (name == "--seed") {
+        if (!parse_long(value, opts.seed)) {
+            fail.message = "--seed must be an integer";
+            return false;
+        }
+        opts.has_seed = true;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool parse_int(std::string_view text, int32_t low, int32_t high, int32_t& value) {
+    int32_t parsed = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, parsed);
+    if (result.ec != std::errc() || result.ptr != end || parsed < low || parsed > high) {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+bool parse_pair(std::string_view text, int32_t low1, int32_t high1, int32_t low2, int32_t high2,
+                int32_t& a, int32_t& b) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos) return false;
+    return parse_int(text.substr(0, comma), low1, high1, a) &&
+           parse_int(text.substr(comma + 1), low2, high2, b);
+}
+
+bool parse_options(std::span<const std::string_view> args, Options& opts, Failure& fail) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg.size() < 2 || arg.substr(0, 2) != "--") {
+            if (opts.command.empty()) {
+                opts.command = arg;
+            } else {
+                opts.operands.push_back(arg);
+            }
+            continue;
+        }
+        std::string_view name = arg;
+        std::string_view value;
+        bool has_value = false;
+        if (const std::size_t eq = arg.find('='); eq != std::string_view::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+            has_value = true;
+        }
+        if (name == "--help") {
+            opts.help = true;
+            continue;
+        }
+        if (!takes_value(name)) {
+            fail.message = "unknown option '" + std::string(name) + "' (see --help)";
+            return false;
+        }
+        if (!has_value) {
+            if (i + 1 >= args.size()) {
+                fail.message = "option " + std::string(name) + " needs a value";
+                return false;
+            }
+            value = args[++i];
+        }
+        if (!apply_option(name, value, opts, fail)) return false;
+    }
+    return true;
+}
+
+int32_t set_up_position(const Options& opts, Failure& fail) {
+    int32_t side = kCho;
+    if (opts.has_fen) {
+        Position position;
+        std::string error;
+        if (!parse_fen(opts.fen, position, error)) {
+            fail.message = "bad FEN: " + error;
+            return -1;
+        }
+        load_position(position, opts.bottom);
+        side = position.side_to_move;
+    } else {
+        J_init_ready(opts.bottom, other_colour(opts.bottom), opts.arrangement_bottom,
+                     opts.arrangement_top);
+    }
+    return opts.side >= 0 ? opts.side : side;
+}
+
+const char* colour_name(int32_t colour) { return colour == kHan ? "han" : "cho"; }
+
+void print_position(std::FILE* out, int32_t side) {
+    std::fprintf(out, "     0 1 2 3 4 5 6 7 8\n");
+    for (int32_t row = 0; row < kRows; ++row) {
+        std::fprintf(out, "  %d ", row);
+        for (int32_t col = 0; col < kCols; ++col) {
+            const int32_t code = m_pan[row][col].nType;
+            std::fprintf(out, " %c", code == kNone ? '.' : piece_letter(code));
+        }
+        std::fprintf(out, "\n");
+    }
+    std::fprintf(out, "  %s at the bottom, %s to move\n  fen %s\n", colour_name(m_uStone),
+                 colour_name(side), format_fen(m_pan, side).c_str());
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace janggi::cli

@@ -1,0 +1,158 @@
+// The search commands of janggi-engine: one search with its figures, and the
+// bench table over a fixed set of positions at every level.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <iterator>
+#include <string>
+
+#include "CliCommon.h"
+#include "EngineCli.h"
+#include "engine/Engine.h"
+#include "engine/Fen.h"
+#include "engine/Search.h"
+
+namespace janggi::cli {
+
+namespace {
+
+struct BenchPosition {
+    const char* name;
+    const char* fen;  // the side to move plays from the top
+};
+
+// The computer always plays the top side, so each position is set up with
+// the side to move at the top.
+constexpr BenchPosition kBenchPositions[] = {
+    {"opening, han replies", "rbna1abnr/4k4/1c5c1/p1p1p1p1p/9/4P4/P1P3P1P/1C5C1/4K4/RBNA1ABNR b"},
+    {"opening, cho first from the top",
+     "RNBA1ABNR/4K4/1C5C1/P1P1P1P1P/9/9/p1p1p1p1p/1c5c1/4k4/rnba1abnr w"},
+    {"middlegame, many captures",
+     "2bakab2/9/1cn2rn2/p1p1c1p1p/9/4p4/P1P3P1P/1CN1C1N2/4K4/R1BA1AB1R b"},
+    {"middlegame, open files", "r1bakab1r/9/1cn3nc1/p3p1p1p/2p6/6P2/P1P1P3P/1CN3NC1/9/R1BAKAB1R b"},
+    {"middlegame, cho to move from the top",
+     "R1BAKAB1R/9/1CN3NC1/P3P1P1P/2P6/6p2/p1p1p3p/1cn3nc1/9/r1bakab1r w"},
+    {"palace attack on han", "3k1a3/4R4/5C3/9/9/9/9/9/4A4/3K1A3 b"},
+    {"palace defence with cannons", "3akc3/4a4/4c4/9/9/9/9/5N3/3RK4/3A1A3 b"},
+    {"endgame, chariot against soldiers", "3k5/4a4/9/9/9/4p4/2p6/2R6/4A4/3K5 b"},
+    {"endgame, horse and cannon", "3aka3/9/9/9/9/9/2n6/9/3KA4/4C4 b"},
+    {"general can be taken", "4k4/9/9/9/9/9/9/9/4K4/2R1r4 b"},
+};
+
+struct SearchFigures {
+    _MMOVE move;
+    int32_t score;
+    uint64_t nodes;
+    double seconds;
+};
+
+SearchFigures timed_search(int32_t level, int32_t think) {
+    const auto start = std::chrono::steady_clock::now();
+    J_play_ai(level, 0, think);
+    return {m_best_move, J_ai_score(), J_ai_nodes(), seconds_since(start)};
+}
+
+double per_second(uint64_t nodes, double seconds) {
+    return seconds > 0.0 ? static_cast<double>(nodes) / seconds : 0.0;
+}
+
+// The search plays the top side: the side to move goes to the top unless
+// the caller placed the sides explicitly.
+bool set_up_search_position(const Options& opts, Failure& fail) {
+    Options placed = opts;
+    int32_t side = kCho;
+    if (opts.has_fen) {
+        Position position;
+        std::string error;
+        if (!parse_fen(opts.fen, position, error)) {
+            fail.message = "bad FEN: " + error;
+            return false;
+        }
+        side = position.side_to_move;
+    }
+    if (opts.side >= 0) side = opts.side;
+    if (!opts.has_bottom) {
+        placed.bottom = other_colour(side);
+    } else if (opts.bottom == side) {
+        fail.message = "the computer plays the top side: the side to move cannot be at the bottom";
+        return false;
+    }
+    placed.side = side;
+    return set_up_position(placed, fail) >= 0;
+}
+
+}  // namespace
+
+int command_search(const Options& opts, std::FILE* out, Failure& fail) {
+    if (!opts.operands.empty()) {
+        fail.message = "search takes no operands";
+        return kExitBadInput;
+    }
+    if (!set_up_search_position(opts, fail)) return kExitBadInput;
+    const long seed = opts.has_seed ? opts.seed : static_cast<long>(std::time(nullptr));
+    srand48(seed);
+    print_position(out, m_eStone);
+    J_stop_ai(false);
+    const SearchFigures f = timed_search(opts.level, opts.think);
+    std::fprintf(out, "level %d, think %d s, seed %ld\n", opts.level, opts.think, seed);
+    if (f.move.nFromX == f.move.nToX && f.move.nFromY == f.move.nToY) {
+        std::fprintf(out, "no move\n");
+    } else {
+        std::fprintf(out, "move %c (%d,%d)-(%d,%d)%s, score %d\n",
+                     piece_letter(m_pan[f.move.nFromY][f.move.nFromX].nType), f.move.nFromY,
+                     f.move.nFromX, f.move.nToY, f.move.nToX, m_bEnd ? " takes the general" : "",
+                     f.score);
+    }
+    std::fprintf(out, "nodes %llu, time %.3f s, %.2f million nodes/s\n",
+                 static_cast<unsigned long long>(f.nodes), f.seconds,
+                 per_second(f.nodes, f.seconds) / 1e6);
+    return kExitOk;
+}
+
+int command_bench(const Options& opts, std::FILE* out, Failure& fail) {
+    if (!opts.operands.empty() || opts.has_fen) {
+        fail.message = "bench takes no position and no operands";
+        return kExitBadInput;
+    }
+    constexpr long kSeed = 1;
+    constexpr int32_t kThink = 43;
+    std::fprintf(out, "%d positions, think %d s, seed %ld\n",
+                 static_cast<int>(std::size(kBenchPositions)), kThink, kSeed);
+    std::fprintf(out, "%5s %10s %14s %14s %10s\n", "level", "time s", "nodes", "nodes/s", "max s");
+    uint64_t total_nodes = 0;
+    double total_seconds = 0.0;
+    J_stop_ai(false);
+    for (int32_t level = 0; level <= 5; ++level) {
+        uint64_t nodes = 0;
+        double seconds = 0.0;
+        double longest = 0.0;
+        for (const BenchPosition& p : kBenchPositions) {
+            Options position_opts;
+            position_opts.fen = p.fen;
+            position_opts.has_fen = true;
+            if (!set_up_search_position(position_opts, fail)) {
+                fail.message = std::string(p.name) + ": " + fail.message;
+                return kExitBadInput;
+            }
+            srand48(kSeed);
+            const SearchFigures f = timed_search(level, kThink);
+            nodes += f.nodes;
+            seconds += f.seconds;
+            longest = std::max(longest, f.seconds);
+        }
+        std::fprintf(out, "%5d %10.3f %14llu %14.0f %10.3f\n", level, seconds,
+                     static_cast<unsigned long long>(nodes), per_second(nodes, seconds), longest);
+        std::fflush(out);
+        total_nodes += nodes;
+        total_seconds += seconds;
+    }
+    std::fprintf(out, "%5s %10.3f %14llu %14.0f\n", "total", total_seconds,
+                 static_cast<unsigned long long>(total_nodes),
+                 per_second(total_nodes, total_seconds));
+    std::fprintf(out, "Bench: %llu\n", static_cast<unsigned long long>(total_nodes));
+    return kExitOk;
+}
+
+}  // namespace janggi::cli
