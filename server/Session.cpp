@@ -142,6 +142,9 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
         const std::uint32_t id = frame.requestId;
         const auto type = static_cast<std::uint8_t>(wire::typeOf(frame.message));
         auto& reg = m_core.registry;
+        if (type >= static_cast<std::uint8_t>(wire::MessageType::Welcome)) {
+            return refuse(type, id, code::kMalformedFrame, "not a request");
+        }
         switch (wire::typeOf(frame.message)) {
             case wire::MessageType::Hello: {
                 const auto& hello = std::get<wire::Hello>(frame.message);
