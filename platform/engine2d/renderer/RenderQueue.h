@@ -32,6 +32,8 @@ struct RenderBatch {
     Texture2D* texture = nullptr;
     GLProgram* program = nullptr;
     BlendFunc blend;
+    // Quads: the batch's quads. StencilContentBegin and StencilEnd: the quads
+    // of the level's mask (the device draws them again to undo the mask).
     std::uint32_t firstQuad = 0;
     std::uint32_t quadCount = 0;
     int stencilLevel = 0;  // for stencil commands: the level being written or tested
@@ -58,7 +60,13 @@ class RenderQueue {
     std::size_t drawCallCount() const;
 
   private:
-    void addCommand(RenderBatch::Kind kind, int level);
+    void addCommand(RenderBatch::Kind kind, int level, std::uint32_t first, std::uint32_t count);
+
+    struct MaskRange {
+        std::uint32_t first = 0;
+        std::uint32_t end = 0;
+    };
+    std::vector<MaskRange> masks_;
 
     std::vector<Vertex> vertices_;
     std::vector<RenderBatch> batches_;

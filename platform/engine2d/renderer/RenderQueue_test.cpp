@@ -65,7 +65,8 @@ TEST(RenderQueue, StencilCommandsSplitBatchesAndNest) {
     queue.endStencil();
     queue.addQuad(a, p, BlendFunc{}, quad);
     EXPECT_EQ(queue.stencilDepth(), 0);
-    EXPECT_EQ(queue.drawCallCount(), 6u);
+    // Six quad batches, and each level's mask drawn again to undo it.
+    EXPECT_EQ(queue.drawCallCount(), 8u);
     using K = RenderBatch::Kind;
     const K kinds[] = {K::Quads, K::StencilMaskBegin, K::Quads,      K::StencilContentBegin,
                        K::Quads, K::StencilMaskBegin, K::Quads,      K::StencilContentBegin,
@@ -74,6 +75,14 @@ TEST(RenderQueue, StencilCommandsSplitBatchesAndNest) {
     for (std::size_t i = 0; i < std::size(kinds); ++i) EXPECT_EQ(queue.batches()[i].kind, kinds[i]);
     EXPECT_EQ(queue.batches()[4].stencilLevel, 1);
     EXPECT_EQ(queue.batches()[8].stencilLevel, 2);
+    struct Range {
+        std::size_t batch;
+        std::uint32_t first, count;
+    };
+    for (const Range r : {Range{3, 1, 1}, Range{7, 3, 1}, Range{9, 3, 1}, Range{10, 1, 1}}) {
+        EXPECT_EQ(queue.batches()[r.batch].firstQuad, r.first) << r.batch;
+        EXPECT_EQ(queue.batches()[r.batch].quadCount, r.count) << r.batch;
+    }
 }
 
 }  // namespace

@@ -237,9 +237,7 @@ void Director::mainLoop() {
     step(static_cast<float>(dt));
 }
 
-void Director::drawScene() {
-    queue_.clear();
-    if (running_ != nullptr) running_->visit(queue_, AffineTransform::identity());
+FrameSetup Director::frameSetup() {
     GLView* view = getOpenGLView();
     FrameSetup frame;
     frame.frameWidth = static_cast<int>(view->getFrameSize().width);
@@ -247,13 +245,26 @@ void Director::drawScene() {
     frame.viewport = view->getViewPortRect();
     frame.designSize = view->getDesignResolutionSize();
     frame.clearColor = clearColor_;
-    RenderDevice& device = getRenderDevice();
-    RenderDevice::setCurrent(&device);
-    device.render(queue_, frame);
-    view->swapBuffers();
+    return frame;
 }
 
-bool Director::captureScreen(Image& out) { return getRenderDevice().readPixels(out); }
+void Director::drawScene() {
+    queue_.clear();
+    if (running_ != nullptr) running_->visit(queue_, AffineTransform::identity());
+    RenderDevice& device = getRenderDevice();
+    RenderDevice::setCurrent(&device);
+    device.render(queue_, frameSetup());
+    getOpenGLView()->swapBuffers();
+}
+
+bool Director::captureScreen(Image& out) {
+    // The back buffer is undefined after a swap: draw the last frame again and
+    // read it before anything is swapped.
+    RenderDevice& device = getRenderDevice();
+    if (!device.hasGL()) return false;
+    device.render(queue_, frameSetup());
+    return device.readPixels(out);
+}
 
 int Director::addFrameHook(std::function<void()> hook) {
     const int id = nextHookId_++;

@@ -99,7 +99,7 @@ class Director {
     const RenderQueue& lastFrameQueue() const { return queue_; }
     // Visits the running scene into the draw list and renders it.
     void drawScene();
-    // Reads the last frame back; false without GL.
+    // Reads the last frame back, rows top first; false without GL.
     bool captureScreen(Image& out);
 
   private:
@@ -107,6 +107,7 @@ class Director {
     ~Director();
     void setNextScene();
     void endNow();
+    FrameSetup frameSetup();
 
     Scheduler scheduler_;
     EventDispatcher dispatcher_;

@@ -1,0 +1,199 @@
+// Renders a small scene through SDL's offscreen driver with OpenGL ES 2 and
+// checks pixels at known places. Skips when no GL context can be made.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+
+#include "Actions.h"
+#include "Director.h"
+#include "FileUtils.h"
+#include "GlDevice.h"
+#include "RenderQueue.h"
+#include "Scene.h"
+#include "SdlGLView.h"
+#include "ShaderCache.h"
+#include "Sprite.h"
+#include "SpriteFrameCache.h"
+#include "TextureCache.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+// Mesa and SDL keep allocations of the GL driver they unload again, which
+// LeakSanitizer then reports from an unknown module. The GL test leaves leak
+// checks to the headless tests, which cover the engine's own objects.
+#define E2D_LSAN_DISABLE() __lsan_disable()
+#define E2D_LSAN_ENABLE() __lsan_enable()
+#else
+#define E2D_LSAN_DISABLE()
+#define E2D_LSAN_ENABLE()
+#endif
+
+namespace e2d {
+namespace {
+
+constexpr const char* kSheet = R"(<plist version="1.0"><dict><key>frames</key><dict>
+  <key>green.png</key><dict><key>frame</key><string>{{0,0},{32,32}}</string></dict>
+  <key>white.png</key><dict><key>frame</key><string>{{32,0},{32,32}}</string></dict>
+  <key>red.png</key><dict><key>frame</key><string>{{64,0},{32,32}}</string></dict>
+</dict></dict></plist>)";
+
+Texture2D* sheetTexture() {
+    Image image;
+    image.width = 96;
+    image.height = 32;
+    image.premultiplied = true;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 96; ++x) {
+            const std::uint8_t px[3][4] = {
+                {0, 255, 0, 255}, {255, 255, 255, 255}, {255, 0, 0, 255}};
+            image.rgba.insert(image.rgba.end(), px[x / 32], px[x / 32] + 4);
+        }
+    }
+    return Texture2D::createWithImage(std::move(image));
+}
+
+class OffscreenRenderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        E2D_LSAN_DISABLE();
+        sdl::WindowOptions options;
+        options.offscreen = true;
+        options.width = 180;
+        options.height = 320;
+        view_ = sdl::SdlGLView::create(options);
+        if (view_ == nullptr) GTEST_SKIP() << "no OpenGL ES 2 context on this machine";
+        view_->retain();
+        view_->setDesignResolutionSize(720, 1280, ResolutionPolicy::ExactFit);
+        Director& director = Director::getInstance();
+        director.setOpenGLView(view_);
+        director.setRenderDevice(&view_->device());
+        FileUtils::getInstance().setDefaultResourceRootPath(E2D_ASSETS_DIR);
+    }
+    void TearDown() override {
+        Director::destroyInstance();
+        FileUtils::destroyInstance();
+        AutoreleasePool::drain();
+        if (view_ != nullptr) view_->release();
+        E2D_LSAN_ENABLE();
+    }
+    // The pixel at a design-space point of the captured frame.
+    const std::uint8_t* at(const Image& image, float x, float y) {
+        const int px = static_cast<int>(x * 0.25f);
+        const int py = static_cast<int>((1280.0f - y) * 0.25f);
+        return &image.rgba[(static_cast<std::size_t>(py) * static_cast<std::size_t>(image.width) +
+                            static_cast<std::size_t>(px)) *
+                           4];
+    }
+    sdl::SdlGLView* view_ = nullptr;
+};
+
+TEST_F(OffscreenRenderTest, SmallSceneHasTheRightPixels) {
+    ASSERT_NE(ShaderCache::getInstance().getGrayProgram(), nullptr) << "raw/gray.fsh missing";
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B{0, 0, 255, 255}));
+    scene->addChild(LayerColor::create(Color4B{255, 0, 0, 128}, 360, 640));
+    ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFileContent(kSheet, "test.plist",
+                                                                               sheetTexture()));
+
+    Sprite* green = Sprite::createWithSpriteFrameName("green.png");
+    green->setPosition(540, 1100);
+    green->setScale(4.0f);
+    scene->addChild(green);
+
+    Sprite* turned = Sprite::createWithSpriteFrameName("white.png");
+    turned->setPosition(180, 1100);
+    turned->setScale(3.0f);
+    turned->setRotation(45.0f);
+    scene->addChild(turned);
+
+    Sprite* grey = Sprite::createWithSpriteFrameName("red.png");
+    grey->setPosition(540, 300);
+    grey->setScale(4.0f);
+    grey->setGLProgram(ShaderCache::getInstance().getGrayProgram());
+    scene->addChild(grey);
+
+    Sprite* red = Sprite::createWithSpriteFrameName("red.png");
+    red->setPosition(540, 600);
+    red->setScale(2.0f);
+    scene->addChild(red);
+
+    Director& director = Director::getInstance();
+    director.runWithScene(scene);
+    director.step(1.0f / 60.0f);
+
+    Image image;
+    ASSERT_TRUE(director.captureScreen(image));
+    ASSERT_EQ(image.width, 180);
+    ASSERT_EQ(image.height, 320);
+    const std::string png =
+        (std::filesystem::temp_directory_path() / "e2d_offscreen_scene.png").string();
+    EXPECT_TRUE(sdl::saveScreenshot(png));
+
+    struct Probe {
+        const char* what;
+        float x, y;
+        int r, g, b;
+    };
+    const Probe probes[] = {
+        {"background", 700, 1270, 0, 0, 255},
+        {"half-opaque red over blue", 100, 100, 128, 0, 127},
+        {"scaled green sprite", 540, 1100, 0, 255, 0},
+        {"green sprite edge inside", 600, 1160, 0, 255, 0},
+        {"outside green sprite", 620, 1180, 0, 0, 255},
+        {"rotated sprite centre", 180, 1100, 255, 255, 255},
+        {"rotated sprite tip", 240, 1100, 255, 255, 255},
+        {"cut corner of rotated sprite", 225, 1145, 0, 0, 255},
+        {"grey sprite", 540, 300, 76, 76, 76},
+        {"red sprite", 540, 600, 255, 0, 0},
+    };
+    for (const Probe& p : probes) {
+        const std::uint8_t* px = at(image, p.x, p.y);
+        EXPECT_NEAR(px[0], p.r, 3) << p.what;
+        EXPECT_NEAR(px[1], p.g, 3) << p.what;
+        EXPECT_NEAR(px[2], p.b, 3) << p.what;
+    }
+    // Colour layers share the white texture; sheet sprites share the sheet,
+    // except where the grey program interrupts the run.
+    EXPECT_EQ(director.lastFrameQueue().drawCallCount(), 4u);
+}
+
+TEST_F(OffscreenRenderTest, StencilClipsContentToTheMask) {
+    // Draw a mask quad and clipped content straight through the device.
+    Texture2D* white = TextureCache::getInstance().getWhiteTexture();
+    GLProgram* program = ShaderCache::getInstance().getDefaultProgram();
+    auto quad = [](float x0, float y0, float x1, float y1, std::uint8_t r, std::uint8_t g,
+                   std::uint8_t b) {
+        std::array<Vertex, 4> v{
+            Vertex{x0, y0, r, g, b, 255, 0.5f, 0.5f}, Vertex{x1, y0, r, g, b, 255, 0.5f, 0.5f},
+            Vertex{x0, y1, r, g, b, 255, 0.5f, 0.5f}, Vertex{x1, y1, r, g, b, 255, 0.5f, 0.5f}};
+        return v;
+    };
+    RenderQueue queue;
+    auto add = [&](std::array<Vertex, 4> v) {
+        const Vertex q[4] = {v[0], v[1], v[2], v[3]};
+        queue.addQuad(white, program, BlendFunc::alphaPremultiplied(), q);
+    };
+    queue.beginStencilMask();
+    add(quad(0, 0, 360, 1280, 0, 0, 0));  // the left half
+    queue.beginStencilContent();
+    add(quad(0, 0, 720, 1280, 0, 255, 0));  // green, clipped to the left half
+    queue.endStencil();
+    add(quad(0, 0, 720, 200, 255, 0, 0));  // red along the bottom, not clipped
+
+    FrameSetup frame;
+    frame.frameWidth = 180;
+    frame.frameHeight = 320;
+    frame.viewport = Rect(0, 0, 180, 320);
+    frame.designSize = Size(720, 1280);
+    view_->device().render(queue, frame);
+    Image image;
+    ASSERT_TRUE(view_->device().readPixels(image));
+    EXPECT_EQ(at(image, 100, 800)[1], 255) << "inside the mask";
+    EXPECT_EQ(at(image, 600, 800)[1], 0) << "outside the mask";
+    EXPECT_EQ(at(image, 600, 100)[0], 255) << "after the clip ends";
+}
+
+}  // namespace
+}  // namespace e2d

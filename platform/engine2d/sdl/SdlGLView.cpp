@@ -1,0 +1,228 @@
+#include "SdlGLView.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "Director.h"
+#include "GlDevice.h"
+#include "util/Log.h"
+
+namespace e2d::sdl {
+namespace {
+
+bool isBackKey(SDL_Keycode key) {
+    return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK;
+}
+
+KeyCode mapKey(SDL_Keycode key) {
+    if (isBackKey(key)) return KeyCode::Back;
+    switch (key) {
+        case SDLK_RETURN:
+            return KeyCode::Enter;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_MENU:
+            return KeyCode::Menu;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        default:
+            return KeyCode::None;
+    }
+}
+
+}  // namespace
+
+SdlGLView* SdlGLView::create(const WindowOptions& options) {
+    if (options.offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        JLOG_ERROR("engine2d", "SDL video cannot start: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    SDL_Window* window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         options.width, options.height, flags);
+    if (window == nullptr) {
+        JLOG_ERROR("engine2d", "SDL window cannot be made: %s", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (context == nullptr) {
+        JLOG_ERROR("engine2d", "no OpenGL ES 2 context: %s", SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    if (options.vsync && !options.offscreen) SDL_GL_SetSwapInterval(1);
+
+    auto* view = new SdlGLView();
+    view->window_ = window;
+    view->context_ = context;
+    view->device_ = std::make_unique<GlDevice>();
+    if (!view->device_->init()) {
+        view->release();
+        return nullptr;
+    }
+    view->updateFrameFromWindow();
+    view->autorelease();
+    return view;
+}
+
+SdlGLView::~SdlGLView() { end(); }
+
+void SdlGLView::end() {
+    if (window_ == nullptr) return;
+    Director* director = Director::peekInstance();
+    if (director != nullptr && &director->getRenderDevice() == device_.get()) {
+        director->setRenderDevice(nullptr);
+    }
+    device_.reset();  // deletes GL objects while the context is still current
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    context_ = nullptr;
+    window_ = nullptr;
+}
+
+void SdlGLView::updateFrameFromWindow() {
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GL_GetDrawableSize(window_, &pw, &ph);
+    if (w <= 0 || h <= 0 || pw <= 0 || ph <= 0) return;
+    pixelRatioX_ = static_cast<float>(pw) / static_cast<float>(w);
+    pixelRatioY_ = static_cast<float>(ph) / static_cast<float>(h);
+    const Size design = getDesignResolutionSize();
+    const ResolutionPolicy policy = getResolutionPolicy();
+    setFrameSize(static_cast<float>(pw), static_cast<float>(ph));
+    if (design.width > 0.0f && policy != ResolutionPolicy::Unknown) {
+        setDesignResolutionSize(design.width, design.height, policy);
+    }
+}
+
+void SdlGLView::swapBuffers() {
+    if (window_ != nullptr) SDL_GL_SwapWindow(window_);
+}
+
+void SdlGLView::pollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) handleEvent(event);
+}
+
+void SdlGLView::handleEvent(const SDL_Event& event) {
+    const std::intptr_t mouseId = 0;
+    switch (event.type) {
+        case SDL_QUIT:
+            closeRequested_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateFrameFromWindow();
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                mouseDown_ = false;
+                cancelAllTouches();
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION: {
+            if (event.type == SDL_MOUSEMOTION ? event.motion.which == SDL_TOUCH_MOUSEID
+                                              : event.button.which == SDL_TOUCH_MOUSEID) {
+                break;  // synthesised from a finger, which arrives on its own
+            }
+            const float x = static_cast<float>(event.type == SDL_MOUSEMOTION ? event.motion.x
+                                                                             : event.button.x) *
+                            pixelRatioX_;
+            const float y = static_cast<float>(event.type == SDL_MOUSEMOTION ? event.motion.y
+                                                                             : event.button.y) *
+                            pixelRatioY_;
+            if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
+                mouseDown_ = true;
+                handleTouchesBegin(1, &mouseId, &x, &y);
+            } else if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT &&
+                       mouseDown_) {
+                mouseDown_ = false;
+                handleTouchesEnd(1, &mouseId, &x, &y);
+            } else if (event.type == SDL_MOUSEMOTION && mouseDown_) {
+                handleTouchesMove(1, &mouseId, &x, &y);
+            }
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Finger ids start after the mouse's.
+            const std::intptr_t id = static_cast<std::intptr_t>(event.tfinger.fingerId) + 1;
+            const float x = event.tfinger.x * getFrameSize().width;
+            const float y = event.tfinger.y * getFrameSize().height;
+            if (event.type == SDL_FINGERDOWN) handleTouchesBegin(1, &id, &x, &y);
+            if (event.type == SDL_FINGERMOTION) handleTouchesMove(1, &id, &x, &y);
+            if (event.type == SDL_FINGERUP) handleTouchesEnd(1, &id, &x, &y);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const KeyCode code = mapKey(event.key.keysym.sym);
+            if (code == KeyCode::None || event.key.repeat != 0) break;
+            handleKey(code, event.type == SDL_KEYDOWN);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+long runMainLoop(SdlGLView& view, long maxFrames) {
+    Director& director = Director::getInstance();
+    long frames = 0;
+    Uint64 next = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (!view.windowShouldClose() && !director.isEnded() &&
+           (maxFrames < 0 || frames < maxFrames)) {
+        view.pollEvents();
+        director.mainLoop();
+        ++frames;
+        next += static_cast<Uint64>(director.getAnimationInterval() * frequency);
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (next > now) {
+            SDL_Delay(static_cast<Uint32>(static_cast<double>(next - now) * 1000.0 / frequency));
+        } else {
+            next = now;  // running late: do not try to catch up
+        }
+    }
+    return frames;
+}
+
+bool saveScreenshot(const std::string& path) {
+    Image image;
+    if (!Director::getInstance().captureScreen(image)) {
+        JLOG_WARN("engine2d", "no frame to capture for %s", path.c_str());
+        return false;
+    }
+    // The frame is opaque; a straight-alpha file shows what the window shows.
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+    return savePng(image, path);
+}
+
+}  // namespace e2d::sdl
