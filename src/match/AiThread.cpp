@@ -1,5 +1,18 @@
 #include "match/AiThread.h"
 
+#include "engine/Search.h"
+
+namespace {
+
+constexpr int kThinkSeconds = 43;
+
+}  // namespace
+
+AiSearch engineSearch() {
+    return AiSearch{[] { J_stop_ai(false); }, [](int level) { J_play_ai(level, 0, kThinkSeconds); },
+                    [] { J_stop_ai(true); }};
+}
+
 AiThread::~AiThread() {
     // The body uses this object's members: it must end before they go.
     stopAndJoin();

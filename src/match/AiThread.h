@@ -13,12 +13,20 @@
 
 class StageSolver;
 
-// The search the thread runs and the way to ask it to stop early. The
-// controller fills them with the engine's search; tests may put in their own.
+// The search the thread runs and the way to ask it to stop early. `prepare`
+// runs on the main thread before each start (it clears an earlier stop
+// request), `run` on the worker, `requestStop` on the main thread while `run`
+// may be running. The controller uses the engine's search (engineSearch) unless
+// a test puts in its own.
 struct AiSearch {
+    std::function<void()> prepare;
     std::function<void(int level)> run;
     std::function<void()> requestStop;
 };
+
+// The engine's search: J_play_ai with the 43-second think time, stopped with
+// the engine's stop request.
+AiSearch engineSearch();
 
 class AiThread : public UThread {
   public:

@@ -388,4 +388,17 @@ TEST_F(OnlineMatch, OutOfTurnAndImpossibleMovesFromThePeerAreIgnored) {
     EXPECT_EQ(a.s().record().getTurnCount(), 1);
 }
 
+TEST_F(OnlineMatch, AFirstMoveArrivingDuringTheStartCountdownIsPlayed) {
+    ASSERT_TRUE(bothPlaying(20.0f));
+    // Put B back a moment: B is still counting down when A's first move arrives.
+    b.with([&] { b.s().changeGameState(GST_START); });
+    a.with([&] { a.s().startLocalMove(6, 2, 5, 2); });
+    run(1.55f);
+    EXPECT_EQ(b.s().state(), GST_MOVING);  // arrived 1.5 s into B's 3 s countdown
+    ASSERT_TRUE(bothPlaying());
+    EXPECT_EQ(b.s().record().getTurnCount(), 1);
+    EXPECT_TRUE(b.s().isMyTurn());
+    b.with([] { EXPECT_EQ(J_get_type(4, 6), 6); });
+}
+
 }  // namespace

@@ -37,6 +37,7 @@ StageSolver::StageSolver(int gamemode, PlayerDataInfo& myData, PlayerDataInfo& o
       m_oppData(oppData),
       m_services(std::move(services)),
       m_screen(*m_services.screen) {
+    if (!m_services.search.run) m_services.search = engineSearch();
     if (m_services.ladderStore != nullptr) {
         m_ladder.emplace(*m_services.ladderStore, m_myData, m_services.reports);
     }
@@ -701,6 +702,7 @@ void StageSolver::startSolveThread() {
     m_aiWait = 0.0f;
     m_aiPolling = false;
     m_aiThread.stopAndJoin();
+    if (m_services.search.prepare) m_services.search.prepare();
     m_aiThread._init(this, m_player2.aiLevel, m_services.search);
     if (!m_aiThread.StartThread()) {
         // No thread: the computer passes this turn rather than freezing the match.
@@ -921,7 +923,9 @@ void StageSolver::onPacket(const MatchPacket& packet) {
             mirror(toRow, toCol);
             const bool pass = fromRow == toRow && fromCol == toCol;
             // The peer may only play its own turn, its own pieces, on the board.
-            const bool theirTurn = !isMyTurn() && m_state >= GST_PLAY && m_state != GST_MOVING;
+            // The start countdowns of the two devices may end a moment apart, so a
+            // first move can arrive while this side still counts down.
+            const bool theirTurn = !isMyTurn() && m_state >= GST_START && m_state != GST_MOVING;
             const bool sane = pass || (on_board(fromRow, fromCol) && on_board(toRow, toCol) &&
                                        J_get_color(fromRow, fromCol) == m_player2.engineColor());
             if (!theirTurn || !sane) {

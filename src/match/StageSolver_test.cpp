@@ -21,7 +21,8 @@ struct ScriptedComputer {
     std::size_t next = 0;
     std::mt19937 rng{3};  // used only on the worker thread
     AiSearch search() {
-        return AiSearch{[this](int) {
+        return AiSearch{{},
+                        [this](int) {
                             Move m{};
                             if (next < script.size()) {
                                 m = script[next++];
