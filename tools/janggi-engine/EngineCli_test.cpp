@@ -105,6 +105,14 @@ TEST(EngineCli, BadInputGetsOneErrorLineAndCodeTwo) {
         {"moves", "--wat"},
         {"demo", "--fen", "9/9/9/9/9/9/9/9/9/9"},
         {"demo", "extra"},
+        {"search", "--level", "6"},
+        {"search", "--level", "-1"},
+        {"search", "--think", "0"},
+        {"search", "--seed", "x"},
+        {"search", "--bottom", "cho"},
+        {"search", "--fen", "9/9/9/9/9/9/9/9/9/9 b", "--bottom", "han"},
+        {"search", "extra"},
+        {"bench", "--fen", "9/9/9/9/9/9/9/9/9/9"},
     };
     for (const auto& args : cases) {
         std::string shown;
@@ -115,6 +123,21 @@ TEST(EngineCli, BadInputGetsOneErrorLineAndCodeTwo) {
         EXPECT_EQ(count_of(r.err, "\n"), 1u) << shown << "-> " << r.err;
         EXPECT_TRUE(r.out.empty()) << shown << "-> " << r.out;
     }
+}
+
+TEST(EngineCli, SearchPlaysTheSideToMoveFromTheTop) {
+    // Cho moves first, so cho is put at the top; at level 0 from the opening
+    // each of its 31 moves costs one node.
+    CliRun r = run({"search", "--level", "0", "--seed", "5"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("han at the bottom, cho to move"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("level 0, think 43 s, seed 5\nmove "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("nodes 31,"), std::string::npos) << r.out;
+    r = run({"search", "--fen", "4k4/9/9/9/9/9/9/9/r3K4/9 b"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("move r (8,0)-(8,4) takes the general"), std::string::npos) << r.out;
+    r = run({"search", "--fen", "9/9/9/9/4k4/9/9/9/4K4/9 b"});
+    EXPECT_NE(r.out.find("no move"), std::string::npos) << r.out;
 }
 
 TEST(EngineCli, HelpIsNotAnError) {
