@@ -401,4 +401,37 @@ TEST_F(OnlineMatch, AFirstMoveArrivingDuringTheStartCountdownIsPlayed) {
     b.with([] { EXPECT_EQ(J_get_type(4, 6), 6); });
 }
 
+TEST_F(OnlineMatch, ReadyPacketsAndTheLocalConnectionDropping) {
+    run(0.2f);
+    ASSERT_EQ(a.s().state(), GST_MASANG);
+    const std::int32_t bad[1] = {7};
+    const auto bytes = encodeMatchPacket(PKT_READY, bad, 1);
+    a.s().player2().arrangement = 1;
+    a.with([&] { a.s().onReceivedPacket(bytes.data(), bytes.size()); });
+    EXPECT_TRUE(a.s().player2().ready);         // marked ready...
+    EXPECT_EQ(a.s().player2().arrangement, 1);  // ...but the arrangement stays
+    const std::int32_t zero[1] = {0};
+    const auto zeroBytes = encodeMatchPacket(PKT_READY, zero, 1);
+    a.with([&] { a.s().onReceivedPacket(zeroBytes.data(), zeroBytes.size()); });
+    EXPECT_EQ(a.s().player2().arrangement, 2);
+
+    ASSERT_TRUE(bothPlaying(20.0f));
+    a.with([&] { a.s().onDisconnected(); });
+    EXPECT_EQ(a.s().state(), GST_LOSE);
+    EXPECT_FALSE(a.s().player1().present);
+    EXPECT_FALSE(a.s().player2().present);
+    EXPECT_FALSE(a.s().resultValid());
+}
+
+TEST(OnlineColours, EqualRoomRolesLeaveTheMatch) {
+    Device d;
+    Device peer;
+    d.link.self = &d;
+    d.link.peer = &peer;
+    d.mine.level = d.opp.level = 2;  // equal records and neither is the room master
+    d.create();
+    ASSERT_FALSE(d.link.sentCommands.empty());
+    EXPECT_NE(d.link.sentCommands.front().find("leavematch"), std::string::npos);
+}
+
 }  // namespace

@@ -309,4 +309,45 @@ TEST_F(LocalMatch, NoHandicapMeansNoEditor) {
     EXPECT_FLOAT_EQ(s().player2().getGameScore(), 73.5f);
 }
 
+bool isLegal(int colour, int fromRow, int fromCol, int toRow, int toCol) {
+    for (const auto& m : legalMoves(colour)) {
+        if (m.fromRow == fromRow && m.fromCol == fromCol && m.toRow == toRow && m.toCol == toCol) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(LocalMatch, CheckWithACaptureAndTheAnswerToIt) {
+    start(MODE_TWO_PLAYERS);
+    toPlay();
+    const struct {
+        int fromRow, fromCol, toRow, toCol;
+    } opening[] = {{9, 0, 8, 0}, {3, 0, 4, 0}, {8, 0, 8, 3}, {4, 0, 4, 1}};
+    for (const auto& m : opening) {
+        ASSERT_TRUE(isLegal(s().getCurrentTurnPlayer()->engineColor(), m.fromRow, m.fromCol,
+                            m.toRow, m.toCol));
+        play(m.fromRow, m.fromCol, m.toRow, m.toCol);
+        ASSERT_EQ(s().state(), GST_TURN);
+        ASSERT_TRUE(runUntil(s(), GST_PLAY, 1.0f));
+    }
+    // The chariot takes the guard on the palace corner and checks the general
+    // along the palace diagonal.
+    ASSERT_TRUE(isLegal(kCho, 8, 3, 0, 3));
+    play(8, 3, 0, 3);
+    EXPECT_EQ(s().state(), GST_JANG);
+    EXPECT_TRUE(m_screen.called("sound SND_JANG"));
+    EXPECT_TRUE(s().player2().inCheck);
+    EXPECT_FLOAT_EQ(s().player2().getGameScore(), 70.5f);
+    EXPECT_EQ(s().player1().getKilledIdx(11), 1);
+    ASSERT_TRUE(runUntil(s(), GST_PLAY, 2.0f));
+    // The general takes the chariot: the check is answered.
+    ASSERT_TRUE(isLegal(kHan, 1, 4, 0, 3));
+    play(1, 4, 0, 3);
+    EXPECT_EQ(s().state(), GST_MUNG);
+    EXPECT_TRUE(m_screen.called("sound SND_MUNG"));
+    EXPECT_FALSE(s().player2().inCheck);
+    EXPECT_FLOAT_EQ(s().player1().getGameScore(), 59.0f);
+}
+
 }  // namespace
