@@ -8,6 +8,13 @@ namespace {
 
 constexpr char kMagic[kPacketMagicSize] = {'m', 'b', 't', 'd'};
 
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
 }  // namespace
 
 int matchPacketPayloadCount(int code) {
@@ -64,4 +71,27 @@ std::optional<MatchPacket> decodeMatchPacketBody(const std::uint8_t* bytes, std:
 std::optional<MatchPacket> decodeMatchPacket(const std::uint8_t* bytes, std::size_t length) {
     if (!isMatchPacket(bytes, length)) return std::nullopt;
     return decodeMatchPacketBody(bytes + kPacketMagicSize, length - kPacketMagicSize);
+}
+
+std::string encodeMatchPacketHex(const std::vector<std::uint8_t>& packet) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (std::size_t i = kPacketMagicSize; i < packet.size(); ++i) {
+        hex.push_back(kDigits[packet[i] >> 4]);
+        hex.push_back(kDigits[packet[i] & 0x0f]);
+    }
+    return hex;
+}
+
+std::optional<MatchPacket> decodeMatchPacketHex(const std::string& hex) {
+    if (hex.size() % 2 != 0) return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(hex.size() / 2);
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        const int hi = hexDigit(hex[i]);
+        const int lo = hexDigit(hex[i + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        bytes.push_back(static_cast<std::uint8_t>(hi * 16 + lo));
+    }
+    return decodeMatchPacketBody(bytes.data(), bytes.size());
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 enum MatchPacketCode {
@@ -45,3 +46,9 @@ std::optional<MatchPacket> decodeMatchPacket(const std::uint8_t* bytes, std::siz
 
 // Decodes the packet after its magic (the form the session's envelope carries).
 std::optional<MatchPacket> decodeMatchPacketBody(const std::uint8_t* bytes, std::size_t length);
+
+// The session's envelope text of a packet: the bytes after the magic as two
+// lower-case hexadecimal digits each, and back (digits in either case). A text
+// of odd length or with another character gives empty.
+std::string encodeMatchPacketHex(const std::vector<std::uint8_t>& packet);
+std::optional<MatchPacket> decodeMatchPacketHex(const std::string& hex);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <vector>
 
 #include "match/StageSolver.h"
@@ -91,6 +92,23 @@ TEST(MatchPacket, MirrorTurnsTheBoardBy180Degrees) {
         EXPECT_EQ(r, c.mirroredRow);
         EXPECT_EQ(col, c.mirroredCol);
     }
+}
+
+TEST(MatchPacket, HexEnvelopeRoundTrip) {
+    const std::int32_t payload[5] = {0, 0, 9, 8, 61000};
+    const Bytes bytes = encodeMatchPacket(PKT_TURN, payload, 5);
+    const std::string hex = encodeMatchPacketHex(bytes);
+    EXPECT_EQ(hex.substr(0, 8), "000000c8");
+    EXPECT_EQ(hex.size(), 48u);
+    auto p = decodeMatchPacketHex(hex);
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->payload[4], 61000);
+    std::string upper = hex;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_TRUE(decodeMatchPacketHex(upper).has_value());
+    EXPECT_FALSE(decodeMatchPacketHex(hex.substr(1)).has_value());
+    EXPECT_FALSE(decodeMatchPacketHex("000001f4zz").has_value());
+    EXPECT_TRUE(decodeMatchPacketHex("000001f4").has_value());  // 500, no payload
 }
 
 }  // namespace
