@@ -7,11 +7,14 @@
 
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <memory>
+#include <random>
 
 #include "engine/EngineState.h"
 #include "match/MatchTestSupport.h"
 #include "match/StageSolver.h"
+#include "util/Log.h"
 
 namespace {
 
@@ -432,6 +435,52 @@ TEST(OnlineColours, EqualRoomRolesLeaveTheMatch) {
     d.create();
     ASSERT_FALSE(d.link.sentCommands.empty());
     EXPECT_NE(d.link.sentCommands.front().find("leavematch"), std::string::npos);
+}
+
+TEST_F(OnlineMatch, AMoveTheRulesDoNotAllowIsIgnored) {
+    ASSERT_TRUE(bothPlaying(20.0f));
+    play(a, 6, 0, 5, 0);
+    // B's soldier (A's view (3,0)) may not jump three rows.
+    const std::int32_t jump[5] = {6, 8, 9, 8, 0};  // B's view: (6,8) -> (9,8)
+    const auto bytes = encodeMatchPacket(PKT_TURN, jump, 5);
+    a.with([&] { a.s().onReceivedPacket(bytes.data(), bytes.size()); });
+    EXPECT_EQ(a.s().state(), GST_PLAY);
+    a.with([] { EXPECT_EQ(J_get_type(3, 0), 13); });
+}
+
+TEST_F(OnlineMatch, RandomPacketsFromThePeerNeverBreakTheMatch) {
+    janggi::log::setLevel(janggi::log::Level::Off);
+    std::mt19937 rng(99);
+    // 520 would end the match at once; it is covered on its own above.
+    const int codes[] = {100, 200, 210, 300, 400, 410, 500, 510, 7, -1};
+    ASSERT_TRUE(bothPlaying(20.0f));
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::uint8_t> bytes;
+        if (rng() % 5 == 0) {
+            bytes.resize(rng() % 40);
+            for (auto& byte : bytes) byte = static_cast<std::uint8_t>(rng());
+            if (bytes.size() >= 4 && rng() % 2 == 0) std::memcpy(bytes.data(), "mbtd", 4);
+        } else {
+            std::int32_t payload[5];
+            for (auto& v : payload) v = static_cast<std::int32_t>(rng() % 14) - 2;
+            const int code = codes[rng() % std::size(codes)];
+            bytes = encodeMatchPacket(code, payload, code == 200 || code == 210 ? 5 : 1);
+            if (rng() % 4 == 0) bytes.resize(rng() % (bytes.size() + 1));
+        }
+        a.with([&] {
+            a.s().onReceivedPacket(bytes.data(), bytes.size());
+            a.s().update(kFrame);
+            for (int r = 0; r < kRows; ++r) {
+                for (int c = 0; c < kCols; ++c) ASSERT_LE(J_get_type(r, c), kNone);
+            }
+        });
+        const int st = a.s().state();
+        ASSERT_TRUE(st == GST_PAUSE || (st >= GST_SETUP && st <= GST_START) ||
+                    (st >= GST_PLAY && st <= GST_TIMEOVER) ||
+                    (st >= GST_WIN_WAIT && st <= GST_LOSE) || st == GST_P2P_RESULT ||
+                    st == GST_END);
+    }
+    janggi::log::setLevel(janggi::log::Level::Info);
 }
 
 }  // namespace

@@ -896,6 +896,21 @@ void StageSolver::sendMyWinLose() {
     m_services.link->sendGameCommand(compactJson(envelope));
 }
 
+bool StageSolver::isPeerMoveLegal(int fromRow, int fromCol, int toRow, int toCol) const {
+    if (!on_board(fromRow, fromCol) || !on_board(toRow, toCol)) return false;
+    if (J_get_type(fromRow, fromCol) == kNone ||
+        J_get_color(fromRow, fromCol) != m_player2.engineColor()) {
+        return false;
+    }
+    // Online there is no search running, so the move rules may use the board.
+    int rows[kMovesPerPiece], cols[kMovesPerPiece];
+    const int n = J_find_point(rows, cols, fromRow, fromCol);
+    for (int i = 0; i < n; ++i) {
+        if (rows[i] == toRow && cols[i] == toCol) return true;
+    }
+    return false;
+}
+
 bool StageSolver::onReceivedPacket(const std::uint8_t* bytes, std::size_t length) {
     const auto packet = decodeMatchPacket(bytes, length);
     if (!packet) return false;
@@ -926,8 +941,7 @@ void StageSolver::onPacket(const MatchPacket& packet) {
             // The start countdowns of the two devices may end a moment apart, so a
             // first move can arrive while this side still counts down.
             const bool theirTurn = !isMyTurn() && m_state >= GST_START && m_state != GST_MOVING;
-            const bool sane = pass || (on_board(fromRow, fromCol) && on_board(toRow, toCol) &&
-                                       J_get_color(fromRow, fromCol) == m_player2.engineColor());
+            const bool sane = pass || isPeerMoveLegal(fromRow, fromCol, toRow, toCol);
             if (!theirTurn || !sane) {
                 JLOG_WARN("match", "ignoring an out-of-turn or impossible move from the peer");
                 return;

@@ -189,6 +189,8 @@ class StageSolver {
     PlayerInfo& moverOfTurn();
     PlayerInfo& otherOf(const PlayerInfo& p) { return &p == &m_player1 ? m_player2 : m_player1; }
     void checkRetry();
+    // A move the peer may play: its own piece to a destination the rules give.
+    bool isPeerMoveLegal(int fromRow, int fromCol, int toRow, int toCol) const;
     void sendPacket(int code, const std::int32_t* payload = nullptr, int count = 0);
     void sendTextMessage(const std::string& cmd);
     void finishTurnState() const;
