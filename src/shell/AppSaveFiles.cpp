@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -22,6 +23,11 @@ std::string readScrambled(const std::string& name) {
     decBytes(bytes.get(), length);
     return std::string(reinterpret_cast<const char*>(bytes.get()), length);
 }
+
+// The counter comes from a file or the cloud and may already be at its largest
+// value; it stays there rather than wrapping to a negative count that every
+// later load would take as older.
+std::int64_t nextSaveIdx(std::int64_t idx) { return idx < INT64_MAX ? idx + 1 : idx; }
 
 bool writeScrambled(const std::string& name, const std::string& text) {
     std::vector<unsigned char> bytes(text.begin(), text.end());
@@ -69,7 +75,7 @@ bool AppManagerCore::loadSaveData() {
 }
 
 bool AppManagerCore::saveSaveData() {
-    m_saveData.setSaveIdx(m_saveData.getSaveIdx() + 1);
+    m_saveData.setSaveIdx(nextSaveIdx(m_saveData.getSaveIdx()));
     return writeScrambled(saveFileName(m_curUserIndex), m_saveData.toJsonStr());
 }
 
@@ -100,7 +106,7 @@ void AppManagerCore::initSaveData() {
 }
 
 bool AppManagerCore::syncSavedGameData() {
-    m_saveData.setSaveIdx(m_saveData.getSaveIdx() + 1);
+    m_saveData.setSaveIdx(nextSaveIdx(m_saveData.getSaveIdx()));
     if (m_gameServices == nullptr) {
         JLOG_WARN(kTag, "no game services: the save was not copied to the cloud");
         return false;

@@ -34,6 +34,23 @@ TEST_F(SaveFilesTest, SavingTwiceWritesTheNextTwoCounters) {
     EXPECT_EQ(root["m_saveIdx"].asInt64(), 7);
 }
 
+// A file can hold any counter; at the largest one saving and syncing must not
+// wrap it negative, or the next launch would take its own save as older.
+TEST_F(SaveFilesTest, TheSaveCounterStopsAtItsLargestValue) {
+    SaveData top;
+    top.setSaveIdx(INT64_MAX);
+    top.setWin(9);
+    writeFile("vksave0.sav", scrambled(top.toJsonStr()));
+    ASSERT_TRUE(manager_.loadSaveData());
+    ASSERT_TRUE(manager_.saveSaveData());
+    EXPECT_TRUE(manager_.syncSavedGameData());
+    EXPECT_EQ(manager_.getSaveData().getSaveIdx(), INT64_MAX);
+
+    AppManagerCore relaunched;
+    ASSERT_TRUE(relaunched.loadSaveData());
+    EXPECT_EQ(relaunched.getSaveData().getWin(), 9) << "the save is still taken";
+}
+
 TEST_F(SaveFilesTest, FilesHoldTheScrambledStyledJson) {
     manager_.getSaveData().setLevel(6);
     ASSERT_TRUE(manager_.saveSaveData());
