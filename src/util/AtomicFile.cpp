@@ -1,16 +1,33 @@
 #include "util/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "util/Log.h"
 
 namespace vkutils {
 namespace {
+
+// mkstemp replaces the six X with letters and digits.
+constexpr std::string_view kTempSuffix = ".tmpXXXXXX";
+
+bool isLeftoverTempName(std::string_view name) {
+    if (name.size() <= kTempSuffix.size()) return false;  // a target name comes first
+    const std::size_t at = name.size() - kTempSuffix.size();
+    if (name.substr(at, 4) != kTempSuffix.substr(0, 4)) return false;
+    for (const char c : name.substr(at + 4)) {
+        const bool alnum =
+            (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!alnum) return false;
+    }
+    return true;
+}
 
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -36,7 +53,7 @@ bool writeAll(int fd, const unsigned char* bytes, std::size_t length) {
 
 bool writeFileAtomic(const std::string& path, const void* data, std::size_t length) {
     if (path.empty() || (data == nullptr && length > 0)) return false;
-    std::string temp = path + ".tmpXXXXXX";
+    std::string temp = path + std::string(kTempSuffix);
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         JLOG_ERROR("file", "cannot create a temporary file beside %s: %s", path.c_str(),
@@ -64,6 +81,29 @@ bool writeFileAtomic(const std::string& path, const void* data, std::size_t leng
         ::close(dir);
     }
     return true;
+}
+
+std::size_t removeLeftoverTempFiles(const std::string& folder) {
+    if (folder.empty()) return 0;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return 0;
+    const std::string prefix = folder.back() == '/' ? folder : folder + '/';
+    std::size_t removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isLeftoverTempName(entry->d_name)) continue;
+        const std::string path = prefix + entry->d_name;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (::unlink(path.c_str()) == 0) {
+            ++removed;
+        } else {
+            JLOG_WARN("file", "cannot remove the leftover %s: %s", path.c_str(),
+                      std::strerror(errno));
+        }
+    }
+    ::closedir(dir);
+    if (removed > 0) JLOG_INFO("file", "removed %zu leftover temporary files", removed);
+    return removed;
 }
 
 }  // namespace vkutils

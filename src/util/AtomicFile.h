@@ -13,4 +13,10 @@ namespace vkutils {
 // folder cannot be written or the disk is full; the old file is then untouched.
 [[nodiscard]] bool writeFileAtomic(const std::string& path, const void* data, std::size_t length);
 
+// Removes from `folder` the temporary files a killed write leaves beside its
+// target ("<name>.tmpXXXXXX", six letters or digits); any other file stays.
+// Returns how many were removed. Only while nothing writes into the folder:
+// a write in progress would lose its temporary file.
+std::size_t removeLeftoverTempFiles(const std::string& folder);
+
 }  // namespace vkutils

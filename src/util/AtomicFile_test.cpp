@@ -57,4 +57,24 @@ TEST_F(AtomicFileTest, MissingFolderFails) {
     EXPECT_FALSE(vkutils::writeFileAtomic(dir_ / "no" / "such" / "file", "x", 1));
 }
 
+TEST_F(AtomicFileTest, LeftoverTemporaryFilesAreRemovedAndNothingElse) {
+    struct Case {
+        const char* name;
+        bool removed;
+    } const cases[] = {
+        {"vksave0.sav.tmpA1b2C3", true}, {"settings.json.tmp000000", true},
+        {"vksave0.sav", false},          {"notes.tmp", false},
+        {"x.tmpABCDE", false},           {"x.tmpABCDEFG", false},
+        {"x.tmpAB-C12", false},          {".tmpABCDEF", false},
+        {"x.TMPABCDEF", false},          {"x.tmpABCDEF.sav", false},
+    };
+    for (const Case& c : cases) std::ofstream(dir_ / c.name) << "partial";
+    fs::create_directories(dir_ / "folder.tmpABCDEF");  // only files are removed
+
+    EXPECT_EQ(vkutils::removeLeftoverTempFiles(dir_.string()), 2u);
+    for (const Case& c : cases) EXPECT_EQ(fs::exists(dir_ / c.name), !c.removed) << c.name;
+    EXPECT_TRUE(fs::is_directory(dir_ / "folder.tmpABCDEF"));
+    EXPECT_EQ(vkutils::removeLeftoverTempFiles((dir_ / "missing").string()), 0u);
+}
+
 }  // namespace

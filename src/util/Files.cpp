@@ -32,6 +32,9 @@ void setWritablePath(const std::string& folder) {
     std::string& path = writablePath();
     path = folder;
     if (!path.empty() && path.back() != '/') path.push_back('/');
+    // Set at start-up, before anything writes: a temporary file found now is
+    // what a write killed in an earlier run left behind.
+    removeLeftoverTempFiles(path);
 }
 
 const std::string& getWritablePath() { return writablePath(); }

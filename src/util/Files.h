@@ -12,7 +12,8 @@
 namespace vkutils {
 
 // Sets the writable folder; a trailing '/' is added when missing. Set it once at
-// start-up, before any other thread runs.
+// start-up, before any other thread runs: it also removes the temporary files
+// that writes killed in an earlier run left there.
 void setWritablePath(const std::string& folder);
 
 // The writable folder, ending in '/'; empty until set.

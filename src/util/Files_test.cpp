@@ -38,6 +38,15 @@ TEST_F(FilesTest, WritablePathEndsWithSlash) {
     EXPECT_EQ(vkutils::getWritablePath(), dir_.string() + "/");
 }
 
+TEST_F(FilesTest, SettingTheFolderRemovesWhatAKilledWriteLeft) {
+    writeRaw("vksave0.sav", "whole");
+    writeRaw("vksave0.sav.tmpQ7x2Lm", "half");
+    vkutils::setWritablePath(dir_.string());
+    EXPECT_FALSE(fs::exists(dir_ / "vksave0.sav.tmpQ7x2Lm"));
+    std::size_t length = 0;
+    EXPECT_NE(vkutils::loadFile("vksave0.sav", "rb", &length), nullptr);
+}
+
 TEST_F(FilesTest, SaveThenLoadGivesTheBytesAndATerminatingZero) {
     const char data[] = {'a', '\0', 'b', '\xff'};
     ASSERT_TRUE(vkutils::saveFile("vksave0.sav", data, sizeof data));
