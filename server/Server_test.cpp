@@ -14,6 +14,8 @@
 #include <fstream>
 #include <optional>
 
+#include <unistd.h>
+
 #include "ServerOptions.h"
 #include "messaging/wire/Frame.h"
 
@@ -303,7 +305,8 @@ std::pair<unsigned, std::string> httpGet(std::uint16_t port, const std::string& 
 }
 
 TEST_F(ServerTest, ServesTheVersionDocument) {
-    const std::string path = ::testing::TempDir() + "janggi-version.json";
+    const std::string path =
+        ::testing::TempDir() + "janggi-version-" + std::to_string(::getpid()) + ".json";
     {
         std::ofstream out(path);
         out << R"({"APPS":{"com.velkor.hexaplay":12}})";
