@@ -106,8 +106,10 @@ bool GlDevice::init() {
     GL_CHECK(glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                           static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
                           indices.data(), GL_STATIC_DRAW));
-    fallback_ = ShaderCache::getInstance().getDefaultProgram();
-    fallback_->retain();
+    GLProgram* fallback = ShaderCache::getInstance().getDefaultProgram();
+    fallback->retain();
+    if (fallback_ != nullptr) fallback_->release();
+    fallback_ = fallback;
     vertexCapacity_ = 0;
     return ensureProgram(fallback_);
 }

@@ -31,6 +31,11 @@ bool isUnder(const Node* node, const Node* ancestor) {
 
 }  // namespace
 
+bool EventDispatcher::holds(const EventListener* listener) const {
+    return std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end() ||
+           std::find(toAdd_.begin(), toAdd_.end(), listener) != toAdd_.end();
+}
+
 EventDispatcher::~EventDispatcher() {
     for (EventListener* l : listeners_) {
         l->registered_ = false;
@@ -48,12 +53,14 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
         JLOG_WARN("engine2d", "an event listener was registered twice; the second is ignored");
         return;
     }
-    listener->retain();
+    const bool held = holds(listener);
     listener->registered_ = true;
     listener->node_ = node;
     listener->fixedPriority_ = 0;
     listener->paused_ = !node->isRunning();
     listener->order_ = nextOrder_++;
+    if (held) return;  // removed and added again within one dispatch
+    listener->retain();
     (dispatching_ > 0 ? toAdd_ : listeners_).push_back(listener);
 }
 
@@ -64,12 +71,14 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
         JLOG_WARN("engine2d", "an event listener was registered twice; the second is ignored");
         return;
     }
-    listener->retain();
+    const bool held = holds(listener);
     listener->registered_ = true;
     listener->node_ = nullptr;
     listener->fixedPriority_ = priority == 0 ? 1 : priority;
     listener->paused_ = false;
     listener->order_ = nextOrder_++;
+    if (held) return;
+    listener->retain();
     (dispatching_ > 0 ? toAdd_ : listeners_).push_back(listener);
 }
 

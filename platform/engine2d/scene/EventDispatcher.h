@@ -52,6 +52,7 @@ class EventDispatcher {
   private:
     std::vector<EventListener*> orderedListeners(EventListener::Type type);
     void flushPending();
+    bool holds(const EventListener* listener) const;
 
     std::vector<EventListener*> listeners_;
     std::vector<EventListener*> toAdd_;

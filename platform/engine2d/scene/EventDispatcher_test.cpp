@@ -139,6 +139,22 @@ TEST_F(EventTest, RemovingListenersInsideTheirHandlerIsDeferredAndFinal) {
     EXPECT_EQ(dispatcher().listenerCount(), 0u);
 }
 
+TEST_F(EventTest, AListenerRemovedAndAddedAgainInOneDispatchIsServedOnce) {
+    Node* node = addButton("button", 0, false);
+    EventListenerTouchOneByOne* listener = listeners_["button"];
+    listener->onTouchBegan = [this, node, listener](Touch*, Event*) {
+        log_.push_back("began");
+        dispatcher().removeEventListener(listener);
+        dispatcher().addEventListenerWithSceneGraphPriority(listener, node);
+        return false;
+    };
+    view().touchBeganAt(1, Vec2(1, 1));
+    view().touchEndedAt(1, Vec2(1, 1));
+    view().touchBeganAt(2, Vec2(1, 1));
+    EXPECT_EQ(log_, (std::vector<std::string>{"began", "began"}));
+    EXPECT_EQ(dispatcher().listenerCount(), 1u);
+}
+
 TEST_F(EventTest, KeysGoTopMostFirstAndBackIsSix) {
     EXPECT_EQ(static_cast<int>(KeyCode::Back), 6);
     std::vector<std::string> log;

@@ -6,8 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <SDL.h>
+
 #include "Actions.h"
 #include "Director.h"
+#include "EventDispatcher.h"
 #include "FileUtils.h"
 #include "GlDevice.h"
 #include "RenderQueue.h"
@@ -193,6 +196,75 @@ TEST_F(OffscreenRenderTest, StencilClipsContentToTheMask) {
     EXPECT_EQ(at(image, 100, 800)[1], 255) << "inside the mask";
     EXPECT_EQ(at(image, 600, 800)[1], 0) << "outside the mask";
     EXPECT_EQ(at(image, 600, 100)[0], 255) << "after the clip ends";
+}
+
+TEST_F(OffscreenRenderTest, MouseDrivesTouchAndEscOrBackspaceSendTheBackKey) {
+    Scene* scene = Scene::create();
+    Director& director = Director::getInstance();
+    director.runWithScene(scene);
+    director.step(0.0f);
+    std::vector<std::string> log;
+    auto* touch = EventListenerTouchOneByOne::create();
+    touch->onTouchBegan = [&](Touch* t, Event*) {
+        log.push_back("began " + std::to_string(static_cast<int>(t->getLocation().x)) + "," +
+                      std::to_string(static_cast<int>(t->getLocation().y)));
+        return true;
+    };
+    touch->onTouchMoved = [&](Touch*, Event*) { log.push_back("moved"); };
+    touch->onTouchEnded = [&](Touch*, Event*) { log.push_back("ended"); };
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [&](KeyCode code, Event*) {
+        log.push_back("key " + std::to_string(static_cast<int>(code)));
+    };
+    director.getEventDispatcher().addEventListenerWithSceneGraphPriority(touch, scene);
+    director.getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, scene);
+
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;  // no button held: nothing
+    e.motion.x = 10;
+    e.motion.y = 10;
+    view_->handleEvent(e);
+    e = SDL_Event{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 90;  // the frame's centre
+    e.button.y = 160;
+    view_->handleEvent(e);
+    e = SDL_Event{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 100;
+    e.motion.y = 100;
+    view_->handleEvent(e);
+    e = SDL_Event{};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 100;
+    e.button.y = 100;
+    view_->handleEvent(e);
+    for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_a}) {
+        e = SDL_Event{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        view_->handleEvent(e);
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"began 360,640", "moved", "ended", "key 6", "key 6"}));
+}
+
+TEST_F(OffscreenRenderTest, DrawsTheSameAfterALostContext) {
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B{10, 200, 30, 255}));
+    Director& director = Director::getInstance();
+    director.runWithScene(scene);
+    director.step(0.0f);
+    Image before;
+    ASSERT_TRUE(director.captureScreen(before));
+    view_->device().contextLost();
+    TextureCache::getInstance().reloadAllTextures();
+    director.step(0.0f);
+    Image after;
+    ASSERT_TRUE(director.captureScreen(after));
+    EXPECT_EQ(at(after, 360, 640)[1], 200);
+    EXPECT_EQ(before.rgba, after.rgba);
 }
 
 }  // namespace
