@@ -30,6 +30,7 @@ inline bool is_cannon_code(int32_t code) {
 // Where generated moves go. ListOut appends every move; CaptureOut keeps
 // only captures and remembers the first quiet move in generation order.
 struct ListOut {
+    static constexpr bool kCapturesOnly = false;
     _MMOVE* list;
     int32_t count;
     void add(int32_t row, int32_t col, int32_t tr, int32_t tc, int32_t code) {
@@ -38,10 +39,20 @@ struct ListOut {
 };
 
 struct CaptureOut {
+    static constexpr bool kCapturesOnly = true;
     _MMOVE* list;
     int32_t count;
     _MMOVE first_quiet;
     bool has_quiet;
+    void add_capture(int32_t row, int32_t col, int32_t tr, int32_t tc, int32_t code) {
+        list[count++] = {col, row, tc, tr, code};
+    }
+    void note_quiet(int32_t row, int32_t col, int32_t tr, int32_t tc) {
+        if (!has_quiet) {
+            first_quiet = {col, row, tc, tr, kNone};
+            has_quiet = true;
+        }
+    }
     void add(int32_t row, int32_t col, int32_t tr, int32_t tc, int32_t code) {
         // Written always, kept only for a capture: a branch on the target
         // would be mispredicted half the time.
@@ -147,6 +158,21 @@ inline const _MSTONE& at(Cell cell) { return m_pan[cell.row][cell.col]; }
 // holds a piece.
 template <class Out>
 inline void slide(Out& out, int32_t row, int32_t col, const Line& line, int32_t colour) {
+    if constexpr (Out::kCapturesOnly) {
+        // The same walk without writing the quiet moves: only the cell that
+        // ends it can be a capture.
+        for (int32_t k = 0; k < line.length; ++k) {
+            const Cell cell = line.cells[k];
+            const _MSTONE& target = at(cell);
+            if (target.nColor == colour) return;
+            if (target.nType != kNone) {
+                out.add_capture(row, col, cell.row, cell.col, target.nType);
+                return;
+            }
+            out.note_quiet(row, col, cell.row, cell.col);
+        }
+        return;
+    }
     for (int32_t k = 0; k < line.length; ++k) {
         const Cell cell = line.cells[k];
         const _MSTONE& target = at(cell);
@@ -196,6 +222,19 @@ inline void cannon_line(Out& out, int32_t row, int32_t col, const Line& line, in
     int32_t k = 0;
     while (k < line.length && at(line.cells[k]).nType == kNone) ++k;
     if (k == line.length || is_cannon_code(at(line.cells[k]).nType)) return;
+    if constexpr (Out::kCapturesOnly) {
+        for (++k; k < line.length; ++k) {
+            const Cell cell = line.cells[k];
+            const _MSTONE& target = at(cell);
+            if (is_cannon_code(target.nType) || target.nColor == colour) return;
+            if (target.nType != kNone) {
+                out.add_capture(row, col, cell.row, cell.col, target.nType);
+                return;
+            }
+            out.note_quiet(row, col, cell.row, cell.col);
+        }
+        return;
+    }
     for (++k; k < line.length; ++k) {
         const Cell cell = line.cells[k];
         const _MSTONE& target = at(cell);
