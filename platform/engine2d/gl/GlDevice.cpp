@@ -147,8 +147,19 @@ bool GlDevice::ensureTexture(Texture2D* texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    GL_CHECK(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixels.width, pixels.height, 0, GL_RGBA,
-                          GL_UNSIGNED_BYTE, pixels.rgba.data()));
+    if (texture->getPixelFormat() == Texture2D::PixelFormat::RGBA4444) {
+        std::vector<GLushort> packed(pixels.rgba.size() / 4);
+        for (std::size_t i = 0; i < packed.size(); ++i) {
+            const std::uint8_t* p = &pixels.rgba[i * 4];
+            packed[i] = static_cast<GLushort>(((p[0] >> 4) << 12) | ((p[1] >> 4) << 8) |
+                                              ((p[2] >> 4) << 4) | (p[3] >> 4));
+        }
+        GL_CHECK(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixels.width, pixels.height, 0, GL_RGBA,
+                              GL_UNSIGNED_SHORT_4_4_4_4, packed.data()));
+    } else {
+        GL_CHECK(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixels.width, pixels.height, 0, GL_RGBA,
+                              GL_UNSIGNED_BYTE, pixels.rgba.data()));
+    }
     textures_.insert(handle);
     texture->setDeviceHandle(handle);
     // A texture loaded from a file can be read again after a lost context.

@@ -3,6 +3,18 @@
 #include "RenderDevice.h"
 
 namespace e2d {
+namespace {
+
+Texture2D::PixelFormat& defaultFormat() {
+    static Texture2D::PixelFormat format = Texture2D::PixelFormat::RGBA8888;
+    return format;
+}
+
+}  // namespace
+
+void Texture2D::setDefaultAlphaPixelFormat(PixelFormat format) { defaultFormat() = format; }
+
+Texture2D::PixelFormat Texture2D::getDefaultAlphaPixelFormat() { return defaultFormat(); }
 
 Texture2D* Texture2D::createWithImage(Image image, const std::string& path) {
     if (image.empty()) return nullptr;
@@ -11,6 +23,7 @@ Texture2D* Texture2D::createWithImage(Image image, const std::string& path) {
     texture->height_ = image.height;
     texture->premultiplied_ = image.premultiplied;
     texture->path_ = path;
+    texture->format_ = defaultFormat();
     texture->pixels_ = std::move(image);
     texture->autorelease();
     return texture;

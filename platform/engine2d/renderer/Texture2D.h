@@ -31,6 +31,13 @@ struct BlendFunc {
 
 class Texture2D : public Ref {
   public:
+    // How the device stores pixels. RGBA4444 halves the memory of small-screen
+    // devices at the cost of colour depth; the source pixels stay RGBA8888.
+    enum class PixelFormat : unsigned char { RGBA8888, RGBA4444 };
+    // The format of textures created from now on (default RGBA8888).
+    static void setDefaultAlphaPixelFormat(PixelFormat format);
+    static PixelFormat getDefaultAlphaPixelFormat();
+
     // Takes the pixels; null when the image is empty.
     static Texture2D* createWithImage(Image image, const std::string& path = {});
 
@@ -45,6 +52,7 @@ class Texture2D : public Ref {
                               : BlendFunc::alphaNonPremultiplied();
     }
     const std::string& getPath() const { return path_; }
+    PixelFormat getPixelFormat() const { return format_; }
 
     // Device side.
     unsigned int deviceHandle() const { return handle_; }
@@ -63,6 +71,7 @@ class Texture2D : public Ref {
     int height_ = 0;
     bool premultiplied_ = false;
     std::string path_;
+    PixelFormat format_ = PixelFormat::RGBA8888;
     Image pixels_;
     unsigned int handle_ = 0;
 };

@@ -56,6 +56,11 @@ class Director {
     ActionManager& getActionManager() { return scheduler_.actionManager(); }
     EventDispatcher& getEventDispatcher() { return dispatcher_; }
 
+    // The engine draws in 2D only; the setting is kept for callers that set it.
+    enum class Projection { TwoD };
+    void setProjection(Projection projection) { projection_ = projection; }
+    Projection getProjection() const { return projection_; }
+
     void setAnimationInterval(double seconds);
     double getAnimationInterval() const { return animationInterval_; }
     // The design size.
@@ -123,6 +128,7 @@ class Director {
     bool endPending_ = false;
     bool ended_ = false;
 
+    Projection projection_ = Projection::TwoD;
     double animationInterval_ = 1.0 / 60.0;
     float contentScale_ = 1.0f;
     Color4F clearColor_{0.0f, 0.0f, 0.0f, 1.0f};

@@ -250,6 +250,34 @@ TEST_F(OffscreenRenderTest, MouseDrivesTouchAndEscOrBackspaceSendTheBackKey) {
     EXPECT_EQ(log, (std::vector<std::string>{"began 360,640", "moved", "ended", "key 6", "key 6"}));
 }
 
+TEST_F(OffscreenRenderTest, SixteenBitTexturesKeepFourBitsAChannel) {
+    auto makeTexture = [] {
+        Image image;
+        image.width = image.height = 4;
+        image.premultiplied = true;
+        for (int i = 0; i < 16; ++i) image.rgba.insert(image.rgba.end(), {0, 127, 0, 255});
+        return Texture2D::createWithImage(std::move(image));
+    };
+    Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA4444);
+    Texture2D* reduced = makeTexture();
+    Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA8888);
+    Texture2D* full = makeTexture();
+    Scene* scene = Scene::create();
+    for (auto [texture, y] : {std::pair{reduced, 900.0f}, std::pair{full, 300.0f}}) {
+        Sprite* sprite = Sprite::createWithTexture(texture);
+        sprite->setPosition(360, y);
+        sprite->setScale(40.0f);
+        scene->addChild(sprite);
+    }
+    Director& director = Director::getInstance();
+    director.runWithScene(scene);
+    director.step(0.0f);
+    Image image;
+    ASSERT_TRUE(director.captureScreen(image));
+    EXPECT_NEAR(at(image, 360, 900)[1], 119, 1) << "127 keeps its top four bits: 7 * 17";
+    EXPECT_NEAR(at(image, 360, 300)[1], 127, 1);
+}
+
 TEST_F(OffscreenRenderTest, DrawsTheSameAfterALostContext) {
     Scene* scene = Scene::create();
     scene->addChild(LayerColor::create(Color4B{10, 200, 30, 255}));
