@@ -13,6 +13,8 @@ if(JANGGI_SANITIZE_THREAD)
   if(JANGGI_SANITIZE)
     message(FATAL_ERROR "ThreadSanitizer cannot be combined with AddressSanitizer")
   endif()
-  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  # Asio's fenced blocks use atomic_thread_fence, which GCC warns TSan does not
+  # model; Asio's own locking is what the tests rely on.
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -Wno-tsan)
   add_link_options(-fsanitize=thread)
 endif()
