@@ -79,6 +79,8 @@ bool Scheduler::isScheduled(const std::string& key, void* target) const {
 }
 
 void Scheduler::unscheduleAllForTarget(void* target) {
+    // The target may be about to die; a later object at its address starts unpaused.
+    std::erase(pausedTargets_, target);
     markDead(updates_, [target](const UpdateEntry& e) { return e.target == target; });
     markDead(pendingUpdates_, [target](const UpdateEntry& e) { return e.target == target; });
     markDead(timers_, [target](const Timer& t) { return t.target == target; });
@@ -87,6 +89,7 @@ void Scheduler::unscheduleAllForTarget(void* target) {
 }
 
 void Scheduler::unscheduleAll() {
+    pausedTargets_.clear();
     markDead(updates_, [](const UpdateEntry&) { return true; });
     markDead(pendingUpdates_, [](const UpdateEntry&) { return true; });
     markDead(timers_, [](const Timer&) { return true; });

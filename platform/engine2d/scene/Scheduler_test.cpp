@@ -119,6 +119,18 @@ TEST_F(SchedulerTest, UpdatesRunByPriorityAndPauseWithTheirNode) {
     EXPECT_EQ(log, (std::vector<int>{2, 3}));
 }
 
+TEST_F(SchedulerTest, APausedTargetThatIsUnscheduledStartsAfreshWhenScheduledAgain) {
+    runScene();
+    Scheduler& scheduler = Director::getInstance().getScheduler();
+    int owner = 0;  // any object can own timers
+    int fired = 0;
+    scheduler.pauseTarget(&owner);
+    scheduler.unscheduleAllForTarget(&owner);
+    scheduler.schedule([&](float) { ++fired; }, &owner, 0.0f, kRepeatForever, 0.0f, false, "t");
+    steps(2);
+    EXPECT_EQ(fired, 2);
+}
+
 TEST_F(SchedulerTest, FunctionsPostedFromOtherThreadsRunOnTheMainThread) {
     runScene();
     const std::thread::id mainThread = std::this_thread::get_id();

@@ -1,5 +1,6 @@
 #include "SpriteFrameCache.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -30,7 +31,7 @@ bool parseNumbers(const std::string& text, std::size_t count, float* out) {
         }
         char* end = nullptr;
         const float v = std::strtof(p, &end);
-        if (end == p || found == count) return false;
+        if (end == p || found == count || !std::isfinite(v)) return false;
         out[found++] = v;
         p = end;
     }

@@ -29,6 +29,7 @@ constexpr const char* kSheet = R"(<?xml version="1.0" encoding="UTF-8"?>
     </dict>
     <key>outside.png</key><dict><key>frame</key><string>{{100,100},{64,64}}</string></dict>
     <key>broken.png</key><dict><key>frame</key><string>{{1,2},{3}}</string></dict>
+    <key>nan.png</key><dict><key>frame</key><string>{{nan,0},{4,4}}</string></dict>
   </dict>
   <key>metadata</key><dict><key>format</key><integer>2</integer></dict>
 </dict></plist>)";
@@ -57,6 +58,7 @@ TEST_F(SpriteTest, SheetFramesAreRegisteredAndBadOnesSkipped) {
     EXPECT_EQ(cache.frameCount(), 3u);
     EXPECT_EQ(cache.getSpriteFrameByName("outside.png"), nullptr);
     EXPECT_EQ(cache.getSpriteFrameByName("broken.png"), nullptr);
+    EXPECT_EQ(cache.getSpriteFrameByName("nan.png"), nullptr);
     EXPECT_EQ(Sprite::createWithSpriteFrameName("missing.png"), nullptr);
     EXPECT_FALSE(cache.addSpriteFramesWithFileContent("<plist><dict/></plist>", "x", texture_));
     cache.removeSpriteFramesFromFile("sheet.plist");
