@@ -13,6 +13,7 @@
 #include <chrono>
 #include <fstream>
 #include <optional>
+#include <random>
 
 #include <unistd.h>
 
@@ -254,6 +255,62 @@ TEST_F(ServerTest, AFloodIsCutOffWhileOthersAreServed) {
     EXPECT_TRUE(goingAway);
     EXPECT_TRUE(m.closedWithin(2000ms));
     EXPECT_TRUE(relays(a, b));
+}
+
+// Seeded random mutations of valid requests, sent to a live service: it
+// answers or refuses each, and the players next door keep playing.
+TEST_F(ServerTest, MutatedFramesNeverDisturbTheOthers) {
+    ServerConfig config;
+    config.messagesPerSecond = 1e6;
+    config.messageBurst = 1e6;
+    config.maxRefusedMessages = 1000000;
+    start(config);
+    RawClient a(server->port()), b(server->port()), m(server->port());
+    pair(a, b);
+    const std::vector<wire::Frame> seeds = {
+        {1, wire::Hello{wire::kProtocolVersion, "app", "1.0.1", "1", "fuzz"}},
+        {2, wire::SelectRegion{"kr"}},
+        {3,
+         wire::JoinRandom{
+             {{"C0", std::int64_t{3}}}, 2, 1, "vkjglobby", 2, "C0 >= 2  AND C0 <= 4 "}},
+        {4, room()},
+        {5, wire::LeaveRoom{}},
+        {6, wire::RaiseEvent{true, 0, 0, {'m', 'b', 't', 'd', 0, 0, 0, 100}}},
+        {7, wire::Ping{1}},
+    };
+    std::mt19937 rng(99);
+    for (int i = 0; i < 2000; ++i) {
+        auto bytes = wire::encodeFrame(seeds[rng() % seeds.size()]);
+        const int edits = 1 + static_cast<int>(rng() % 3);
+        for (int e = 0; e < edits && !bytes.empty(); ++e) {
+            const auto at = rng() % bytes.size();
+            switch (rng() % 3) {
+                case 0:
+                    bytes[at] = static_cast<std::uint8_t>(rng());
+                    break;
+                case 1:
+                    bytes.erase(bytes.begin() + static_cast<long>(at));
+                    break;
+                default:
+                    bytes.insert(bytes.begin() + static_cast<long>(at),
+                                 static_cast<std::uint8_t>(rng()));
+                    break;
+            }
+        }
+        m.sendBytes(bytes);
+    }
+    EXPECT_TRUE(relays(a, b));
+    EXPECT_TRUE(relays(b, a));
+    // The fuzzing connection itself is still served too.
+    m.send(99, wire::Ping{42});
+    bool answered = false;
+    while (auto f = m.read(2000ms)) {
+        if (const auto* p = std::get_if<wire::Pong>(&f->message); p && f->requestId == 99) {
+            answered = p->clientTime == 42;
+            break;
+        }
+    }
+    EXPECT_TRUE(answered);
 }
 
 TEST_F(ServerTest, SilentConnectionsAreClosed) {
