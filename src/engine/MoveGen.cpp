@@ -6,6 +6,7 @@
 // [SECTION] Check test
 #include "engine/MoveGen.h"
 
+#include <bit>
 #include <cstdlib>
 
 // The generators are written once over an output policy, so the search's
@@ -421,6 +422,34 @@ inline void gen_side(Out& out, int32_t colour) {
     }
 }
 
+// Row and column of each cell number row * 9 + col.
+struct CellNumbers {
+    Cell of[kRows * kCols];
+};
+
+constexpr CellNumbers build_cell_numbers() {
+    CellNumbers numbers{};
+    for (int32_t i = 0; i < kRows * kCols; ++i) numbers.of[i] = cell_at(i / kCols, i % kCols);
+    return numbers;
+}
+
+constexpr CellNumbers kCellNumbers = build_cell_numbers();
+
+// gen_side for a known set of the side's cells, visited in increasing cell
+// number, which is the same row-major order.
+template <class Out>
+inline void gen_cells(Out& out, const SideCells& cells) {
+    for (int32_t half = 0; half < 2; ++half) {
+        uint64_t bits = cells.bits[half];
+        while (bits != 0) {
+            const int32_t i = half * 64 + std::countr_zero(bits);
+            bits &= bits - 1;
+            if (out.count > kMovesPerSide - kMovesPerPiece) return;
+            gen_piece(out, kCellNumbers.of[i].row, kCellNumbers.of[i].col);
+        }
+    }
+}
+
 // Stable insertion sort by captured code.
 inline void sort_by_capture(_MMOVE* list, int32_t count) {
     for (int32_t i = 1; i < count; ++i) {
@@ -472,6 +501,28 @@ int32_t find_allmove(_MMOVE* list, int32_t count, int32_t colour) {
 int32_t find_captures(_MMOVE* list, int32_t colour, _MMOVE& first_quiet, bool& has_quiet) {
     CaptureOut out{list, 0, {0, 0, 0, 0, kNone}, false};
     gen_side(out, colour);
+    sort_by_capture(list, out.count);
+    first_quiet = out.first_quiet;
+    has_quiet = out.has_quiet;
+    return out.count;
+}
+
+SideCells side_cells(int32_t colour) {
+    SideCells cells{{0, 0}};
+    for (int32_t row = 0; row < kRows; ++row) {
+        for (int32_t col = 0; col < kCols; ++col) {
+            if (m_pan[row][col].nColor != colour) continue;
+            const int32_t i = row * kCols + col;
+            cells.bits[i >> 6] |= uint64_t{1} << (i & 63);
+        }
+    }
+    return cells;
+}
+
+int32_t find_captures_in(const SideCells& cells, _MMOVE* list, _MMOVE& first_quiet,
+                         bool& has_quiet) {
+    CaptureOut out{list, 0, {0, 0, 0, 0, kNone}, false};
+    gen_cells(out, cells);
     sort_by_capture(list, out.count);
     first_quiet = out.first_quiet;
     has_quiet = out.has_quiet;

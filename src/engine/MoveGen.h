@@ -32,6 +32,20 @@ int32_t find_allmove(_MMOVE* list, int32_t count, int32_t colour);
 // moves after the captures this is exactly find_allmove's list.
 int32_t find_captures(_MMOVE* list, int32_t colour, _MMOVE& first_quiet, bool& has_quiet);
 
+// The cells whose nColor is one colour, as bits row * 9 + col in two words,
+// for a caller that keeps them up to date as it makes and takes back moves.
+struct SideCells {
+    uint64_t bits[2];
+};
+
+// The cells of the colour on m_pan now.
+SideCells side_cells(int32_t colour);
+
+// find_captures for the pieces on the given cells, which must be exactly the
+// colour's cells on m_pan.
+int32_t find_captures_in(const SideCells& cells, _MMOVE* list, _MMOVE& first_quiet,
+                         bool& has_quiet);
+
 // True when the general of the colour (the piece whose code equals it) is the
 // destination of some chariot, cannon, horse, elephant or soldier move of the
 // other colour on m_pan. Generals and guards never give check.

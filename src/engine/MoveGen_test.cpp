@@ -422,6 +422,16 @@ TEST(Playouts, MovesEndOffOwnCellsAndUndoRestoresEverything) {
                                               sizeof(_MMOVE) * static_cast<std::size_t>(ncaptures)),
                                   0);
                         ASSERT_EQ(has_quiet, ncaptures < count);
+                        _MMOVE from_cells[kMovesPerSide];
+                        _MMOVE quiet_from_cells{};
+                        bool has_quiet_from_cells = false;
+                        ASSERT_EQ(find_captures_in(side_cells(side), from_cells, quiet_from_cells,
+                                                   has_quiet_from_cells),
+                                  ncaptures);
+                        ASSERT_EQ(std::memcmp(from_cells, captures,
+                                              sizeof(_MMOVE) * static_cast<std::size_t>(ncaptures)),
+                                  0);
+                        ASSERT_EQ(has_quiet_from_cells, has_quiet);
                         if (has_quiet) {
                             ASSERT_EQ(list[ncaptures].nConfirm, kNone);
                             ASSERT_EQ(std::memcmp(&quiet, &list[ncaptures], sizeof quiet), 0);

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "engine/EngineState.h"
 #include "engine/MoveGen.h"
@@ -58,6 +60,47 @@ inline int32_t mover_value(const _MMOVE& mv) {
     return G_STONEVAL[m_pan[mv.nFromY][mv.nFromX].nType];
 }
 
+// Each side's cells, kept up to date as the search makes and takes back
+// moves, so the capture nodes need not look for their pieces on every call.
+SideCells g_cells[2];
+
+inline SideCells& cells_of(int32_t colour) { return g_cells[colour == kHan ? 1 : 0]; }
+
+inline void cell_bit(int32_t colour, int32_t row, int32_t col, bool on) {
+    if (colour != kCho && colour != kHan) return;
+    const int32_t i = row * kCols + col;
+    const uint64_t bit = uint64_t{1} << (i & 63);
+    uint64_t& word = cells_of(colour).bits[i >> 6];
+    word = on ? (word | bit) : (word & ~bit);
+}
+
+// After do_move (or evaluate) of a move of the mover, whose destination held
+// a cell of dest_colour.
+inline void cells_made(const _MMOVE& mv, int32_t mover, int32_t dest_colour) {
+    cell_bit(mover, mv.nFromY, mv.nFromX, false);
+    cell_bit(dest_colour, mv.nToY, mv.nToX, false);
+    cell_bit(mover, mv.nToY, mv.nToX, true);
+}
+
+// undo_move, and the cells it puts back.
+inline void take_back(const _MMOVE& mv, int32_t mover) {
+    undo_move(mv);
+    cell_bit(mover, mv.nToY, mv.nToX, false);
+    cell_bit(mover, mv.nFromY, mv.nFromX, true);
+    cell_bit(colour_of_code(mv.nConfirm), mv.nToY, mv.nToX, true);
+}
+
+inline int32_t dest_colour(const _MMOVE& mv) { return m_pan[mv.nToY][mv.nToX].nColor; }
+
+[[maybe_unused]] bool cells_match_board() {
+    for (int32_t colour : {kCho, kHan}) {
+        const SideCells board = side_cells(colour);
+        const SideCells& kept = cells_of(colour);
+        if (board.bits[0] != kept.bits[0] || board.bits[1] != kept.bits[1]) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void J_stop_ai(bool stop) { g_stop.store(stop, std::memory_order_relaxed); }
@@ -72,12 +115,14 @@ int32_t get_max(int32_t depth, int32_t alpha, int32_t beta, int32_t score) {
     const bool full_width = m_nCutoff < depth && in_time;
     _MMOVE* list = m_abmove[depth];
     // Only a full-width node walks its quiet moves; the others need the
-    // captures and the first quiet move, which find_captures gives at less
+    // captures and the first quiet move, which find_captures_in gives at less
     // cost, in the same order.
     _MMOVE first_quiet;
     bool has_quiet = false;
-    const int32_t count = full_width ? find_allmove(list, 0, kHan)
-                                     : find_captures(list, kHan, first_quiet, has_quiet);
+    assert(cells_match_board() && "the search changed m_pan without keeping g_cells");
+    const int32_t count = full_width
+                              ? find_allmove(list, 0, kHan)
+                              : find_captures_in(cells_of(kHan), list, first_quiet, has_quiet);
     m_absize[depth] = count;
     if (count == 0 && !has_quiet) return score;
     if (count > 0 && list[0].nConfirm == kCho + kGeneral) return kWin;
@@ -98,6 +143,7 @@ int32_t get_max(int32_t depth, int32_t alpha, int32_t beta, int32_t score) {
     if (full_width) {
         for (int32_t i = 0; i < count; ++i) {
             const _MMOVE mv = list[i];
+            const int32_t old_colour = dest_colour(mv);
             int32_t value;
             if (mv.nConfirm == cut) {
                 value = evaluate(mv);
@@ -105,8 +151,9 @@ int32_t get_max(int32_t depth, int32_t alpha, int32_t beta, int32_t score) {
                 do_move(mv);
                 value = G_STONEVAL[mv.nConfirm];
             }
+            cells_made(mv, kHan, old_colour);
             const int32_t v = get_min(depth - 1, alpha, beta, score + value);
-            undo_move(mv);
+            take_back(mv, kHan);
             if (v >= beta) return kWin;
             alpha = std::max(alpha, v);
         }
@@ -118,9 +165,11 @@ int32_t get_max(int32_t depth, int32_t alpha, int32_t beta, int32_t score) {
         int32_t i = 0;
         for (; i < count && list[i].nConfirm < cut; ++i) {
             const _MMOVE mv = list[i];
+            const int32_t old_colour = dest_colour(mv);
             do_move(mv);
+            cells_made(mv, kHan, old_colour);
             const int32_t v = get_min(depth - 1, alpha, beta, score + G_STONEVAL[mv.nConfirm]);
-            undo_move(mv);
+            take_back(mv, kHan);
             if (v >= beta) return kWin;
             alpha = std::max(alpha, v);
         }
@@ -161,8 +210,10 @@ int32_t get_min(int32_t depth, int32_t alpha, int32_t beta, int32_t score) {
     _MMOVE* list = m_abmove[depth];
     _MMOVE first_quiet;
     bool has_quiet = false;
-    const int32_t count = full_width ? find_allmove(list, 0, kCho)
-                                     : find_captures(list, kCho, first_quiet, has_quiet);
+    assert(cells_match_board() && "the search changed m_pan without keeping g_cells");
+    const int32_t count = full_width
+                              ? find_allmove(list, 0, kCho)
+                              : find_captures_in(cells_of(kCho), list, first_quiet, has_quiet);
     m_absize[depth] = count;
     if (count == 0 && !has_quiet) return score;
     if (count > 0 && list[0].nConfirm == kHan + kGeneral) return kLoss;
@@ -170,6 +221,7 @@ int32_t get_min(int32_t depth, int32_t alpha, int32_t beta, int32_t score) {
     if (full_width) {
         for (int32_t i = 0; i < count; ++i) {
             const _MMOVE mv = list[i];
+            const int32_t old_colour = dest_colour(mv);
             int32_t value;
             if (mv.nConfirm == kNone) {
                 value = evaluate(mv);
@@ -177,8 +229,9 @@ int32_t get_min(int32_t depth, int32_t alpha, int32_t beta, int32_t score) {
                 do_move(mv);
                 value = -G_STONEVAL[mv.nConfirm];
             }
+            cells_made(mv, kCho, old_colour);
             const int32_t v = get_max(depth - 1, alpha, beta, score + value);
-            undo_move(mv);
+            take_back(mv, kCho);
             if (v <= alpha) return kLoss;
             beta = std::min(beta, v);
         }
@@ -189,9 +242,11 @@ int32_t get_min(int32_t depth, int32_t alpha, int32_t beta, int32_t score) {
     if (depth >= 1 && in_time) {
         for (int32_t i = 0; i < count; ++i) {
             const _MMOVE mv = list[i];
+            const int32_t old_colour = dest_colour(mv);
             do_move(mv);
+            cells_made(mv, kCho, old_colour);
             const int32_t v = get_max(depth - 1, alpha, beta, score - G_STONEVAL[mv.nConfirm]);
-            undo_move(mv);
+            take_back(mv, kCho);
             if (v <= alpha) return kLoss;
             beta = std::min(beta, v);
         }
@@ -257,6 +312,8 @@ void J_play_ai(int32_t level, int32_t /*unused*/, int32_t think_seconds) {
     m_nThinkTime = think_seconds;
     m_tv = clock_now();
     m_nAILvl = level;
+    g_cells[0] = side_cells(kCho);
+    g_cells[1] = side_cells(kHan);
 
     const int32_t me = m_eStone;
     const bool han = me == kHan;
@@ -278,6 +335,7 @@ void J_play_ai(int32_t level, int32_t /*unused*/, int32_t think_seconds) {
     for (int32_t i = 0; i < m_absize[kRootSlot]; ++i) {
         const _MMOVE mv = root[i];
         if (repeats_check(mv)) continue;
+        const int32_t old_colour = dest_colour(mv);
         int32_t value;
         if (mv.nConfirm == kNone) {
             value = evaluate(mv);
@@ -285,9 +343,10 @@ void J_play_ai(int32_t level, int32_t /*unused*/, int32_t think_seconds) {
             do_move(mv);
             value = han ? G_STONEVAL[mv.nConfirm] : -G_STONEVAL[mv.nConfirm];
         }
+        cells_made(mv, me, old_colour);
         const int32_t result = han ? get_min(kRootSlot - 1, best, kWin, value)
                                    : get_max(kRootSlot - 1, kLoss, best, value);
-        undo_move(mv);
+        take_back(mv, me);
         // A move whose search was cut short by a stop request proves nothing.
         if (g_stop.load(std::memory_order_relaxed)) {
             stopped = true;
