@@ -157,6 +157,16 @@ void AudioEngine::stopAllEffects() {
     std::fill(channelChunk_.begin(), channelChunk_.end(), nullptr);
 }
 
+void AudioEngine::pauseAllEffects() {
+    if (!null_) Mix_Pause(-1);
+    effectsPaused_ = true;
+}
+
+void AudioEngine::resumeAllEffects() {
+    if (!null_) Mix_Resume(-1);
+    effectsPaused_ = false;
+}
+
 void AudioEngine::unloadEffect(const std::string& path) {
     auto found = effects_.find(path);
     if (found == effects_.end()) return;

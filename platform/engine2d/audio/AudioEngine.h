@@ -56,6 +56,11 @@ class AudioEngine {
                             float pan = 0.0f, float gain = 1.0f);
     void stopEffect(unsigned int id);
     void stopAllEffects();
+    // Pauses (resumes) every effect that is playing, for the app's trips to
+    // the background; effects started meanwhile play normally.
+    void pauseAllEffects();
+    void resumeAllEffects();
+    bool areEffectsPaused() const { return effectsPaused_; }
     // Stops the effect wherever it plays and frees its data.
     void unloadEffect(const std::string& path);
 
@@ -88,6 +93,7 @@ class AudioEngine {
     std::vector<unsigned int> channelOwner_;
     std::vector<const Mix_Chunk*> channelChunk_;
     unsigned int nextId_ = 1;
+    bool effectsPaused_ = false;
 
     std::string musicPath_;
     Mix_Music* music_ = nullptr;

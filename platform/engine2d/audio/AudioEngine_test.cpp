@@ -88,6 +88,11 @@ TEST_P(AudioEngineTest, EffectsPlayWithIdsAndUnload) {
     EXPECT_NE(second, 0u);
     EXPECT_NE(first, second);
 
+    audio.pauseAllEffects();
+    EXPECT_TRUE(audio.areEffectsPaused());
+    audio.resumeAllEffects();
+    EXPECT_FALSE(audio.areEffectsPaused());
+
     audio.stopEffect(second);
     audio.stopEffect(12345);  // an id never given stops nothing and does not fail
     audio.unloadEffect("mfx/click.wav");

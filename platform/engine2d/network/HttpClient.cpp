@@ -47,6 +47,8 @@ HttpClient& HttpClient::getInstance() {
     return *instance();
 }
 
+HttpClient* HttpClient::peekInstance() { return instance().get(); }
+
 void HttpClient::destroyInstance() { instance().reset(); }
 
 HttpClient::HttpClient() {

@@ -1,7 +1,8 @@
 // The engine's HTTP client: requests run one at a time on a worker thread with
 // libcurl; each finished request's response is handed back on the main thread
-// by `dispatchResponses()`, which the director calls every frame, so callbacks
-// never run on the worker. Only http and https are allowed, redirects
+// by `dispatchResponses()`, which the director calls every frame once
+// `attachHttpDispatch` (HttpDispatch.h) has hooked it in, so callbacks never
+// run on the worker. Only http and https are allowed, redirects
 // included, and a response body is capped in size.
 //
 // `getInstance()` makes the process's client on first use; `destroyInstance()`
@@ -43,6 +44,8 @@ struct HttpRequest {
 class HttpClient {
   public:
     static HttpClient& getInstance();
+    // The process's client if it exists; never creates one.
+    static HttpClient* peekInstance();
     static void destroyInstance();
 
     HttpClient();

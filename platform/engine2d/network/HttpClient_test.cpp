@@ -11,6 +11,9 @@
 #include <string>
 #include <thread>
 
+#include "Director.h"
+#include "HttpDispatch.h"
+
 namespace {
 
 using e2d::network::HttpClient;
@@ -215,6 +218,34 @@ TEST(HttpClientTest, CallbacksRunOnlyInDispatchOnTheCallingThread) {
     }
     EXPECT_EQ(ranOn, std::this_thread::get_id());
     EXPECT_EQ(client.pendingCount(), 0u);
+}
+
+TEST(HttpClientTest, TheDirectorsFrameLoopDeliversResponsesOnItsThread) {
+    LocalServer server;
+    e2d::Director& director = e2d::Director::getInstance();
+    const int hook = e2d::network::attachHttpDispatch(director);
+    std::thread::id ranOn;
+    long status = 0;
+    HttpRequest request;
+    request.url = server.url("/missing");
+    request.callback = [&](const HttpResponse& response) {
+        ranOn = std::this_thread::get_id();
+        status = response.responseCode;
+    };
+    HttpClient::getInstance().send(request);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (status == 0 && std::chrono::steady_clock::now() < deadline) {
+        director.step(1.0f / 60.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(status, 404);
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    // Without a client the hook does nothing.
+    HttpClient::destroyInstance();
+    EXPECT_EQ(HttpClient::peekInstance(), nullptr);
+    director.step(1.0f / 60.0f);
+    director.removeFrameHook(hook);
+    e2d::Director::destroyInstance();
 }
 
 TEST(HttpClientTest, DestroyingWithARequestInFlightReturnsPromptly) {
