@@ -1,0 +1,69 @@
+#include "online/EmbeddedServer.h"
+
+#include <memory>
+
+#include "online/OnlineConfig.h"
+#include "server/Server.h"
+#include "util/Log.h"
+
+namespace janggi::online {
+
+namespace {
+
+constexpr const char* kTag = "online";
+
+std::unique_ptr<server::Server>& instance() {
+    static std::unique_ptr<server::Server> s_server;
+    return s_server;
+}
+
+std::string loopbackAddress(std::uint16_t port) { return "ws://127.0.0.1:" + std::to_string(port); }
+
+}  // namespace
+
+std::string EmbeddedServer::start(std::uint16_t port, bool* servesHere) {
+    auto& server = instance();
+    if (server && server->running()) {
+        if (servesHere) *servesHere = true;
+        return loopbackAddress(server->port());
+    }
+    server::ServerConfig config;
+    config.bindAddress = "127.0.0.1";
+    config.port = port;
+    config.threads = 1;
+    config.appId = kApplicationId;
+    server = std::make_unique<server::Server>(config);
+    if (server->start()) {
+        JLOG_INFO(kTag, "room service running in the game on port %u",
+                  static_cast<unsigned>(server->port()));
+        if (servesHere) *servesHere = true;
+        return loopbackAddress(server->port());
+    }
+    // Another game window (or a janggi-server) holds the port: use it.
+    server.reset();
+    JLOG_INFO(kTag, "port %u is taken; connecting to the room service already there",
+              static_cast<unsigned>(port));
+    if (servesHere) *servesHere = false;
+    return loopbackAddress(port);
+}
+
+void EmbeddedServer::stop() {
+    auto& server = instance();
+    if (!server) return;
+    server->stop();
+    server.reset();
+}
+
+bool EmbeddedServer::running() {
+    const auto& server = instance();
+    return server && server->running();
+}
+
+std::string resolveServerAddress(const std::string& configured) {
+    if (configured.empty() || configured == kEmbeddedServer) {
+        return EmbeddedServer::start(kEmbeddedPort);
+    }
+    return configured;
+}
+
+}  // namespace janggi::online

@@ -1,0 +1,31 @@
+// The room service run inside the game on loopback, so that two game windows
+// on one machine meet with no set-up: the first window to start a search
+// binds the port and serves; a later window finds the port taken and simply
+// connects to the first one's service.
+//
+// Owner: a process-wide instance, started on first use and stopped by
+// `EmbeddedServer::stop()` at teardown. Thread: main thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace janggi::online {
+
+class EmbeddedServer {
+  public:
+    // Makes sure a room service answers on 127.0.0.1:`port` (0: any free
+    // port) and returns its address. True in *servesHere when this process
+    // runs it (false when another process already holds the port).
+    static std::string start(std::uint16_t port, bool* servesHere = nullptr);
+    // Stops the service this process runs; nothing when it runs none.
+    static void stop();
+    static bool running();
+};
+
+// The address sessions connect to for the configured server: "embedded" (or
+// nothing) starts the in-game service on its port; anything else is taken as
+// the address itself ("ws://host:port", "wss://host:port").
+std::string resolveServerAddress(const std::string& configured);
+
+}  // namespace janggi::online

@@ -1,0 +1,66 @@
+// The room service inside the game: the first window serves, a later one finds
+// the port taken and connects to the service already there.
+#include "online/EmbeddedServer.h"
+
+#include <gtest/gtest.h>
+
+#include "online/SessionTestFixture.h"
+
+namespace janggi::online {
+namespace {
+
+using namespace janggi::online::testing;
+
+TEST(EmbeddedServer, ServesOnLoopbackAndSessionsMeetThere) {
+    bool servesHere = false;
+    const std::string address = EmbeddedServer::start(0, &servesHere);
+    EXPECT_TRUE(servesHere);
+    EXPECT_TRUE(EmbeddedServer::running());
+    EXPECT_EQ(address.rfind("ws://127.0.0.1:", 0), 0u);
+    EXPECT_EQ(EmbeddedServer::start(0), address) << "started once";
+
+    {
+        Side first(address, "uuid-1");
+        Side second(address, "uuid-2");
+        first.manager->connectPhotonSvr("ninefold-board", "1.0.1", 8, 1);
+        ASSERT_TRUE(eventually([&] { return first.hasReport("setmy"); }));
+        second.manager->connectPhotonSvr("ninefold-board", "1.0.1", 8, 1);
+        EXPECT_TRUE(eventually([&] { return second.messages().size() == 1; }));
+        first.manager->stopServiceThread();
+        second.manager->stopServiceThread();
+        EXPECT_TRUE(PhotonManager::waitForServiceThreads(2s));
+    }
+    EmbeddedServer::stop();
+    EXPECT_FALSE(EmbeddedServer::running());
+    EmbeddedServer::stop();
+}
+
+TEST(EmbeddedServer, APortTakenByAnotherWindowIsUsedAsItIs) {
+    server::ServerConfig config;
+    config.port = 0;
+    server::Server otherWindow(config);
+    ASSERT_TRUE(otherWindow.start());
+
+    bool servesHere = true;
+    const std::string address = EmbeddedServer::start(otherWindow.port(), &servesHere);
+    EXPECT_FALSE(servesHere);
+    EXPECT_FALSE(EmbeddedServer::running());
+    EXPECT_EQ(address, "ws://127.0.0.1:" + std::to_string(otherWindow.port()));
+    {
+        Side side(address, "uuid-1");
+        side.manager->connectPhotonSvr("ninefold-board", "1.0.1", 1, 1);
+        EXPECT_TRUE(eventually([&] { return side.hasReport("conserver"); }));
+        side.manager->stopServiceThread();
+        EXPECT_TRUE(PhotonManager::waitForServiceThreads(2s));
+    }
+    EXPECT_EQ(otherWindow.stats().players, 0u);
+    otherWindow.stop();
+}
+
+TEST(EmbeddedServer, AConfiguredAddressIsUsedAsItIs) {
+    EXPECT_EQ(resolveServerAddress("wss://rooms.example.org:443"), "wss://rooms.example.org:443");
+    EXPECT_FALSE(EmbeddedServer::running());
+}
+
+}  // namespace
+}  // namespace janggi::online

@@ -1,0 +1,85 @@
+// The one object that talks to the room-messaging service for the game. It
+// starts a session per "startmatch" (connect, look for a two-player room of the
+// same or a near grade, create one when none is found), raises the match
+// packets as room events, and reports every step upward as JSON text through
+// the game-message queue, where the reports arrive like the host's game-service
+// replies. Each session runs on its own detached service thread (PhotonSession).
+//
+// Owner: the process; `getInstance()` creates it on first use and
+// `closeInstance()` destroys it at teardown. Tests may build their own
+// instances (two sessions in one process). Thread: main thread for every
+// operation; the service threads post from their side.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "online/PhotonSession.h"
+#include "online/SessionHooks.h"
+
+namespace janggi::online {
+
+class PhotonManager {
+  public:
+    explicit PhotonManager(SessionHooks hooks = {});
+    ~PhotonManager();
+    PhotonManager(const PhotonManager&) = delete;
+    PhotonManager& operator=(const PhotonManager&) = delete;
+
+    static PhotonManager* getInstance();
+    // Asks a running service thread to stop, waits up to 100 ms for the
+    // service threads to end, then destroys the instance.
+    static void closeInstance();
+
+    // Where sessions connect ("ws://host:port" or "wss://..."); set before
+    // the first session.
+    void setServerAddress(std::string address);
+    const std::string& serverAddress() const { return m_serverAddress; }
+
+    // Starts a session unless one is connecting or running (state 0 or 7
+    // only). `joinLimit` random joins are made before a room is created.
+    void connectPhotonSvr(const std::string& appId, const std::string& appVersion, int grade,
+                          int joinLimit);
+    // Ends the session from states 2..5.
+    void disconnectPhotonSvr();
+    // Raises the bytes as one event to the opponent in states 2 and 3; a
+    // negative length or any other state drops them.
+    void sendData(const std::uint8_t* bytes, std::int16_t length);
+    void setRegion(const std::string& region);
+    // Asks the current session's service thread to stop after its pass; the
+    // connection closes with no further report.
+    void stopServiceThread();
+    // Posts {"cmd":"onsetdata","ret_code":"0","rmsg":text}.
+    void setDataMessage(const std::string& text);
+
+    // The current session's state (0 before the first session).
+    std::int8_t getState() const;
+    // The current session's thread flag: 0 none, 1 running, 2 asked to stop.
+    std::int8_t threadRunning() const;
+    bool localIsMaster() const;
+    int localPlayerNumber() const;
+    int randomJoinsMade() const;
+
+    // "user<Unix seconds>", formed on the first connection of the process.
+    static std::string userName();
+    // Service threads of any session still running.
+    static int liveServiceThreads();
+    // Waits until no service thread runs; false after `timeout`.
+    static bool waitForServiceThreads(std::chrono::milliseconds timeout);
+
+  private:
+    std::shared_ptr<PhotonSession> current() const;
+
+    SessionHooks m_hooks;
+    std::string m_serverAddress;
+    mutable std::mutex m_lock;
+    std::shared_ptr<PhotonSession> m_session;
+
+    static PhotonManager* m_pInstance;
+};
+
+}  // namespace janggi::online

@@ -1,0 +1,58 @@
+// The texts the online session posts to the game-message queue and the
+// requests it builds, as pure functions: the "onmessage" envelope of a received
+// event (a binary match packet becomes an "mg_byte" message with its bytes in
+// hexadecimal), the "onsetdata" envelope of a session report, the reports
+// themselves, the "sendmydata" identity message and the lobby filters of a
+// widening grade search. Every text is written in jsoncpp's styled layout.
+//
+// Plain functions; any thread.
+#pragma once
+
+#include <json/json.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace janggi::online {
+
+// The four bytes every binary match packet starts with.
+inline constexpr std::string_view kPacketTag = "mbtd";
+// The lobby of graded rooms and the room property holding the grade.
+inline constexpr const char* kLobbyName = "vkjglobby";
+inline constexpr const char* kGradeProperty = "C0";
+inline constexpr int kTopGrade = 17;
+
+// jsoncpp's styled text of a value.
+std::string styledJson(const Json::Value& value);
+
+// Parses one JSON text; false on a syntax error, trailing bytes, or nesting
+// deeper than any message of the game uses.
+[[nodiscard]] bool parseJson(std::string_view text, Json::Value* out);
+
+// Two lower-case hexadecimal digits per byte, high nibble first.
+std::string hexEncode(std::span<const std::uint8_t> bytes);
+
+// The "onmessage" envelope of one received event: a packet that starts with
+// "mbtd" (and has more than 3 bytes) becomes {"cmd":"mg_byte","rmsg":hex of
+// the bytes after the tag}; anything else is taken as the text it holds.
+std::string receivedEventEnvelope(std::span<const std::uint8_t> bytes);
+
+// The "onsetdata" envelope around a session report's text.
+std::string setDataEnvelope(const std::string& reportText);
+
+// A session report {"setdatacom":code}.
+std::string sessionReport(const char* code);
+// The report of the local player entering a room.
+std::string setMyReport(const std::string& myName, const std::string& myId);
+// The identity message sent to the opponent on entering a room.
+std::string myDataMessage(const std::string& myName, const std::string& myId);
+
+// The lobby filter of a grade search after `failedJoins` random joins found no
+// room: the exact grade first, then a band widening by one grade per failure,
+// kept within 0..17 (near grade 0 the upper bound grows by two per failure).
+std::string gradeFilter(int grade, int failedJoins);
+
+}  // namespace janggi::online

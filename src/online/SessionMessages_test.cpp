@@ -1,0 +1,109 @@
+#include "online/SessionMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace janggi::online {
+namespace {
+
+Json::Value parsed(const std::string& text) {
+    Json::Value value;
+    EXPECT_TRUE(parseJson(text, &value)) << text;
+    return value;
+}
+
+TEST(GradeFilter, WidensByOneGradePerFailedJoinWithinTheLadder) {
+    struct Case {
+        int grade;
+        int failedJoins;
+        const char* filter;
+    };
+    const Case cases[] = {
+        {3, 0, "C0 == 3 "},
+        {3, 1, "C0 >= 2  AND C0 <= 4 "},
+        {3, 2, "C0 >= 1  AND C0 <= 5 "},
+        {0, 0, "C0 == 0 "},
+        {0, 1, "C0 >= 0  AND C0 <= 2 "},
+        {0, 2, "C0 >= 0  AND C0 <= 4 "},
+        {1, 2, "C0 >= 0  AND C0 <= 4 "},
+        {17, 1, "C0 >= 16  AND C0 <= 17 "},
+        {17, 2, "C0 >= 15  AND C0 <= 17 "},
+        {16, 3, "C0 >= 13  AND C0 <= 17 "},
+        {2147483647, 1, "C0 >= 2147483646  AND C0 <= 17 "},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(gradeFilter(c.grade, c.failedJoins), c.filter)
+            << "grade " << c.grade << " after " << c.failedJoins;
+    }
+}
+
+TEST(ReceivedEventEnvelope, BinaryPacketsBecomeHexInsideAnMgByteMessage) {
+    const std::vector<std::uint8_t> packet{'m', 'b', 't', 'd', 0x01, 0xAB};
+    const Json::Value envelope = parsed(receivedEventEnvelope(packet));
+    EXPECT_EQ(envelope["cmd"].asString(), "onmessage");
+    EXPECT_EQ(envelope["ret_code"].asString(), "0");
+    const Json::Value inner = parsed(envelope["rmsg"].asString());
+    EXPECT_EQ(inner["cmd"].asString(), "mg_byte");
+    EXPECT_EQ(inner["rmsg"].asString(), "01ab");
+
+    const std::vector<std::uint8_t> move{'m', 'b', 't', 'd', 0, 0, 0, 200, 0xFF, 0x0F, 0x10};
+    EXPECT_EQ(parsed(parsed(receivedEventEnvelope(move))["rmsg"].asString())["rmsg"].asString(),
+              "000000c8ff0f10");
+    const std::vector<std::uint8_t> bare{'m', 'b', 't', 'd'};
+    EXPECT_EQ(parsed(parsed(receivedEventEnvelope(bare))["rmsg"].asString())["rmsg"].asString(),
+              "");
+}
+
+TEST(ReceivedEventEnvelope, AnythingElseIsPostedAsItsText) {
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        std::string text;
+    };
+    const Case cases[] = {
+        {{'m', 'b', 't'}, "mbt"},
+        {{'m', 'b', 't', 'x', 1}, std::string("mbtx\x01", 5)},
+        {{}, ""},
+        {{'{', '"', 'c', 'm', 'd', '"', ':', '"', 'x', '"', '}'}, "{\"cmd\":\"x\"}"},
+    };
+    for (const Case& c : cases) {
+        const Json::Value envelope = parsed(receivedEventEnvelope(c.bytes));
+        EXPECT_EQ(envelope["cmd"].asString(), "onmessage");
+        EXPECT_EQ(envelope["rmsg"].asString(), c.text);
+    }
+    // Bytes that are not UTF-8 still make a readable envelope.
+    const std::vector<std::uint8_t> junk{0xFF, 0xFE, 0x00, 0xC3};
+    EXPECT_TRUE(parsed(receivedEventEnvelope(junk))["rmsg"].isString());
+}
+
+TEST(SessionReports, CarryTheirCodeInsideAnOnSetDataEnvelope) {
+    const Json::Value envelope = parsed(setDataEnvelope(sessionReport("conserver")));
+    EXPECT_EQ(envelope["cmd"].asString(), "onsetdata");
+    EXPECT_EQ(envelope["ret_code"].asString(), "0");
+    EXPECT_EQ(parsed(envelope["rmsg"].asString())["setdatacom"].asString(), "conserver");
+
+    const Json::Value setmy = parsed(setMyReport("user1766484000", "5e0c7a42"));
+    EXPECT_EQ(setmy["setdatacom"].asString(), "setmy");
+    EXPECT_EQ(setmy["realname"].asString(), "user1766484000");
+    EXPECT_EQ(setmy["name"].asString(), "user1766484000");
+    EXPECT_EQ(setmy["parid"].asString(), "5e0c7a42");
+
+    const Json::Value mine = parsed(myDataMessage("user1766484000", "5e0c7a42"));
+    EXPECT_EQ(mine["cmd"].asString(), "sendmydata");
+    EXPECT_EQ(mine["realname"].asString(), "user1766484000");
+    EXPECT_EQ(mine["name"].asString(), "opponent");
+    EXPECT_EQ(mine["parid"].asString(), "5e0c7a42");
+    EXPECT_EQ(styledJson(mine), myDataMessage("user1766484000", "5e0c7a42")) << "styled layout";
+}
+
+TEST(ParseJson, RefusesBrokenDeepAndTrailingText) {
+    Json::Value value;
+    EXPECT_FALSE(parseJson("not json", &value));
+    EXPECT_FALSE(parseJson("{\"a\":1} x", &value));
+    EXPECT_FALSE(parseJson(std::string(100, '['), &value));
+    EXPECT_TRUE(parseJson("{\"a\":[1,2]}", &value));
+    EXPECT_EQ(value["a"][1].asInt(), 2);
+}
+
+}  // namespace
+}  // namespace janggi::online
