@@ -1,6 +1,7 @@
 #include "TextureCache.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <thread>
@@ -27,8 +28,8 @@ class TextureCacheTest : public ::testing::Test {
   protected:
     void SetUp() override {
         root_ = fs::temp_directory_path() /
-                ("e2d_tex_" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("e2d_tex_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_);
         key_ = *TextureKey::fromHex(janggi::keys::kTextureKeyHex);

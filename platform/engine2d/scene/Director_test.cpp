@@ -1,6 +1,7 @@
 #include "Director.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -96,7 +97,8 @@ TEST_F(DirectorTest, FadeCoversTheScreenAtTheMidpoint) {
 
 TEST_F(DirectorTest, AsyncTextureCompletesDuringAFrameOnTheMainThread) {
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / "e2d_director_async";
+    const fs::path root =
+        fs::temp_directory_path() / ("e2d_director_async_" + std::to_string(::getpid()));
     fs::create_directories(root);
     Image image;
     image.width = image.height = 2;

@@ -1,6 +1,7 @@
 // Renders a small scene through SDL's offscreen driver with OpenGL ES 2 and
 // checks pixels at known places. Skips when no GL context can be made.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
@@ -130,9 +131,11 @@ TEST_F(OffscreenRenderTest, SmallSceneHasTheRightPixels) {
     ASSERT_TRUE(director.captureScreen(image));
     ASSERT_EQ(image.width, 180);
     ASSERT_EQ(image.height, 320);
-    const std::string png =
-        (std::filesystem::temp_directory_path() / "e2d_offscreen_scene.png").string();
+    const std::string png = (std::filesystem::temp_directory_path() /
+                             ("e2d_offscreen_scene_" + std::to_string(::getpid()) + ".png"))
+                                .string();
     EXPECT_TRUE(sdl::saveScreenshot(png));
+    std::filesystem::remove(png);
 
     struct Probe {
         const char* what;
