@@ -1,5 +1,7 @@
 #include "Director.h"
 
+// [SECTION] Instance and view  [SECTION] Scenes  [SECTION] Frames
+
 #include <algorithm>
 #include <chrono>
 
@@ -26,6 +28,8 @@ constexpr float kDesignWidth = 720.0f;
 constexpr float kDesignHeight = 1280.0f;
 
 }  // namespace
+
+// [SECTION] Instance and view
 
 Director& Director::getInstance() {
     if (instance() == nullptr) instance() = new Director();
@@ -83,6 +87,8 @@ void Director::setAnimationInterval(double seconds) {
 Size Director::getWinSize() { return getOpenGLView()->getDesignResolutionSize(); }
 Size Director::getVisibleSize() { return getOpenGLView()->getVisibleSize(); }
 Vec2 Director::getVisibleOrigin() { return getOpenGLView()->getVisibleOrigin(); }
+
+// [SECTION] Scenes
 
 void Director::runWithScene(Scene* scene) {
     if (scene == nullptr) return;
@@ -204,6 +210,8 @@ void Director::endNow() {
     animating_ = false;
     ended_ = true;
 }
+
+// [SECTION] Frames
 
 void Director::step(float dt) {
     if (!animating_) {

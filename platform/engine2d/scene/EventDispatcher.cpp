@@ -1,5 +1,7 @@
 #include "EventDispatcher.h"
 
+// [SECTION] Registration  [SECTION] Order  [SECTION] Touch dispatch  [SECTION] Key dispatch
+
 #include <algorithm>
 #include <cassert>
 #include <unordered_map>
@@ -30,6 +32,8 @@ bool isUnder(const Node* node, const Node* ancestor) {
 }
 
 }  // namespace
+
+// [SECTION] Registration
 
 bool EventDispatcher::holds(const EventListener* listener) const {
     return std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end() ||
@@ -169,6 +173,8 @@ void EventDispatcher::flushPending() {
     }
 }
 
+// [SECTION] Order
+
 std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Type type) {
     std::unordered_map<const Node*, int> drawOrder;
     if (Scene* scene = Director::getInstance().getRunningScene()) {
@@ -201,6 +207,8 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Typ
     for (const Entry& e : entries) result.push_back(e.listener);
     return result;
 }
+
+// [SECTION] Touch dispatch
 
 void EventDispatcher::dispatchTouchEvent(EventTouch& event) {
     if (!enabled_) return;
@@ -280,6 +288,8 @@ void EventDispatcher::dispatchTouchEvent(EventTouch& event) {
     for (EventListener* l : allAtOnce) l->release();
     if (--dispatching_ == 0) flushPending();
 }
+
+// [SECTION] Key dispatch
 
 void EventDispatcher::dispatchKeyboardEvent(EventKeyboard& event) {
     if (!enabled_) return;
