@@ -11,10 +11,14 @@ if(JANGGI_BUILD_TESTS)
 endif()
 
 function(janggi_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT JANGGI_BUILD_TESTS)
+    # The target exists so that folders may add settings to it, but it is
+    # never built.
+    add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   if(JANGGI_SANITIZE_THREAD)
     # Every test target exists (folders may add settings to it), but only the
     # threaded ones are built and registered.
