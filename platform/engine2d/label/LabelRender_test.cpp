@@ -18,6 +18,7 @@ class LabelRenderTest : public testing::OffscreenTest {
     void TearDown() override {
         BMFontCache::purgeCachedData();
         testing::OffscreenTest::TearDown();
+        testing::removeTestFont();
     }
 };
 

@@ -7,13 +7,24 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "Image.h"
 
 namespace e2d::testing {
 
+inline std::filesystem::path testFontFolder() {
+    return std::filesystem::temp_directory_path() /
+           ("e2d_label_test_font_" + std::to_string(::getpid()));
+}
+
+inline void removeTestFont() {
+    std::error_code ignored;
+    std::filesystem::remove_all(testFontFolder(), ignored);
+}
+
 inline std::string writeTestFont() {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / "e2d_label_test_font";
+    const std::filesystem::path dir = testFontFolder();
     std::filesystem::create_directories(dir);
     Image page;
     page.width = 64;

@@ -24,6 +24,7 @@ class LabelTest : public testing::EngineTest {
     void TearDown() override {
         BMFontCache::purgeCachedData();
         testing::EngineTest::TearDown();
+        testing::removeTestFont();
     }
     static RenderQueue drawn(Node* node) {
         RenderQueue queue;

@@ -22,6 +22,7 @@ class SkeletonAnimationTest : public testing::EngineTest {
     void TearDown() override {
         SkeletonCache::getInstance().cleanupCache();
         testing::EngineTest::TearDown();
+        testing::removeSkeletonFiles();
     }
     static RenderQueue drawn(Node* node) {
         RenderQueue queue;

@@ -1,12 +1,15 @@
 // A small skeleton for the tests: root, arm (100 right of root) and hand (50
 // along the arm); a body slot on the root and a hand slot with two
 // attachments; animations "wave", "idle" and "spin"; and its atlas, written
-// with a 64 x 32 page to a temporary folder when the files are wanted.
+// with a 64 x 32 page to a temporary folder of this process when the files
+// are wanted.
 #pragma once
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 #include "Image.h"
 
@@ -76,8 +79,18 @@ inline constexpr const char* kAtlas =
     "  size: 12, 12\n";
 
 // Writes test.json, test.atlas and test.png; returns the folder (with '/').
+inline std::filesystem::path skeletonFolder() {
+    return std::filesystem::temp_directory_path() /
+           ("e2d_spine_test_" + std::to_string(::getpid()));
+}
+
+inline void removeSkeletonFiles() {
+    std::error_code ignored;
+    std::filesystem::remove_all(skeletonFolder(), ignored);
+}
+
 inline std::string writeSkeletonFiles() {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "e2d_spine_test";
+    const std::filesystem::path dir = skeletonFolder();
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "test.json", std::ios::trunc) << kSkeletonJson;
     std::ofstream(dir / "test.atlas", std::ios::trunc) << kAtlas;
