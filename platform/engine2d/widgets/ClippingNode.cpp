@@ -1,5 +1,7 @@
 #include "ClippingNode.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -49,14 +51,19 @@ void ClippingNode::onExit() {
 }
 
 GLProgram* ClippingNode::alphaTestProgram(float threshold, bool keepBelow) {
-    char name[64];
-    std::snprintf(name, sizeof name, "ShaderAlphaTest%s_%.4f", keepBelow ? "Below" : "Above",
-                  static_cast<double>(threshold));
+    // The threshold goes into the shader as a literal with four decimals,
+    // written by hand so that no locale can turn the point into a comma.
+    const int tenThousandths =
+        static_cast<int>(std::lround(std::clamp(threshold, 0.0f, 1.0f) * 10000.0f));
+    char literal[16];
+    std::snprintf(literal, sizeof literal, "%d.%04d", tenThousandths / 10000,
+                  tenThousandths % 10000);
+    const std::string name =
+        std::string("ShaderAlphaTest") + (keepBelow ? "Below_" : "Above_") + literal;
     ShaderCache& cache = ShaderCache::getInstance();
     if (GLProgram* program = cache.getProgram(name)) return program;
-    char test[96];
-    std::snprintf(test, sizeof test, "if (texel.a %s %.4f) discard;",
-                  keepBelow ? ">" : "<=", static_cast<double>(threshold));
+    const std::string test =
+        std::string("if (texel.a ") + (keepBelow ? ">" : "<=") + " " + literal + ") discard;";
     const std::string fragment = std::string(R"(#ifdef GL_ES
 precision mediump float;
 #endif
