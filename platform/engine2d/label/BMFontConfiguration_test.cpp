@@ -87,5 +87,23 @@ TEST(BMFontConfiguration, RefusesOrSkipsMalformedLines) {
     }
 }
 
+TEST(BMFontConfiguration, EveryTruncationOrFlippedByteIsSafe) {
+    const std::string good = kGood;
+    for (std::size_t n = 0; n <= good.size(); ++n) {
+        const auto font = BMFontConfiguration::parse(good.substr(0, n), "cut");
+        if (font) {
+            EXPECT_LE(font->charCount(), 3u);
+        }
+    }
+    for (std::size_t i = 0; i < good.size(); ++i) {
+        std::string bad = good;
+        bad[i] = static_cast<char>(bad[i] ^ 0x5A);
+        const auto font = BMFontConfiguration::parse(bad, "flipped");
+        if (font) {
+            EXPECT_FALSE(font->pages().empty());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace e2d

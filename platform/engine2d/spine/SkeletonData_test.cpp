@@ -106,5 +106,26 @@ TEST_F(SkeletonDataTest, ReadsAtlasRegionsAndRefusesBadOnes) {
     }
 }
 
+TEST_F(SkeletonDataTest, EveryTruncationOrFlippedByteIsSafe) {
+    const std::string json = testing::kSkeletonJson;
+    const std::string atlas = testing::kAtlas;
+    for (std::size_t n = 0; n < json.size(); n += 3) {
+        EXPECT_EQ(SkeletonData::createWithJson(json.substr(0, n), 1.0f, "cut"), nullptr);
+    }
+    for (std::size_t i = 0; i < json.size(); i += 2) {
+        std::string bad = json;
+        bad[i] = static_cast<char>(bad[i] ^ 0x21);
+        if (SkeletonData* data = SkeletonData::createWithJson(bad, 1.0f, "flipped")) {
+            EXPECT_FALSE(data->bones().empty());
+        }
+    }
+    for (std::size_t n = 0; n <= atlas.size(); ++n) {
+        if (Atlas* a = Atlas::createWithText(atlas.substr(0, n), "/tmp/", "cut")) {
+            EXPECT_GE(a->pageCount(), 1u);
+        }
+    }
+    AutoreleasePool::drain();
+}
+
 }  // namespace
 }  // namespace e2d
