@@ -17,7 +17,7 @@ namespace {
 // [SECTION] Cell geometry
 
 // Top row (0 or 7) of the palace that holds the cell, or -1 outside both.
-inline int32_t palace_top(int32_t row, int32_t col) {
+constexpr int32_t palace_top(int32_t row, int32_t col) {
     if (col < 3 || col > 5) return -1;
     if (row <= 2) return 0;
     if (row >= 7) return 7;
@@ -45,6 +45,9 @@ struct CaptureOut {
     int32_t count;
     _MMOVE first_quiet;
     bool has_quiet;
+    // The other side's cells when known: a piece that can reach none of them
+    // has no capture, and once a quiet move is known it can be passed over.
+    const SideCells* enemy;
     void add_capture(int32_t row, int32_t col, int32_t tr, int32_t tc, int32_t code) {
         list[count++] = {col, row, tc, tr, code};
     }
@@ -369,11 +372,69 @@ bool could_reach(int32_t kind, int32_t row, int32_t col, int32_t tr, int32_t tc)
     }
 }
 
+// Every cell a piece of each kind on each cell could ever move to (a
+// superset: lines to the edges, all leap targets, the whole palace, the
+// eight neighbours of a soldier).
+struct Reach {
+    SideCells at[7][kRows][kCols];
+};
+
+constexpr void mark(SideCells& cells, int32_t row, int32_t col) {
+    if (!on_board(row, col)) return;
+    const int32_t i = row * kCols + col;
+    cells.bits[i >> 6] |= uint64_t{1} << (i & 63);
+}
+
+constexpr Reach build_reach() {
+    Reach reach{};
+    for (int32_t row = 0; row < kRows; ++row) {
+        for (int32_t col = 0; col < kCols; ++col) {
+            const int32_t top = palace_top(row, col);
+            SideCells palace{};
+            if (top >= 0) {
+                for (int32_t r = top; r < top + 3; ++r) {
+                    for (int32_t c = 3; c <= 5; ++c) mark(palace, r, c);
+                }
+            }
+            SideCells lines = palace;
+            for (int32_t r = 0; r < kRows; ++r) mark(lines, r, col);
+            for (int32_t c = 0; c < kCols; ++c) mark(lines, row, c);
+            SideCells horse{};
+            for (const auto& l : kHorseLeaps) mark(horse, row + l[0], col + l[1]);
+            SideCells elephant{};
+            for (const auto& l : kElephantLeaps) mark(elephant, row + l[0], col + l[1]);
+            SideCells soldier{};
+            for (int32_t dr = -1; dr <= 1; ++dr) {
+                for (int32_t dc = -1; dc <= 1; ++dc) mark(soldier, row + dr, col + dc);
+            }
+            reach.at[kGeneral][row][col] = palace;
+            reach.at[kGuard][row][col] = palace;
+            reach.at[kChariot][row][col] = lines;
+            reach.at[kCannon][row][col] = lines;
+            reach.at[kHorse][row][col] = horse;
+            reach.at[kElephant][row][col] = elephant;
+            reach.at[kSoldier][row][col] = soldier;
+        }
+    }
+    return reach;
+}
+
+constexpr Reach kReach = build_reach();
+
 template <class Out>
 [[gnu::noinline]] void gen_piece(Out& out, int32_t row, int32_t col) {
     const int32_t code = m_pan[row][col].nType;
     if (code > kHan + kSoldier || code < 0) return;
     const int32_t colour = code < kHan ? kCho : kHan;
+    if constexpr (Out::kCapturesOnly) {
+        if (out.enemy != nullptr && out.has_quiet) {
+            const SideCells& reach = kReach.at[code - colour][row][col];
+            if (((out.enemy->bits[0] & reach.bits[0]) | (out.enemy->bits[1] & reach.bits[1])) ==
+                0) {
+                return;
+            }
+        }
+    }
     switch (code - colour) {
         case kChariot:
             gen_chariot(out, row, col, colour);
@@ -499,7 +560,7 @@ int32_t find_allmove(_MMOVE* list, int32_t count, int32_t colour) {
 }
 
 int32_t find_captures(_MMOVE* list, int32_t colour, _MMOVE& first_quiet, bool& has_quiet) {
-    CaptureOut out{list, 0, {0, 0, 0, 0, kNone}, false};
+    CaptureOut out{list, 0, {0, 0, 0, 0, kNone}, false, nullptr};
     gen_side(out, colour);
     sort_by_capture(list, out.count);
     first_quiet = out.first_quiet;
@@ -519,9 +580,9 @@ SideCells side_cells(int32_t colour) {
     return cells;
 }
 
-int32_t find_captures_in(const SideCells& cells, _MMOVE* list, _MMOVE& first_quiet,
-                         bool& has_quiet) {
-    CaptureOut out{list, 0, {0, 0, 0, 0, kNone}, false};
+int32_t find_captures_in(const SideCells& cells, const SideCells& enemy, _MMOVE* list,
+                         _MMOVE& first_quiet, bool& has_quiet) {
+    CaptureOut out{list, 0, {0, 0, 0, 0, kNone}, false, &enemy};
     gen_cells(out, cells);
     sort_by_capture(list, out.count);
     first_quiet = out.first_quiet;

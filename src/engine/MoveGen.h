@@ -42,9 +42,9 @@ struct SideCells {
 SideCells side_cells(int32_t colour);
 
 // find_captures for the pieces on the given cells, which must be exactly the
-// colour's cells on m_pan.
-int32_t find_captures_in(const SideCells& cells, _MMOVE* list, _MMOVE& first_quiet,
-                         bool& has_quiet);
+// colour's cells on m_pan; enemy must be exactly the other colour's cells.
+int32_t find_captures_in(const SideCells& cells, const SideCells& enemy, _MMOVE* list,
+                         _MMOVE& first_quiet, bool& has_quiet);
 
 // True when the general of the colour (the piece whose code equals it) is the
 // destination of some chariot, cannon, horse, elephant or soldier move of the

@@ -425,9 +425,10 @@ TEST(Playouts, MovesEndOffOwnCellsAndUndoRestoresEverything) {
                         _MMOVE from_cells[kMovesPerSide];
                         _MMOVE quiet_from_cells{};
                         bool has_quiet_from_cells = false;
-                        ASSERT_EQ(find_captures_in(side_cells(side), from_cells, quiet_from_cells,
-                                                   has_quiet_from_cells),
-                                  ncaptures);
+                        ASSERT_EQ(
+                            find_captures_in(side_cells(side), side_cells(other_colour(side)),
+                                             from_cells, quiet_from_cells, has_quiet_from_cells),
+                            ncaptures);
                         ASSERT_EQ(std::memcmp(from_cells, captures,
                                               sizeof(_MMOVE) * static_cast<std::size_t>(ncaptures)),
                                   0);

@@ -120,9 +120,9 @@ int32_t get_max(int32_t depth, int32_t alpha, int32_t beta, int32_t score) {
     _MMOVE first_quiet;
     bool has_quiet = false;
     assert(cells_match_board() && "the search changed m_pan without keeping g_cells");
-    const int32_t count = full_width
-                              ? find_allmove(list, 0, kHan)
-                              : find_captures_in(cells_of(kHan), list, first_quiet, has_quiet);
+    const int32_t count =
+        full_width ? find_allmove(list, 0, kHan)
+                   : find_captures_in(cells_of(kHan), cells_of(kCho), list, first_quiet, has_quiet);
     m_absize[depth] = count;
     if (count == 0 && !has_quiet) return score;
     if (count > 0 && list[0].nConfirm == kCho + kGeneral) return kWin;
@@ -211,9 +211,9 @@ int32_t get_min(int32_t depth, int32_t alpha, int32_t beta, int32_t score) {
     _MMOVE first_quiet;
     bool has_quiet = false;
     assert(cells_match_board() && "the search changed m_pan without keeping g_cells");
-    const int32_t count = full_width
-                              ? find_allmove(list, 0, kCho)
-                              : find_captures_in(cells_of(kCho), list, first_quiet, has_quiet);
+    const int32_t count =
+        full_width ? find_allmove(list, 0, kCho)
+                   : find_captures_in(cells_of(kCho), cells_of(kHan), list, first_quiet, has_quiet);
     m_absize[depth] = count;
     if (count == 0 && !has_quiet) return score;
     if (count > 0 && list[0].nConfirm == kHan + kGeneral) return kLoss;
