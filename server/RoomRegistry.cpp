@@ -70,8 +70,12 @@ wire::RoomState stateOf(const RoomRegistry::Room& room);
 }  // namespace
 
 RoomRegistry::RoomRegistry(RoomLimits limits, std::vector<std::string> regions, SteadyClock clock,
-                           std::uint32_t seed)
-    : m_limits(limits), m_regions(std::move(regions)), m_clock(std::move(clock)), m_rng(seed) {}
+                           std::uint32_t seed, RoomObserver observer)
+    : m_limits(limits),
+      m_regions(std::move(regions)),
+      m_clock(std::move(clock)),
+      m_observer(std::move(observer)),
+      m_rng(seed) {}
 
 RoomRegistry::~RoomRegistry() = default;
 
@@ -315,6 +319,7 @@ void RoomRegistry::joinRandom(Peer& peer, std::uint32_t requestId,
         std::lock_guard lock(m_mutex);
         Player* p = playerOf(peer);
         if (!p) return;
+        if (m_observer.joinRandom) m_observer.joinRandom(p->name, request);
         std::int32_t resultCode = code::kOk;
         std::string message;
         Room* room = nullptr;
@@ -343,6 +348,7 @@ void RoomRegistry::createRoom(Peer& peer, std::uint32_t requestId,
         std::lock_guard lock(m_mutex);
         Player* p = playerOf(peer);
         if (!p) return;
+        if (m_observer.createRoom) m_observer.createRoom(p->name, request);
         std::int32_t resultCode = code::kOk;
         std::string message;
         Room* room = nullptr;

@@ -30,6 +30,14 @@ struct RoomLimits {
     std::int32_t maxEmptyRoomTtlMs = 300000;
 };
 
+// Sees the room requests as they arrive, e.g. for a test that watches a
+// search widen. Called on a network thread with the room state locked: it
+// must return quickly and must not call the server.
+struct RoomObserver {
+    std::function<void(const std::string& playerName, const wire::JoinRandom&)> joinRandom;
+    std::function<void(const std::string& playerName, const wire::CreateRoom&)> createRoom;
+};
+
 // Matchmaking modes of a random join.
 enum class MatchmakingMode : std::uint8_t { FillRoom = 0, SerialMatching = 1, RandomMatching = 2 };
 // Lobby types: in the SQL lobby the filter chooses, in the default lobby the
@@ -44,7 +52,7 @@ class RoomRegistry {
     };
 
     RoomRegistry(RoomLimits limits, std::vector<std::string> regions, SteadyClock clock,
-                 std::uint32_t seed = std::random_device{}());
+                 std::uint32_t seed = std::random_device{}(), RoomObserver observer = {});
     ~RoomRegistry();
 
     const std::vector<std::string>& regions() const { return m_regions; }
@@ -100,6 +108,7 @@ class RoomRegistry {
     const RoomLimits m_limits;
     const std::vector<std::string> m_regions;
     const SteadyClock m_clock;
+    const RoomObserver m_observer;
 
     mutable std::mutex m_mutex;
     std::mt19937 m_rng;

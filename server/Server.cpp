@@ -15,7 +15,9 @@ using tcp = net::ip::tcp;
 
 ServerCore::ServerCore(ServerConfig c)
     : config(std::move(c)),
-      registry(config.rooms, config.regions, [] { return std::chrono::steady_clock::now(); }) {}
+      registry(
+          config.rooms, config.regions, [] { return std::chrono::steady_clock::now(); },
+          std::random_device{}(), config.observer) {}
 
 void ServerCore::addSession(const std::shared_ptr<SessionBase>& s) {
     std::lock_guard lock(sessionsMutex);

@@ -46,6 +46,7 @@ struct ServerConfig {
     std::chrono::milliseconds idleTimeout{20000};
 
     RoomLimits rooms;
+    RoomObserver observer;
 };
 
 }  // namespace janggi::server

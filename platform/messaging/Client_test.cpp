@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include "server/Server.h"
@@ -215,6 +216,33 @@ TEST_F(ClientTest, TwoPlayersMeetAndExchangeEventsInOrder) {
     ASSERT_TRUE(b.client.opRaiseEvent(true, packet, 7, toAll));
     ASSERT_TRUE(pump({&a, &b}, [&] { return b.listener.events.size() == 51; }));
     EXPECT_EQ(b.listener.events.back().code, 7);
+}
+
+TEST_F(ClientTest, TheServiceSeesEachSearchAsSent) {
+    std::vector<std::string> seen;
+    std::mutex seenMutex;
+    server::ServerConfig config;
+    config.observer.joinRandom = [&](const std::string& player, const wire::JoinRandom& r) {
+        std::lock_guard lock(seenMutex);
+        seen.push_back(player + ": " + r.sqlFilter);
+    };
+    config.observer.createRoom = [&](const std::string& player, const wire::CreateRoom& r) {
+        std::lock_guard lock(seenMutex);
+        seen.push_back(player + " creates C0=" +
+                       std::to_string(std::get<std::int64_t>(r.properties.at("C0"))));
+    };
+    startServer(config);
+    Peer a;
+    ASSERT_TRUE(connect(a, "alice"));
+    ASSERT_TRUE(searchGrade(a.client, "C0 == 3 "));
+    ASSERT_TRUE(pump({&a}, [&] { return a.listener.has("joinRandom -1 32760"); }));
+    ASSERT_TRUE(searchGrade(a.client, "C0 >= 2  AND C0 <= 4 "));
+    ASSERT_TRUE(pump({&a}, [&] { return a.listener.log.size() == 3; }));
+    ASSERT_TRUE(a.client.opCreateRoom("", gradeRoom(3)));
+    ASSERT_TRUE(pump({&a}, [&] { return a.client.getIsInRoom(); }));
+    std::lock_guard lock(seenMutex);
+    EXPECT_EQ(seen, (std::vector<std::string>{"alice: C0 == 3 ", "alice: C0 >= 2  AND C0 <= 4 ",
+                                              "alice creates C0=3"}));
 }
 
 TEST_F(ClientTest, RequestsOutOfPlaceAreRefusedAtOnce) {
