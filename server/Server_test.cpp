@@ -264,6 +264,9 @@ TEST_F(ServerTest, MutatedFramesNeverDisturbTheOthers) {
     config.messagesPerSecond = 1e6;
     config.messageBurst = 1e6;
     config.maxRefusedMessages = 1000000;
+    // This client reads its answers only at the end; it is not to be dropped
+    // as a slow reader here.
+    config.maxQueuedFrames = 100000;
     start(config);
     RawClient a(server->port()), b(server->port()), m(server->port());
     pair(a, b);
