@@ -30,6 +30,15 @@ TEST(EmbeddedServer, ServesOnLoopbackAndSessionsMeetThere) {
         second.manager->stopServiceThread();
         EXPECT_TRUE(PhotonManager::waitForServiceThreads(2s));
     }
+    {
+        // A manager left at its default address uses the service running here.
+        Side side(address, "uuid-3");
+        side.manager->setServerAddress("embedded");
+        side.manager->connectPhotonSvr("ninefold-board", "1.0.1", 8, 1);
+        EXPECT_TRUE(eventually([&] { return side.hasReport("setmy"); }));
+        side.manager->stopServiceThread();
+        EXPECT_TRUE(PhotonManager::waitForServiceThreads(2s));
+    }
     EmbeddedServer::stop();
     EXPECT_FALSE(EmbeddedServer::running());
     EmbeddedServer::stop();

@@ -13,6 +13,6 @@ inline constexpr const char* kApplicationVersion = "1.0.1";
 
 inline constexpr const char* kEmbeddedServer = "embedded";
 inline constexpr std::uint16_t kEmbeddedPort = 9090;
-inline constexpr const char* kDefaultServerAddress = "ws://127.0.0.1:9090";
+inline constexpr const char* kDefaultServerAddress = kEmbeddedServer;
 
 }  // namespace janggi::online

@@ -5,6 +5,7 @@
 #include <span>
 #include <thread>
 
+#include "online/EmbeddedServer.h"
 #include "online/OnlineConfig.h"
 #include "online/SessionMessages.h"
 #include "util/Log.h"
@@ -67,9 +68,12 @@ void PhotonManager::closeInstance() {
     }
     delete m_pInstance;
     m_pInstance = nullptr;
+    EmbeddedServer::stop();
 }
 
 void PhotonManager::setServerAddress(std::string address) { m_serverAddress = std::move(address); }
+
+void PhotonManager::setHooks(SessionHooks hooks) { m_hooks = completeHooks(std::move(hooks)); }
 
 std::shared_ptr<PhotonSession> PhotonManager::current() const {
     const std::lock_guard lock(m_lock);
@@ -84,7 +88,7 @@ void PhotonManager::connectPhotonSvr(const std::string& appId, const std::string
     SessionSettings settings;
     settings.appId = appId;
     settings.appVersion = appVersion;
-    settings.serverAddress = m_serverAddress;
+    settings.serverAddress = resolveServerAddress(m_serverAddress);
     settings.grade = grade;
     settings.joinLimit = joinLimit;
     settings.installationUuid = m_hooks.installationUuid();

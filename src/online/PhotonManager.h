@@ -32,12 +32,16 @@ class PhotonManager {
 
     static PhotonManager* getInstance();
     // Asks a running service thread to stop, waits up to 100 ms for the
-    // service threads to end, then destroys the instance.
+    // service threads to end, then destroys the instance and stops the room
+    // service embedded in the game.
     static void closeInstance();
 
-    // Where sessions connect ("ws://host:port" or "wss://..."); set before
-    // the first session.
+    // Where sessions connect: "ws://host:port", "wss://host:port", or
+    // "embedded" (the default), which starts the room service inside the game
+    // on loopback when the first session starts. Used from the next session.
     void setServerAddress(std::string address);
+    // The hooks (empty members take their defaults); used from the next session.
+    void setHooks(SessionHooks hooks);
     const std::string& serverAddress() const { return m_serverAddress; }
 
     // Starts a session unless one is connecting or running (state 0 or 7

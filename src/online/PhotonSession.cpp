@@ -47,9 +47,11 @@ void PhotonSession::serviceLoop(const std::string& userName) {
         // once, and the game learns it the usual way.
         JLOG_WARN(kTag, "cannot connect to the room service at %s",
                   m_settings.serverAddress.c_str());
+        // Reported before the state allows a new session, so the report can
+        // never be taken for the new one's.
+        postSetData("disconroom");
         m_threadRunning.store(kThreadStopping);
         m_state.store(kOver);
-        postSetData("disconroom");
     }
     while (m_threadRunning.load() == kThreadRunning) {
         m_client->service(true);
@@ -87,9 +89,9 @@ void PhotonSession::giveUpDisconnect() {
         if (m_client) m_client->disconnect();
     }
     // The client is released without a further result, so the session is
-    // over here: a new one may start, and the game is told.
-    m_state.store(kOver);
+    // over here: the game is told, then a new one may start.
     postSetData("disconroom");
+    m_state.store(kOver);
 }
 
 bool PhotonSession::popReceived(std::vector<std::uint8_t>* content) {
