@@ -131,12 +131,13 @@ class ClientTest : public ::testing::Test {
 
     // A in a grade-3 room as player 1, B joined as player 2.
     void meet(Peer& a, Peer& b) {
-        ASSERT_TRUE(connect(a, "alice"));
         ASSERT_TRUE(connect(b, "bob"));
+        ASSERT_TRUE(connect(a, "alice"));
         ASSERT_TRUE(searchGrade(a.client, "C0 == 3 "));
-        ASSERT_TRUE(pump({&a}, [&] { return a.listener.has("joinRandom -1 32760"); }));
+        // Both are serviced throughout, so neither falls silent while waiting.
+        ASSERT_TRUE(pump({&a, &b}, [&] { return a.listener.has("joinRandom -1 32760"); }));
         ASSERT_TRUE(a.client.opCreateRoom("", gradeRoom(3)));
-        ASSERT_TRUE(pump({&a}, [&] { return a.listener.has("joined 1 alice master [1,]"); }));
+        ASSERT_TRUE(pump({&a, &b}, [&] { return a.listener.has("joined 1 alice master [1,]"); }));
         ASSERT_TRUE(searchGrade(b.client, "C0 >= 2  AND C0 <= 4 "));
         ASSERT_TRUE(pump({&a, &b}, [&] {
             return a.listener.has("joined 2 bob [1,2,]") && b.listener.has("joined 2 bob [1,2,]");
@@ -305,7 +306,7 @@ TEST_F(ClientTest, AClosedClientLeavesItsRoom) {
 
 TEST_F(ClientTest, AClientThatFallsSilentTimesOut) {
     server::ServerConfig config;
-    config.idleTimeout = 300ms;
+    config.idleTimeout = 600ms;
     startServer(config);
     Peer a, b;
     meet(a, b);
