@@ -1,7 +1,8 @@
 // The part of the application manager that needs no screen: the settings
 // accessors over the engine's settings store, the save data and slot directory
-// with their scrambled files and cloud sync, and the game's own clock with the
-// day change and gift timers. `AppManager` (with the 2D engine) derives from
+// with their scrambled files and cloud sync, the game's own clock with the
+// day change and gift timers, the two players' data, the saved game records,
+// and the grade ladder's view of the save data. `AppManager` (with the 2D engine) derives from
 // it, so every member here is reached as an `AppManager` member; tests build it
 // alone, with the writable folder, the settings store, the clock and the game
 // services injected.
@@ -12,15 +13,21 @@
 // [SECTION] Settings accessors   (AppSettings.cpp)
 // [SECTION] Save data and files  (AppSaveFiles.cpp)
 // [SECTION] Clock and gifts      (AppClock.cpp)
+// [SECTION] Players and records  (AppRecords.cpp)
+// [SECTION] Grade ladder         (AppLadder.cpp)
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "match/GradeLadder.h"
+#include "match/LadderStore.h"
+#include "match/PlayerDataInfo.h"
 #include "online/GameServices.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveInfoData.h"
+#include "records/GiboStore.h"
 #include "util/Calendar.h"
 
 class AppManagerCore {
@@ -111,7 +118,8 @@ class AppManagerCore {
     bool saveSaveData();
     // The unscrambled JSON of a slot's file; empty when it cannot be read.
     std::string loadSaveDataIndex(int slot) const;
-    // A fresh save data with the first-launch values.
+    // A fresh save data with the first-launch values; my player data takes its
+    // (zero) grade and record.
     void initSaveData();
     // Adds 1 to the save counter and hands the save data to the host's cloud copy
     // ("changejavadata"); the file is not written. False when no game services
@@ -161,13 +169,82 @@ class AppManagerCore {
     // Asks the host to vibrate for ms milliseconds.
     static void vibrate(int ms);
 
-  protected:
-    // Called at the end of initSaveData; `AppManager` copies level and record
-    // into my `PlayerDataInfo` here.
-    virtual void onSaveDataInitialised() {}
+    // [SECTION] Players and records
+    // The local player and the current opponent; the menus fill them, the
+    // match controller reads them.
+    PlayerDataInfo& getMyData() { return m_myData; }
+    const PlayerDataInfo& getMyData() const { return m_myData; }
+    PlayerDataInfo& getOppData() { return m_oppData; }
+    const PlayerDataInfo& getOppData() const { return m_oppData; }
+    // My player data takes grade, wins, draws and losses from the save data.
+    void copySaveDataToMyData();
+
+    // The record index and the record buffer used for loading and saving.
+    GiboStore& getGiboStore() { return m_giboStore; }
+    GiboInfoData& getGiboInfoData() { return m_giboStore.info(); }
+    GiboData& getGiboData() { return m_giboStore.buffer(); }
+    // Writes the record buffer as the slot's record file and marks the slot
+    // used with the clock's time now; the index file is written by
+    // saveGiboInfo.
+    bool saveGiboData(int slot);
+    // Writes the index as "vkgiboinfo.sav".
+    bool saveGiboInfo();
+    // Reads the slot's record file into the record buffer.
+    bool loadGiboData(int slot);
+    // Reads "vkgiboinfo.sav" into the index; a missing file leaves a new index.
+    bool loadGiboInfo();
+    // Frees the slot in the index only: the record file stays and the index
+    // file is not written.
+    bool deleteGiboData(int slot);
+    // Saves a finished game into the first free slot and writes the index;
+    // the slot, or -1 when none is free or the files could not be written.
+    int saveFinishedGame(GiboData& game);
+    // The clock's time now in milliseconds, after refreshing the broken-down
+    // time from it.
+    std::int64_t clockNowMs();
+
+    // [SECTION] Grade ladder
+    // The save data as the ladder and the match controller see it, and where
+    // they report achievements and leaderboard values (the game services).
+    LadderStore& getLadderStore() { return m_ladder; }
+    LadderReports& getLadderReports() { return m_ladder; }
+    // A ladder over the save data and my player data.
+    GradeLadder makeGradeLadder() { return GradeLadder(m_ladder, m_myData, &m_ladder); }
+    // At start-up, once the save data is loaded: my player data takes its grade
+    // and record, and an online match that was still running when the app
+    // stopped counts as a loss.
+    void onSaveDataLoaded();
+    // When the main menu is built: a grade change left pending on the result
+    // screen is applied and the save data written.
+    void onMenuBuilt();
 
   private:
+    // The ladder's view of the save data, the settings store's play counter
+    // and the game services. Lives inside the manager, for its lifetime.
+    class SaveDataLadder final : public LadderStore, public LadderReports {
+      public:
+        explicit SaveDataLadder(AppManagerCore& app) : m_app(app) {}
+        int getAppValue(int group, int index) const override;
+        void setAppValue(int group, int index, int value) override;
+        void saveLevel(int level) override;
+        void setWin(int wins) override;
+        void setLose(int losses) override;
+        void setDraw(int draws) override;
+        int getGamePlayCnt() const override;
+        void setGamePlayCnt(int count) override;
+        void save() override;
+        void syncSavedGameData() override;
+        void reportAchievement(const char* name, int subvalue) override;
+        void reportLeaderBoard(const char* name, int value) override;
+
+      private:
+        AppManagerCore& m_app;
+    };
+
     void clearMonthlyCounters();
+    // Sends one command to the game services; false when none are set or the
+    // reply is not a success.
+    bool sendGameCommand(const Json::Value& command);
 
     int m_stageCountMode1 = 1;
     SaveData m_saveData{&m_stageCountMode1};
@@ -180,4 +257,9 @@ class AppManagerCore {
     vkutils::_timeData m_curTime;
     std::int64_t m_pendingGiftMs = 0;
     bool m_bGiftReady = false;
+
+    PlayerDataInfo m_myData;
+    PlayerDataInfo m_oppData;
+    GiboStore m_giboStore{[this] { return clockNowMs(); }};
+    SaveDataLadder m_ladder{*this};
 };

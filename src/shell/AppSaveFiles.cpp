@@ -102,7 +102,7 @@ void AppManagerCore::initSaveData() {
         }
         m_saveData.setSingleStageLocked(mode, 0, 0, 1);
     }
-    onSaveDataInitialised();
+    copySaveDataToMyData();
 }
 
 bool AppManagerCore::syncSavedGameData() {
