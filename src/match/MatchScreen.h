@@ -31,7 +31,11 @@ class MatchScreen {
     // [Effects and sound] Effect numbers: 2 turn, 3 check, 4 check answered,
     // 5 pass, 6 time-out, 7 one hour, 8 last chance, 12 resume, 13 opponent paused.
     virtual void showEffect(int effect) = 0;
+    // hideEffect also cancels a hide scheduled with hideEffectAfter; showEffect
+    // starts with hideEffect, so a new notice cancels it too.
     virtual void hideEffect() = 0;
+    // Schedules hideEffect once, `seconds` from now.
+    virtual void hideEffectAfter(float seconds) = 0;
     virtual bool isEffectVisible() const = 0;
     virtual void playSound(const std::string& name) = 0;
 

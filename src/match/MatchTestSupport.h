@@ -19,6 +19,8 @@ namespace matchtest {
 inline constexpr float kFrame = 1.0f / 60.0f;
 
 // Records each call as a short text ("effect 3", "sound SND_JANG", "showResult 0").
+// Its effect notices behave as the play screen's: a scheduled hide runs in
+// advance() and any later show or hide cancels it.
 class FakeScreen : public MatchScreen {
   public:
     StageSolver* solver = nullptr;
@@ -75,11 +77,22 @@ class FakeScreen : public MatchScreen {
         solver->completeMove(mv.fromRow, mv.fromCol, mv.toRow, mv.toCol, mv.computer);
     }
     void showEffect(int effect) override {
+        hideEffect();
         calls.push_back("effect " + std::to_string(effect));
         effectVisible = true;
         lastEffect = effect;
     }
-    void hideEffect() override { effectVisible = false; }
+    void hideEffect() override {
+        effectVisible = false;
+        m_hideIn = -1.0f;
+    }
+    void hideEffectAfter(float seconds) override { m_hideIn = seconds; }
+    // Runs the screen's scheduled hide; the harness calls it once per frame.
+    void advance(float dt) {
+        if (m_hideIn < 0.0f) return;
+        m_hideIn -= dt;
+        if (m_hideIn <= 0.0f) hideEffect();
+    }
     bool isEffectVisible() const override { return effectVisible; }
     void playSound(const std::string& name) override {
         calls.push_back("sound " + name);
@@ -116,6 +129,7 @@ class FakeScreen : public MatchScreen {
   private:
     bool m_moving = false;
     float m_elapsed = 0.0f;
+    float m_hideIn = -1.0f;
 };
 
 // Save data as a map of app values plus the saved grade and totals.

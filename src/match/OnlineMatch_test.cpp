@@ -169,6 +169,7 @@ class OnlineMatch : public ::testing::Test {
             d->with([&] {
                 d->deliver();
                 d->s().update(dt);
+                d->screen.advance(dt);
             });
         }
     }
@@ -302,6 +303,29 @@ TEST_F(OnlineMatch, OneHourRuleWithLastChanceDecidesByScore) {
     EXPECT_EQ(a.mine.wins, 1);
     EXPECT_EQ(b.mine.losses, 1);
     EXPECT_EQ(b.s().player2().wins, 1);  // A's record reached B
+}
+
+TEST_F(OnlineMatch, TheHourNoticeHidesItselfUnlessAnotherNoticeReplacesIt) {
+    ASSERT_TRUE(bothPlaying(20.0f));
+    // The peer's score decision puts the clock at the hour on both devices.
+    const auto hour = encodeMatchPacket(PKT_TIME_OVER_SCORE);
+    for (Device* d : {&a, &b}) {
+        d->with([&] { d->s().onReceivedPacket(hour.data(), hour.size()); });
+    }
+    tick();
+    for (Device* d : {&a, &b}) {
+        EXPECT_TRUE(d->s().hourReached());
+        EXPECT_EQ(d->screen.lastEffect, 7);
+    }
+    // On B the notice goes by itself; on A the opponent pauses half a second
+    // in, and that notice must outlast the hour's.
+    run(0.5f);
+    const auto pause = encodeMatchPacket(PKT_PAUSE);
+    a.with([&] { a.s().onReceivedPacket(pause.data(), pause.size()); });
+    run(1.0f);
+    EXPECT_FALSE(b.screen.effectVisible);
+    EXPECT_TRUE(a.screen.effectVisible);
+    EXPECT_EQ(a.screen.lastEffect, 13);
 }
 
 TEST_F(OnlineMatch, OpponentPauseReachingSixtySecondsAndRematch) {

@@ -76,10 +76,6 @@ void StageSolver::update(float dt) {
             readSolveThread(kAiPollSeconds);
         }
     }
-    if (m_hourEffectHideIn >= 0.0f) {
-        m_hourEffectHideIn -= dt;
-        if (m_hourEffectHideIn < 0.0f) m_screen.hideEffect();
-    }
     updateGameState(dt);
 }
 
@@ -380,7 +376,9 @@ void StageSolver::framePlay(float dt) {
             m_hourReached = true;
             m_gameClock = kHourSeconds;
             m_screen.showEffect(7);
-            m_hourEffectHideIn = 1.05f;
+            // The screen's scheduled hide: any later notice cancels it, so the
+            // hour never takes down a check or pause notice shown after it.
+            m_screen.hideEffectAfter(kHourNoticeSeconds);
         }
         if (m_hourReached && m_gameClock > kHourSeconds) m_gameClock = kHourSeconds;
     }

@@ -55,6 +55,8 @@ class StageSolver {
     static constexpr float kTurnWarnSeconds = 35.0f;
     static constexpr float kTurnLimitSeconds = 45.0f;
     static constexpr float kHourSeconds = 3600.0f;
+    // How long the one-hour notice stays up unless another notice replaces it.
+    static constexpr float kHourNoticeSeconds = 1.05f;
     static constexpr float kAiGiveUpSeconds = 44.0f;
     static constexpr float kAiPollSeconds = 0.1f;
     static constexpr float kReadySeconds = 10.0f;
@@ -72,7 +74,7 @@ class StageSolver {
     bool changeGameState(GAME_ST s);
     void updateGameState(float dt);
     // The frame update the screen schedules every 1/60 s: the computer's poll
-    // every 0.1 s, timed effect hiding, then the state machine.
+    // every 0.1 s, then the state machine.
     void update(float dt);
 
     // [SECTION] Turns and judging
@@ -228,7 +230,6 @@ class StageSolver {
     float m_aiWait = 0.0f;
     bool m_aiPolling = false;
     float m_aiPollTime = 0.0f;
-    float m_hourEffectHideIn = -1.0f;
     GiboData m_record;
     int m_resultInfo[5] = {};
 };
