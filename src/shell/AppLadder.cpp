@@ -1,3 +1,5 @@
+#include <string>
+
 #include "shell/AppManagerCore.h"
 #include "util/Log.h"
 
@@ -12,12 +14,13 @@ constexpr const char* kTag = "ladder";
 }  // namespace
 
 bool AppManagerCore::sendGameCommand(const Json::Value& command) {
+    const std::string name = command.get("cmd", "").asString();
     if (m_gameServices == nullptr) {
-        JLOG_WARN(kTag, "no game services: %s not sent", command["cmd"].asCString());
+        JLOG_WARN(kTag, "no game services: %s not sent", name.c_str());
         return false;
     }
     if (!janggi::online::isSuccessReply(m_gameServices->vkPlayGameMessage(command))) {
-        JLOG_WARN(kTag, "game services did not take %s", command["cmd"].asCString());
+        JLOG_WARN(kTag, "game services did not take %s", name.c_str());
         return false;
     }
     return true;
