@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace janggi::online {
@@ -74,6 +75,25 @@ TEST(ReceivedEventEnvelope, AnythingElseIsPostedAsItsText) {
     // Bytes that are not UTF-8 still make a readable envelope.
     const std::vector<std::uint8_t> junk{0xFF, 0xFE, 0x00, 0xC3};
     EXPECT_TRUE(parsed(receivedEventEnvelope(junk))["rmsg"].isString());
+}
+
+TEST(ReceivedEventEnvelope, AnyBytesMakeAReadableEnvelopeAndPacketsSurviveIt) {
+    std::mt19937 rng(20261223);
+    for (int round = 0; round < 500; ++round) {
+        std::vector<std::uint8_t> bytes(rng() % 48);
+        for (auto& b : bytes) b = static_cast<std::uint8_t>(rng());
+        const bool tagged = round % 2 == 0;
+        if (tagged) bytes.insert(bytes.begin(), {'m', 'b', 't', 'd'});
+        const Json::Value envelope = parsed(receivedEventEnvelope(bytes));
+        ASSERT_EQ(envelope["cmd"].asString(), "onmessage");
+        ASSERT_TRUE(envelope["rmsg"].isString());
+        if (!tagged) continue;
+        const std::string hex = parsed(envelope["rmsg"].asString())["rmsg"].asString();
+        ASSERT_EQ(hex.size(), 2 * (bytes.size() - 4));
+        for (std::size_t i = 4; i < bytes.size(); ++i) {
+            ASSERT_EQ(std::stoi(hex.substr(2 * (i - 4), 2), nullptr, 16), bytes[i]);
+        }
+    }
 }
 
 TEST(SessionReports, CarryTheirCodeInsideAnOnSetDataEnvelope) {
