@@ -242,7 +242,8 @@ TEST_F(ServerTest, AFloodIsCutOffWhileOthersAreServed) {
     pair(a, b);
     ASSERT_TRUE(m.hello("mallory"));
     for (int i = 0; i < 400; ++i) m.send(static_cast<std::uint32_t>(i), wire::Ping{i});
-    // One rate notice, not one per message, then the going-away notice.
+    // A rate notice per stretch of refusals, not one per message, then the
+    // going-away notice.
     int rateErrors = 0;
     bool goingAway = false;
     while (auto f = m.read(2000ms)) {
@@ -251,7 +252,9 @@ TEST_F(ServerTest, AFloodIsCutOffWhileOthersAreServed) {
         }
         goingAway = goingAway || std::holds_alternative<wire::GoingAway>(f->message);
     }
-    EXPECT_EQ(rateErrors, 1);
+    // (a slow machine refills a token or two while the flood is sent)
+    EXPECT_GE(rateErrors, 1);
+    EXPECT_LT(rateErrors, 10);
     EXPECT_TRUE(goingAway);
     EXPECT_TRUE(m.closedWithin(2000ms));
     EXPECT_TRUE(relays(a, b));

@@ -227,7 +227,7 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
         }
         if (m_queue.size() + m_waiting.size() > m_core.config.maxQueuedFrames) {
             JLOG_WARN("server", "dropping a client that does not read its frames");
-            m_queue.clear();
+            dropQueued();
             beast::get_lowest_layer(m_ws).close();
             return;
         }
@@ -252,9 +252,20 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
 
     void onWrite(beast::error_code ec, std::size_t) {
         m_writing = false;
+        if (!m_queue.empty()) m_queue.pop_front();
         if (ec) return fail(ec, "write");
-        m_queue.pop_front();
         writeNext();
+    }
+
+    // Forgets the frames not yet written; the one being written stays alive
+    // until its write completes.
+    void dropQueued() {
+        if (m_writing && !m_queue.empty()) {
+            m_queue.erase(m_queue.begin() + 1, m_queue.end());
+        } else {
+            m_queue.clear();
+        }
+        m_waiting.clear();
     }
 
     bool isOpen() const { return m_ws.is_open(); }
@@ -274,8 +285,7 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
         if (m_finished) return;
         m_finished = true;
         m_helloTimer.cancel();
-        m_queue.clear();
-        m_waiting.clear();
+        dropQueued();
         // The player leaves its room; the others are told.
         m_core.registry.detach(*this);
     }

@@ -196,8 +196,8 @@ class WsTransport final : public Transport, public std::enable_shared_from_this<
 
     void onWrite(beast::error_code ec) {
         m_writing = false;
+        if (!m_queue.empty()) m_queue.pop_front();
         if (ec) return finish(ec, "write");
-        m_queue.pop_front();
         writeNext();
     }
 
@@ -208,7 +208,12 @@ class WsTransport final : public Transport, public std::enable_shared_from_this<
             JLOG_INFO("messaging", "connection to %s ended (%s): %s", m_address.host.c_str(), what,
                       ec.message().c_str());
         }
-        m_queue.clear();
+        // The frame being written stays alive until its write completes.
+        if (m_writing && !m_queue.empty()) {
+            m_queue.erase(m_queue.begin() + 1, m_queue.end());
+        } else {
+            m_queue.clear();
+        }
         beast::error_code ignored;
         beast::get_lowest_layer(m_ws).socket().close(ignored);
         const bool wasOpen = m_open;
