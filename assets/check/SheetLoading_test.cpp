@@ -4,17 +4,13 @@
 // folder's pieces and cursors) must come out of the frame cache.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "AssetInventory.h"
 #include "AutoreleasePoolGuard.h"
-#include "FileUtils.h"
 #include "SpriteFrameCache.h"
-#include "TextureCache.h"
-#include "TextureContainer.h"
-#include "janggi/ProductKeys.h"
 
 namespace {
 
@@ -23,28 +19,11 @@ using e2d::FileUtils;
 using e2d::SpriteFrameCache;
 using e2d::TextureCache;
 
-// Lines of an inventory file without comments and blank lines.
-std::vector<std::string> inventory(const std::string& file) {
-    std::ifstream in(std::string(JANGGI_ASSET_INVENTORY) + "/" + file);
-    std::vector<std::string> out;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        out.push_back(line);
-    }
-    return out;
-}
+using assetcheck::inventory;
 
 class SheetLoading : public ::testing::TestWithParam<const char*> {
   protected:
-    void SetUp() override {
-        const std::string root = JANGGI_ASSET_ROOT;
-        const std::string lang = GetParam();
-        FileUtils::getInstance().setSearchPaths(
-            {root + "/gfx/game/small", root + "/gfx/game/" + lang, root + "/gfx/game/en", root});
-        TextureCache::getInstance().setTextureKey(
-            *e2d::TextureKey::fromHex(janggi::keys::kTextureKeyHex));
-    }
+    void SetUp() override { assetcheck::useLanguage(GetParam()); }
     void TearDown() override {
         SpriteFrameCache::destroyInstance();
         TextureCache::destroyInstance();

@@ -6,7 +6,8 @@ For Korean and English alike, every frame name must be found in a sheet on the
 language's search path (size-class folder, language folder, English folder);
 every skin folder must hold every piece and cursor frame; the sheet files,
 textures, fonts, string keys, sound effects, help pages and flags must exist
-and be well formed. With --work, the board picture and the pieces are also
+and be well formed; every skeletal animation must hold the animations the
+game plays and draw only regions of its atlas. With --work, the board picture and the pieces are also
 checked pixel by pixel (intersections, piece classes, six distinct skins).
 With --sources, every asset name, effect name and string key written in the
 game's code must exist too (names listed in inventory/pending.txt excepted).
@@ -206,6 +207,72 @@ def check_files(report, root, inv):
     report.expect(len(codes) >= 40, f"only {len(codes)} country flags")
     report.expect(all(len(c) == 2 and c.islower() for c in codes), "flag names must be two lower-case letters")
     report.expect("kr" in codes, "the Korean flag is missing")
+
+
+def atlas_regions(text):
+    """Page names and {region: (page index, x, y, w, h)} of an atlas file;
+    page sizes as {page index: (w, h)}."""
+    pages, sizes, regions = [], {}, {}
+    region, blank = None, True
+    for raw in text.split("\n"):
+        line = raw.strip()
+        if not line:
+            blank, region = True, None
+            continue
+        if ":" not in line:
+            if blank or not pages:
+                pages.append(line)
+                region = None
+            else:
+                region = line
+                regions[region] = [len(pages) - 1, None, None, None, None]
+            blank = False
+            continue
+        blank = False
+        key, value = (v.strip() for v in line.split(":", 1))
+        nums = [int(v) for v in value.split(",")] if key in ("xy", "size") else None
+        if region is None and key == "size":
+            sizes[len(pages) - 1] = tuple(nums)
+        elif region is not None and key == "xy":
+            regions[region][1:3] = nums
+        elif region is not None and key == "size":
+            regions[region][3:5] = nums
+    return pages, sizes, regions
+
+
+def check_spine(report, root, inv):
+    """Every skeletal animation the game plays: skeleton and atlas on each
+    language's search path, the named animations in the skeleton, every
+    attachment's region inside its atlas page, and the page picture itself."""
+    for line in read_lines(os.path.join(inv, "spine.txt")):
+        skeleton, atlas, *animations = line.split()
+        for lang in LANGS:
+            sk_path, at_path = resolve(root, lang, skeleton), resolve(root, lang, atlas)
+            report.expect(sk_path is not None and at_path is not None, f"{lang}: {skeleton} or {atlas} missing")
+            if sk_path is None or at_path is None:
+                continue
+            try:
+                with open(sk_path, encoding="utf-8") as f:
+                    doc = json.load(f)
+                with open(at_path, encoding="utf-8") as f:
+                    pages, sizes, regions = atlas_regions(f.read())
+            except (OSError, ValueError) as err:
+                report.expect(False, f"{lang}: {skeleton}/{atlas} unreadable: {err}")
+                continue
+            for name in animations:
+                report.expect(name in doc.get("animations", {}), f"{lang}: {skeleton} lacks the animation {name}")
+            for i, page in enumerate(pages):
+                page_path = os.path.join(os.path.dirname(at_path), page)
+                size = texture_size(page_path) if os.path.exists(page_path) else None
+                report.expect(size is not None and tuple(size) == sizes.get(i), f"{lang}: atlas page {page} missing or not {sizes.get(i)}")
+            for slot, atts in doc.get("skins", {}).get("default", {}).items():
+                for att_name, att in atts.items():
+                    region = regions.get(att.get("name", att_name))
+                    ok = region is not None and None not in region
+                    if ok:
+                        pw, ph = sizes.get(region[0], (0, 0))
+                        ok = region[1] + region[3] <= pw and region[2] + region[4] <= ph
+                    report.expect(ok, f"{lang}: {skeleton} slot {slot} draws {att_name}, which {atlas} lacks")
 
 
 def check_fonts(report, root, inv):
@@ -443,6 +510,7 @@ def main(argv=None):
     check_sounds(report, args.root, args.inventory)
     check_files(report, args.root, args.inventory)
     check_fonts(report, args.root, args.inventory)
+    check_spine(report, args.root, args.inventory)
     if args.work:
         check_pictures(report, args.work)
     if args.sources:

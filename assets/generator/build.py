@@ -11,6 +11,8 @@ language folder, then English, then the asset root):
     mfx/*.wav                                 effects and music
     fonts/*.fnt + page PNGs                   bitmap fonts
     country/<code>.webp                       flags
+    gfx/game/<lang>/spine/*.json, *.atlas     skeletal animations with words, per language
+    spine/*.json, *.atlas                     skeletal animations without words
 
 Usage: build.py --out DIR --work DIR [--review DIR] [--pack-tool EXE] [--font-tool EXE]
 """
@@ -24,7 +26,7 @@ if __package__ in (None, ""):
     sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     __package__ = "generator"
 
-from generator import catalog, contact, flags, help_pages, mockups, pack, render, sounds, strings  # noqa: E402
+from generator import catalog, contact, flags, help_pages, mockups, pack, render, sounds, spine, strings  # noqa: E402
 
 LANGS = ("kor", "en")
 SMALL = "gfx/game/small"
@@ -186,6 +188,45 @@ def build_files(args, cache):
                       os.path.join(args.review, "country.png"))
 
 
+# Moments of each animation shown on its review strip.
+SPINE_TIMES = (0.05, 0.12, 0.2, 0.3, 0.5, 0.8, 1.2, 1.5)
+
+
+def build_spine(args, cache):
+    """Skeletal animations: skeleton JSON, atlas and one atlas page per rig,
+    in every language folder for rigs with words, else at the asset root."""
+    labels = catalog._labels()
+    for make in spine.RIGS:
+        rig = make(labels)
+        folders = [(f"gfx/game/{lang}", lang) for lang in LANGS] if rig.localized else [(".", "en")]
+        for folder, lang in folders:
+            names = sorted(rig.pictures)
+            pngs = dict(zip(names, render.render_all([rig.pictures[n](lang) for n in names], cache)))
+            sizes = {n: render.png_size(p) for n, p in pngs.items()}
+            width, height, rects = pack.pack(list(pngs.items()))
+            page_png = pack.compose(width, height, rects, pngs, cache, None)
+            out = os.path.join(args.out, folder, "spine")
+            page = rig.name + (".etex" if args.pack_tool else ".png")
+            if args.pack_tool:
+                pack_texture(args.pack_tool, page_png, os.path.join(out, page), cache)
+            else:
+                copy_if_changed(page_png, os.path.join(out, page))
+            write_if_changed(os.path.join(out, rig.name + ".atlas"), spine.atlas_text(page, width, height, rects))
+            write_if_changed(os.path.join(out, rig.name + ".json"), spine.skeleton_json(rig, sizes))
+            if args.review:
+                tag = f"spine-{rig.name}" + (f"-{lang}" if rig.localized else "")
+                contact.write(f"{folder}/spine/{rig.name}.atlas", sorted(pngs.items()), cache, os.path.join(args.review, tag + ".png"))
+                strip = spine.filmstrip(rig, pngs, sizes, SPINE_TIMES)
+                key = render.key_of(strip)
+                cached = os.path.join(cache, f"strip-{key}.png")
+                if not os.path.exists(cached):
+                    src = os.path.join(cache, f"strip-{key}.svg")
+                    with open(src, "w", encoding="utf-8") as f:
+                        f.write(strip)
+                    render.render_file(src, cached, cache)
+                copy_if_changed(cached, os.path.join(args.review, tag + "-frames.png"))
+
+
 def build_text_and_sound(args, cache):
     for rel, text in strings.outputs(LANGS):
         write_if_changed(os.path.join(args.out, rel), text)
@@ -217,6 +258,7 @@ def main(argv=None):
             per_lang.append(frames)
         mockups.write(per_lang[0], per_lang[1], cache, args.review)
     build_files(args, cache)
+    build_spine(args, cache)
     build_text_and_sound(args, cache)
     build_fonts(args, cache)
     if args.stamp:
