@@ -262,11 +262,20 @@ bool attacked_by_definition(int32_t colour) {
 
 // [SECTION] List capacity
 
+// The most moves one piece of each kind can have anywhere (checked below):
+// a general or guard on a palace centre 8; a chariot on a palace centre 21;
+// a cannon on a board corner 15 (7 along the rank and 8 along the file, each
+// beyond a screen next to it); a horse or elephant 8; a soldier on a palace
+// centre 5 (two diagonals, two sideways, forward).
+constexpr int32_t kMostOfKind[7] = {8, 21, 15, 8, 8, 8, 5};
+
 // The most moves a side's real piece set can have, counted piece by piece:
-// 2 chariots x 21, 2 cannons x 14 (6 along a rank and 7 along a file beyond a
-// screen, plus the palace jump), 2 horses and 2 elephants x 8, general and
-// guards 8 + 8 + 3 (only two palace centres), soldiers 5 + 5 + 4 + 4 + 4.
-constexpr int32_t kSideMoveBound = 42 + 28 + 16 + 16 + 19 + 22;
+// 2 chariots, 2 cannons, 2 horses and 2 elephants at their most; general and
+// guards 8 + 8 + 3 (only two palace centres); soldiers 5 + 5 + 4 + 4 + 4 (two
+// palace centres, the other three on the palace cells with one diagonal).
+constexpr int32_t kSideMoveBound = 2 * kMostOfKind[kChariot] + 2 * kMostOfKind[kCannon] +
+                                   2 * kMostOfKind[kHorse] + 2 * kMostOfKind[kElephant] +
+                                   (8 + 8 + 3) + (5 + 5 + 4 + 4 + 4);
 static_assert(kSideMoveBound <= kMovesPerSide - kMovesPerPiece,
               "the list guard must never cut a real position short");
 
@@ -353,6 +362,7 @@ TEST(ListCapacity, MostMovesOfOnePieceAnywhere) {
     // more than the per-piece room, and the chariot's 21 is reached.
     int32_t most = 0;
     for (int32_t kind = 0; kind < 7; ++kind) {
+        int32_t most_of_kind = 0;
         for (int32_t cell = 0; cell < kRows * kCols; ++cell) {
             for (int32_t screens = 0; screens < 2; ++screens) {
                 for (auto& row : m_pan) {
@@ -372,8 +382,10 @@ TEST(ListCapacity, MostMovesOfOnePieceAnywhere) {
                 const int32_t n = find_move(m_move, 0, row, col);
                 EXPECT_LE(n, kMovesPerPiece);
                 most = std::max(most, n);
+                most_of_kind = std::max(most_of_kind, n);
             }
         }
+        EXPECT_EQ(most_of_kind, kMostOfKind[kind]) << "kind " << kind;
     }
     EXPECT_EQ(most, 21);
 }
