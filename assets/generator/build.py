@@ -194,8 +194,10 @@ SPINE_TIMES = (0.05, 0.12, 0.2, 0.3, 0.5, 0.8, 1.2, 1.5)
 
 def build_spine(args, cache):
     """Skeletal animations: skeleton JSON, atlas and one atlas page per rig,
-    in every language folder for rigs with words, else at the asset root."""
+    in every language folder for rigs with words, else at the asset root.
+    Returns {(rig name, lang): (rig, pictures, sizes)} for the mock-ups."""
     labels = catalog._labels()
+    posed = {}
     for make in spine.RIGS:
         rig = make(labels)
         folders = [(f"gfx/game/{lang}", lang) for lang in LANGS] if rig.localized else [(".", "en")]
@@ -203,6 +205,8 @@ def build_spine(args, cache):
             names = sorted(rig.pictures)
             pngs = dict(zip(names, render.render_all([rig.pictures[n](lang) for n in names], cache)))
             sizes = {n: render.png_size(p) for n, p in pngs.items()}
+            for lg in (LANGS if not rig.localized else (lang,)):
+                posed[(rig.name, lg)] = (rig, pngs, sizes)
             width, height, rects = pack.pack(list(pngs.items()))
             page_png = pack.compose(width, height, rects, pngs, cache, None)
             out = os.path.join(args.out, folder, "spine")
@@ -216,7 +220,11 @@ def build_spine(args, cache):
             if args.review:
                 tag = f"spine-{rig.name}" + (f"-{lang}" if rig.localized else "")
                 contact.write(f"{folder}/spine/{rig.name}.atlas", sorted(pngs.items()), cache, os.path.join(args.review, tag + ".png"))
-                strip = spine.filmstrip(rig, pngs, sizes, SPINE_TIMES)
+                underlay = None
+                if rig.underlay:
+                    recipe, size = rig.underlay
+                    underlay = (render.render_all([recipe()], cache)[0], size)
+                strip = spine.filmstrip(rig, pngs, sizes, SPINE_TIMES, underlay)
                 key = render.key_of(strip)
                 cached = os.path.join(cache, f"strip-{key}.png")
                 if not os.path.exists(cached):
@@ -225,6 +233,7 @@ def build_spine(args, cache):
                         f.write(strip)
                     render.render_file(src, cached, cache)
                 copy_if_changed(cached, os.path.join(args.review, tag + "-frames.png"))
+    return posed
 
 
 def build_text_and_sound(args, cache):
@@ -247,6 +256,7 @@ def main(argv=None):
     os.makedirs(cache, exist_ok=True)
     require_fonts()
     groups = build_sheets(args, cache)
+    posed = build_spine(args, cache)
     if args.review:
         per_lang = []
         for lang in LANGS:
@@ -256,9 +266,8 @@ def main(argv=None):
                     if fold == folder:
                         frames.update(dict(items))
             per_lang.append(frames)
-        mockups.write(per_lang[0], per_lang[1], cache, args.review)
+        mockups.write(per_lang[0], per_lang[1], cache, args.review, posed)
     build_files(args, cache)
-    build_spine(args, cache)
     build_text_and_sound(args, cache)
     build_fonts(args, cache)
     if args.stamp:

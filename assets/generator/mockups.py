@@ -27,6 +27,17 @@ class Mock:
         )
         return (left, SCREEN_H - top - h)  # lower-left corner in design coordinates
 
+    def put_pose(self, posed, rig, anim, t, x, y, scale=1.0, parent=(0, 0)):
+        """Places a skeletal animation posed at time t, its origin at (x, y)."""
+        from . import spine
+
+        skeleton, pngs, sizes = posed[rig]
+        tag = f"s{len(self.parts)}_"
+        self.parts.append(spine.pose_svg(skeleton, anim, t, pngs, sizes, parent[0] + x, SCREEN_H - (parent[1] + y), scale, tag))
+
+    def dim(self, opacity):
+        self.parts.append(f'<rect width="{SCREEN_W}" height="{SCREEN_H}" fill="#000" opacity="{opacity:.3f}"/>')
+
     def size(self, name):
         return render.png_size(self.frames[name])
 
@@ -49,8 +60,8 @@ def _initial_position():
     return out
 
 
-def play_screen(frames, skin, online):
-    m = Mock(frames)
+def play_screen(frames, skin, online, m=None):
+    m = m or Mock(frames)
     folder = pieces.SKIN_FOLDERS[skin]
     dy = 0 if online else -130
     m.put("bg/bg.webp", 360, 640)
@@ -88,6 +99,26 @@ def play_screen(frames, skin, online):
     return m.svg()
 
 
+def check_screen(frames, posed, lang):
+    """The check call-out over the board, a moment after it lands."""
+    m = Mock(frames)
+    play_screen(frames, 0, False, m)
+    m.put_pose(posed, ("checkmate", lang), "jang", 0.35, 360, 705)
+    return m.svg()
+
+
+def result_screen(frames, posed, lang):
+    """The vs-computer win panel: the banner's held last pose."""
+    m = Mock(frames)
+    play_screen(frames, 0, False, m)
+    m.dim(196 / 255)
+    p = m.put("gameui/result_img_panel1.webp", 360, 705)
+    m.put_pose(posed, ("result", lang), "win", 2.0, 353, 187, parent=p)
+    m.put("common/btn_close.webp", 645, 315, parent=p)
+    m.put("gameui/result_btn_share.webp", 55, 315, parent=p)
+    return m.svg()
+
+
 def menu_screen(frames):
     m = Mock(frames)
     m.put("bg/bg.webp", 360, 640)
@@ -105,8 +136,9 @@ def menu_screen(frames):
     return m.svg()
 
 
-def popups_screen(frames):
-    """The exit confirmation over the menu, and a vs-computer win panel."""
+def popups_screen(frames, posed=None, lang="en"):
+    """The exit confirmation over the menu, and an online result panel whose
+    grade effects (when given) glow on the higher grade and veil the lower."""
     m = Mock(frames)
     m.put("bg/bg.webp", 360, 640)
     p = m.put("nopolygon/popup_panel.webp", 360, 900)
@@ -133,16 +165,23 @@ def popups_screen(frames):
         m.put("menuui/main_img_empty.webp", x, 325, parent=r)
         if i < 2:
             m.put("menuui/main_img_uparrow.webp", x, 325, parent=r)
+    if posed:
+        m.put_pose(posed, ("grade", lang), "up_idle", 0.8, 62, 49, parent=(r[0] + 590 - 70, r[1] + 325 - 60))
+        m.put_pose(posed, ("grade", lang), "down_idle", 0.4, 62, 49, parent=(r[0] + 120 - 70, r[1] + 325 - 60))
     return m.svg()
 
 
-def write(frames_kor, frames_en, cache, review):
-    """frames_*: frame name -> PNG for the Korean and English search paths."""
+def write(frames_kor, frames_en, cache, review, posed=None):
+    """frames_*: frame name -> PNG for the Korean and English search paths;
+    posed: the skeletal animations by (name, lang), see build.build_spine."""
     jobs = []
     for lang, frames in (("kor", frames_kor), ("en", frames_en)):
         jobs.append((f"mock-play-online-{lang}", play_screen(frames, 0, True)))
         jobs.append((f"mock-menu-{lang}", menu_screen(frames)))
-        jobs.append((f"mock-popups-{lang}", popups_screen(frames)))
+        jobs.append((f"mock-popups-{lang}", popups_screen(frames, posed, lang)))
+        if posed:
+            jobs.append((f"mock-check-{lang}", check_screen(frames, posed, lang)))
+            jobs.append((f"mock-result-{lang}", result_screen(frames, posed, lang)))
     for skin in range(1, 6):
         jobs.append((f"mock-play-skin{skin}", play_screen(frames_en, skin, False)))
     jobs.append(("mock-play-computer-en", play_screen(frames_en, 0, False)))

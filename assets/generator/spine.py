@@ -35,6 +35,7 @@ class Rig:
         self.pictures = {}  # attachment (= region) name -> recipe(lang) -> SVG
         self.skin = {}
         self.animations = {}
+        self.underlay = None  # review only: (recipe, size) of what the rig is shown over
 
     def bone(self, name, parent="root", **setup):
         self.bones.append(dict(name=name, parent=parent, **setup))
@@ -148,7 +149,7 @@ def result(labels):
     stars = [(-250, 70), (255, 60), (-160, 140), (170, 135), (0, -105)]
     for i, (x, y) in enumerate(stars):
         rig.bone(f"star{i}", x=x, y=y)
-    rig.slot("rays", "rays", {"rays": lambda _l: art.burst(380, 22)})
+    rig.slot("rays", "rays", {"rays": lambda _l: art.burst(340, 22)})
     medals = {f"medal_{k}": (lambda k: lambda _l: art.medal(k))(k) for k in ("win", "lose", "cho", "han")}
     rig.slot("medal", "medal", medals)
     rig.slot("ribbon", "ribbon", {f"ribbon_{k}": (lambda k: lambda _l: art.ribbon(k))(k) for k in ("win", "lose", "cho", "han")})
@@ -200,21 +201,24 @@ UP_IDLE = 1.6
 
 
 def grade(_labels):
+    from . import catalog
+
     rig = Rig("grade", False, 200, 200)
+    rig.underlay = (lambda: catalog.grade_svg(7), 90)
     for b in ("rays", "glow", "veil", "flash", "halo"):
         rig.bone(b)
     rig.bone("arrow_up", y=10)
-    rig.bone("arrow_down", y=-34)
+    rig.bone("arrow_down", x=34, y=-30)
     sparks = [(-40, 38), (42, 30), (34, -40), (-38, -30)]
     for i, (x, y) in enumerate(sparks):
         rig.bone(f"spark{i}", x=x, y=y)
     rig.slot("rays", "rays", {"grade_rays": lambda _l: art.burst(210, 14)})
-    rig.slot("glow", "glow", {"grade_glow": lambda _l: art.glow(170)})
+    rig.slot("glow", "glow", {"grade_glow": lambda _l: art.glow(170, hollow=True)})
     rig.slot("veil", "veil", {"grade_veil": lambda _l: art.veil()})
     rig.slot("flash", "flash", {"grade_flash": lambda _l: art.octagon_fill()})
     rig.slot("halo", "halo", {"grade_halo": lambda _l: art.octagon_ring()})
     rig.slot("arrow_up", "arrow_up", {"grade_arrow_up": lambda _l: art.arrow(True)})
-    rig.slot("arrow_down", "arrow_down", {"grade_arrow_down": lambda _l: art.arrow(False)})
+    rig.slot("arrow_down", "arrow_down", {"grade_arrow_down": lambda _l: art.arrow(False, 40)})
     for i in range(len(sparks)):
         rig.slot(f"spark{i}", f"spark{i}", {"grade_spark": lambda _l: art.sparkle(40)})
     gold = "ffe07a"
@@ -354,39 +358,52 @@ def _mul(p, q):
     return (a * a2 + c * b2, b * a2 + d * b2, a * c2 + c * d2, b * c2 + d * d2, a * tx2 + c * ty2 + tx, b * tx2 + d * ty2 + ty)
 
 
-def filmstrip(rig, pngs, sizes, times, backdrop="#3b2a1c", cell=None):
-    """An SVG showing every animation of the rig at the given times, one row
-    per animation, each picture tinted by its slot colour as the engine does."""
+def pose_svg(rig, anim, t, pngs, sizes, cx, cy, scale=1.0, tag="p"):
+    """SVG of the rig posed at time t with its origin at (cx, cy) in picture
+    coordinates (y down), each picture tinted by its slot colour as the engine
+    does. Ids start with `tag`, so several poses can share a document."""
     import os
 
-    cw, ch = cell or rig.size
-    cols = len(times)
+    defs, body = [], []
+    for i, (att, (a, b, c, d, tx, ty), (r, g, bl, al)) in enumerate(pose(rig, anim, t)):
+        w, h = sizes[att]
+        fid = f"{tag}{i}"
+        defs.append(f'<filter id="{fid}" color-interpolation-filters="sRGB"><feColorMatrix type="matrix" values="'
+                    f'{r:.3f} 0 0 0 0 0 {g:.3f} 0 0 0 0 0 {bl:.3f} 0 0 0 0 0 {al:.3f} 0"/></filter>')
+        # Skeleton space has y up; the picture's own rows run down.
+        m = f"matrix({a * scale:.4f} {-b * scale:.4f} {-c * scale:.4f} {d * scale:.4f} {cx + tx * scale:.2f} {cy - ty * scale:.2f})"
+        body.append(f'<g transform="{m}"><image x="{-w / 2}" y="{-h / 2}" width="{w}" height="{h}" '
+                    f'xlink:href="{os.path.basename(pngs[att])}" filter="url(#{fid})"/></g>')
+    return f"<defs>{''.join(defs)}</defs>" + "".join(body)
+
+
+def filmstrip(rig, pngs, sizes, times, underlay=None, backdrop="#3b2a1c"):
+    """An SVG showing every animation of the rig at the given times, one row
+    per animation, over `underlay` (PNG, size) when given."""
+    import os
+
+    cw, ch = rig.size
     names = sorted(rig.animations)
-    width, height = cols * (cw + 10) + 160, len(names) * (ch + 40) + 50
+    width, height = len(times) * (cw + 10) + 160, len(names) * (ch + 40) + 50
     parts = [f'<rect width="{width}" height="{height}" fill="#202020"/>',
              f'<text x="12" y="32" font-family="DejaVu Sans" font-size="22" font-weight="bold" fill="#fff">spine/{rig.name}</text>']
-    defs = []
     for row, anim in enumerate(names):
         y0 = 50 + row * (ch + 40)
         parts.append(f'<text x="12" y="{y0 + ch / 2}" font-family="DejaVu Sans" font-size="16" fill="#fff">{anim}</text>')
         for col_i, t in enumerate(times):
             x0 = 150 + col_i * (cw + 10)
+            clip = f"c{row}_{col_i}"
+            parts.append(f'<clipPath id="{clip}"><rect x="{x0}" y="{y0}" width="{cw}" height="{ch}"/></clipPath>')
             parts.append(f'<rect x="{x0}" y="{y0}" width="{cw}" height="{ch}" fill="{backdrop}"/>')
             parts.append(f'<text x="{x0 + 4}" y="{y0 + ch + 16}" font-family="DejaVu Sans" font-size="12" fill="#aaa">{t:.2f} s</text>')
-            clip = f"c{row}_{col_i}"
-            defs.append(f'<clipPath id="{clip}"><rect x="{x0}" y="{y0}" width="{cw}" height="{ch}"/></clipPath>')
-            inner = []
-            for att, (a, b, c, d, tx, ty), (r, g, bl, al) in pose(rig, anim, t):
-                w, h = sizes[att]
-                fid = f"f{len(defs)}"
-                defs.append(f'<filter id="{fid}" color-interpolation-filters="sRGB"><feColorMatrix type="matrix" values="'
-                            f'{r:.3f} 0 0 0 0 0 {g:.3f} 0 0 0 0 0 {bl:.3f} 0 0 0 0 0 {al:.3f} 0"/></filter>')
-                # Skeleton space has y up; the picture's own rows run down.
-                m = f"matrix({a:.4f} {-b:.4f} {-c:.4f} {d:.4f} {x0 + cw / 2 + tx:.2f} {y0 + ch / 2 - ty:.2f})"
-                inner.append(f'<g transform="{m}"><image x="{-w / 2}" y="{-h / 2}" width="{w}" height="{h}" '
-                             f'xlink:href="{os.path.basename(pngs[att])}" filter="url(#{fid})"/></g>')
-            parts.append(f'<g clip-path="url(#{clip})">' + "".join(inner) + "</g>")
+            inner = ""
+            if underlay:
+                png, size = underlay
+                inner = (f'<image x="{x0 + (cw - size) / 2}" y="{y0 + (ch - size) / 2}" width="{size}" height="{size}" '
+                         f'xlink:href="{os.path.basename(png)}"/>')
+            inner += pose_svg(rig, anim, t, pngs, sizes, x0 + cw / 2, y0 + ch / 2, tag=f"f{row}_{col_i}_")
+            parts.append(f'<g clip-path="url(#{clip})">{inner}</g>')
     return (
         '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
-        f'width="{width}" height="{height}"><defs>{"".join(defs)}</defs>' + "".join(parts) + "</svg>"
+        f'width="{width}" height="{height}">' + "".join(parts) + "</svg>"
     )

@@ -56,9 +56,14 @@ def sparkle(size=64, colour="#ffffff"):
     return svg.doc(size, size, body, defs)
 
 
-def glow(size=180, colour="#ffe9a0"):
+def glow(size=180, colour="#ffe9a0", hollow=False):
+    """A soft round glow; hollow leaves the middle clear so a badge under it
+    stays readable."""
     c = size / 2
-    defs = svg.radial("g", [(0, colour, 0.95), (0.45, colour, 0.55), (1, colour, 0)])
+    stops = [(0, colour, 0.95), (0.45, colour, 0.55), (1, colour, 0)]
+    if hollow:
+        stops = [(0, colour, 0.0), (0.38, colour, 0.08), (0.5, colour, 0.75), (0.62, colour, 0.45), (1, colour, 0)]
+    defs = svg.radial("g", stops)
     return svg.doc(size, size, svg.circle(c, c, c, fill="url(#g)"), defs)
 
 
