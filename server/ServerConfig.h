@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "RoomRegistry.h"
+#include "messaging/wire/Frame.h"
 
 namespace janggi::server {
 
@@ -31,7 +32,9 @@ struct ServerConfig {
     std::string tlsPrivateKeyFile;
 
     std::size_t maxConnections = 5000;
-    std::size_t maxFrameBytes = 16 * 1024;
+    // Large enough for the largest event the protocol allows; an operator
+    // may lower it.
+    std::size_t maxFrameBytes = wire::kMaxEventBytes + 1024;
     // Token bucket per connection: sustained messages per second and burst.
     double messagesPerSecond = 50.0;
     double messageBurst = 100.0;

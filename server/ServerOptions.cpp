@@ -42,7 +42,7 @@ std::string serverUsage() {
            "  --tls-cert PATH           certificate chain (PEM); with --tls-key: wss only\n"
            "  --tls-key PATH            private key (PEM)\n"
            "  --max-connections N       open connections (default 5000)\n"
-           "  --max-frame-bytes N       largest accepted frame (default 16384)\n"
+           "  --max-frame-bytes N       largest accepted frame (default 66560)\n"
            "  --rate N                  messages per second per connection (default 50)\n"
            "  --burst N                 message burst per connection (default 100)\n"
            "  --max-refused N           refused messages before a flood is cut (default 200)\n"

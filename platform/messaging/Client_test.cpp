@@ -246,6 +246,16 @@ TEST_F(ClientTest, TheServiceSeesEachSearchAsSent) {
                                               "alice creates C0=3"}));
 }
 
+TEST_F(ClientTest, TheLargestEventTheProtocolAllowsIsRelayed) {
+    Peer a, b;
+    meet(a, b);
+    std::vector<std::uint8_t> big(wire::kMaxEventBytes);
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<std::uint8_t>(i * 7);
+    ASSERT_TRUE(a.client.opRaiseEvent(true, big, 3));
+    ASSERT_TRUE(pump({&a, &b}, [&] { return !b.listener.events.empty(); }));
+    EXPECT_EQ(b.listener.events[0].content, big);
+}
+
 TEST_F(ClientTest, RequestsOutOfPlaceAreRefusedAtOnce) {
     Peer p;
     const std::vector<std::uint8_t> bytes{1, 2};
