@@ -106,7 +106,7 @@ def callout(word, kind, w=560, h=220):
 
 
 RIBBONS = {
-    "win": ("#ff5a48", "#b3161a", "#5e0a0c", "#ffd86a"),
+    "win": ("#ffe58a", "#e0a82e", "#8a5a10", "#fff6d0"),
     "lose": ("#a3b1c2", "#566478", "#262e3a", "#c9d2dc"),
     "cho": ("#4fd08a", "#117a45", "#063a20", "#ffd86a"),
     "han": ("#ff5a48", "#b3161a", "#5e0a0c", "#ffd86a"),
@@ -133,6 +133,8 @@ def banner_word(word, kind, w=400, h=110):
     fill, outline = ("#fff8e6", "#5e0a0c") if kind != "lose" else ("#eef2f6", "#262e3a")
     if kind == "cho":
         outline = "#063a20"
+    elif kind == "win":
+        fill, outline = "#a3140f", "#fff6d8"  # red stamp on the gold banner
     size = ui.fit_size([word], 70, w - 20, h - 20)
     return svg.doc(w, h, ui.outlined_text(w / 2, h / 2, [word], size, fill, outline, width=size * 0.16))
 
