@@ -59,10 +59,12 @@ TEST(EmbeddedServer, APortTakenByAnotherWindowIsUsedAsItIs) {
         Side side(address, "uuid-1");
         side.manager->connectPhotonSvr("ninefold-board", "1.0.1", 1, 1);
         EXPECT_TRUE(eventually([&] { return side.hasReport("conserver"); }));
+        EXPECT_EQ(otherWindow.stats().players, 1u);
         side.manager->stopServiceThread();
         EXPECT_TRUE(PhotonManager::waitForServiceThreads(2s));
     }
-    EXPECT_EQ(otherWindow.stats().players, 0u);
+    // The other window's service saw this one come and go.
+    EXPECT_TRUE(eventually([&] { return otherWindow.stats().players == 0; }));
     otherWindow.stop();
 }
 
