@@ -57,23 +57,20 @@ TEST_F(SessionTest, GradeSearchWidensAsTheServiceSeesIt) {
         EXPECT_TRUE(side.manager->localIsMaster());
         EXPECT_EQ(side.masterFlag(), 1);
 
-        const auto filters = tap->joinFilters();
+        const auto filters = watch.joinFilters();
         EXPECT_EQ(std::vector<std::string>(filters.begin() + static_cast<long>(filtersBefore),
                                            filters.end()),
                   c.filters);
         filtersBefore = filters.size();
-        for (const auto& frame : tap->requests()) {
-            if (const auto* join = std::get_if<wire::JoinRandom>(&frame.message)) {
-                if (join->sqlFilter != c.filters.front()) continue;
-                EXPECT_EQ(join->maxPlayers, 2);
-                EXPECT_EQ(join->matchmakingMode, 1);
-                EXPECT_EQ(join->lobbyName, "vkjglobby");
-                EXPECT_EQ(join->lobbyType, 2);
-                EXPECT_EQ(join->expectedProperties.at("C0"),
-                          wire::PropertyValue(std::int64_t{c.grade}));
-            }
+        for (const auto& join : watch.joins()) {
+            if (join.sqlFilter != c.filters.front()) continue;
+            EXPECT_EQ(join.maxPlayers, 2);
+            EXPECT_EQ(join.matchmakingMode, 1);
+            EXPECT_EQ(join.lobbyName, "vkjglobby");
+            EXPECT_EQ(join.lobbyType, 2);
+            EXPECT_EQ(join.expectedProperties.at("C0"), wire::PropertyValue(std::int64_t{c.grade}));
         }
-        const auto rooms = tap->roomsCreated();
+        const auto rooms = watch.roomsCreated();
         ASSERT_EQ(rooms.size(), roomsBefore + 1);
         roomsBefore = rooms.size();
         const wire::CreateRoom& room = rooms.back();
@@ -114,7 +111,7 @@ TEST_F(MeetingTest, TwoSessionsMeetAndExchangeTheirIdentities) {
     meet();
     const std::string name = PhotonManager::userName();
     EXPECT_EQ(name.rfind("user", 0), 0u);
-    EXPECT_EQ(tap->joinFilters().back(), "C0 >= 3  AND C0 <= 5 ");
+    EXPECT_EQ(watch.joinFilters().back(), "C0 >= 3  AND C0 <= 5 ");
     EXPECT_EQ(b->reports(), (std::vector<std::string>{"conserver", "setmy"}));
     EXPECT_EQ(a->manager->localPlayerNumber(), 1);
     EXPECT_EQ(b->manager->localPlayerNumber(), 2);
@@ -213,13 +210,10 @@ TEST_F(SessionTest, ASecondStartWhileConnectingOrSearchingDoesNothing) {
     EXPECT_EQ(side.manager->getState(), 1);
     ASSERT_TRUE(eventually([&] { return side.hasReport("setmy"); }));
     side.manager->connectPhotonSvr("janggi-test", "1.0.1", 12, 1);
-    EXPECT_TRUE(eventually([&] { return tap->joinFilters().size() >= 2; }));
-    EXPECT_EQ(tap->joinFilters(), (std::vector<std::string>{"C0 == 5 ", "C0 >= 4  AND C0 <= 6 "}));
-    std::size_t hellos = 0;
-    for (const auto& frame : tap->requests()) {
-        if (std::holds_alternative<wire::Hello>(frame.message)) ++hellos;
-    }
-    EXPECT_EQ(hellos, 1u);
+    EXPECT_TRUE(eventually([&] { return watch.joinFilters().size() >= 2; }));
+    EXPECT_EQ(watch.joinFilters(), (std::vector<std::string>{"C0 == 5 ", "C0 >= 4  AND C0 <= 6 "}));
+    EXPECT_EQ(server->stats().players, 1u) << "one connection only";
+    EXPECT_EQ(watch.roomsCreated().size(), 1u);
     EXPECT_EQ(side.reports(), (std::vector<std::string>{"conserver", "createroom", "setmy"}));
 }
 
@@ -238,7 +232,7 @@ TEST_F(SessionTest, ANewSessionRightAfterTheLastOneEndedIsItsOwn) {
         EXPECT_EQ(side.manager->getState(), 1);
         EXPECT_EQ(side.manager->threadRunning(), 1);
         ASSERT_TRUE(eventually([&] { return side.reports().back() == "setmy"; }));
-        EXPECT_EQ(tap->roomsCreated().back().properties.at("C0"),
+        EXPECT_EQ(watch.roomsCreated().back().properties.at("C0"),
                   wire::PropertyValue(std::int64_t{round + 10}));
         EXPECT_TRUE(eventually([] { return PhotonManager::liveServiceThreads() == 1; }));
         EXPECT_EQ(side.manager->getState(), 3);

@@ -45,7 +45,7 @@ TEST_F(CommandFunctionTest, CapitalisedStartMatchStartsTheSearch) {
     EXPECT_TRUE(isSuccessReply(reply));
     EXPECT_EQ(side->manager->getState(), 1);
     ASSERT_TRUE(eventually([&] { return side->hasReport("setmy"); }));
-    EXPECT_EQ(tap->joinFilters(), (std::vector<std::string>{"C0 == 6 ", "C0 >= 5  AND C0 <= 7 "}));
+    EXPECT_EQ(watch.joinFilters(), (std::vector<std::string>{"C0 == 6 ", "C0 >= 5  AND C0 <= 7 "}));
     EXPECT_TRUE(host.calls().empty()) << "session commands never reach the host";
 
     EXPECT_TRUE(isSuccessReply(services->vkPlayGameMessage(command(R"({"cmd":"LEAVEMATCH"})"))));
@@ -55,8 +55,8 @@ TEST_F(CommandFunctionTest, CapitalisedStartMatchStartsTheSearch) {
 TEST_F(CommandFunctionTest, StartMatchWithoutMembersSearchesGradeZeroThreeTimes) {
     services->vkPlayGameMessage(command(R"({"cmd":"startmatch","value":"high"})"));
     ASSERT_TRUE(eventually([&] { return side->hasReport("setmy"); }));
-    EXPECT_EQ(tap->joinFilters(), (std::vector<std::string>{"C0 == 0 ", "C0 >= 0  AND C0 <= 2 ",
-                                                            "C0 >= 0  AND C0 <= 4 "}));
+    EXPECT_EQ(watch.joinFilters(), (std::vector<std::string>{"C0 == 0 ", "C0 >= 0  AND C0 <= 2 ",
+                                                             "C0 >= 0  AND C0 <= 4 "}));
 }
 
 TEST_F(CommandFunctionTest, SndMsgSendsTheTextBytesToTheRoom) {

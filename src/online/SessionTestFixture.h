@@ -1,5 +1,6 @@
 // Test fixture for online sessions: a real room service on a free loopback
-// port behind a RoomServiceTap, and "sides" — a session manager with its own
+// port whose room requests the test watches as they arrive, and "sides" — a
+// session manager with its own
 // game-message queue, installation UUID and master flag — whose reports the
 // test reads as the game's pump would, one text at a time.
 #pragma once
@@ -10,13 +11,13 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "host/GameMessageQueue.h"
 #include "online/PhotonManager.h"
-#include "online/RoomServiceTap.h"
 #include "online/SessionMessages.h"
 #include "server/Server.h"
 
@@ -97,6 +98,41 @@ inline bool eventually(const std::function<bool()>& done, std::chrono::milliseco
     return true;
 }
 
+// The room requests a service received, in order.
+class ServiceWatch {
+  public:
+    server::RoomObserver observer() {
+        server::RoomObserver o;
+        o.joinRandom = [this](const std::string&, const wire::JoinRandom& join) {
+            const std::lock_guard lock(m_lock);
+            m_joins.push_back(join);
+        };
+        o.createRoom = [this](const std::string&, const wire::CreateRoom& create) {
+            const std::lock_guard lock(m_lock);
+            m_creates.push_back(create);
+        };
+        return o;
+    }
+    std::vector<wire::JoinRandom> joins() const {
+        const std::lock_guard lock(m_lock);
+        return m_joins;
+    }
+    std::vector<std::string> joinFilters() const {
+        std::vector<std::string> filters;
+        for (const auto& join : joins()) filters.push_back(join.sqlFilter);
+        return filters;
+    }
+    std::vector<wire::CreateRoom> roomsCreated() const {
+        const std::lock_guard lock(m_lock);
+        return m_creates;
+    }
+
+  private:
+    mutable std::mutex m_lock;
+    std::vector<wire::JoinRandom> m_joins;
+    std::vector<wire::CreateRoom> m_creates;
+};
+
 class SessionTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -104,10 +140,10 @@ class SessionTest : public ::testing::Test {
         config.port = 0;
         config.regions = {"kr", "eu"};
         config.threads = 1;
+        config.observer = watch.observer();
         server = std::make_unique<server::Server>(config);
         ASSERT_TRUE(server->start());
-        tap = std::make_unique<RoomServiceTap>(server->port());
-        ASSERT_TRUE(tap->listening());
+        address = "ws://127.0.0.1:" + std::to_string(server->port());
     }
 
     void TearDown() override {
@@ -115,17 +151,17 @@ class SessionTest : public ::testing::Test {
         for (auto& side : sides) side->manager->stopServiceThread();
         EXPECT_TRUE(PhotonManager::waitForServiceThreads(5s)) << "a service thread kept running";
         sides.clear();
-        tap.reset();
         if (server) server->stop();
     }
 
     Side& addSide(std::string uuid) {
-        sides.push_back(std::make_unique<Side>(tap->address(), std::move(uuid)));
+        sides.push_back(std::make_unique<Side>(address, std::move(uuid)));
         return *sides.back();
     }
 
     std::unique_ptr<server::Server> server;
-    std::unique_ptr<RoomServiceTap> tap;
+    ServiceWatch watch;
+    std::string address;
     std::vector<std::unique_ptr<Side>> sides;
 };
 
