@@ -256,6 +256,23 @@ TEST_F(SessionTest, AServiceThatCannotBeReachedEndsTheSession) {
     }
 }
 
+TEST_F(SessionTest, ClosingTheSharedManagerStopsItsSession) {
+    host::GameMessageQueue queue;
+    SessionHooks hooks;
+    hooks.installationUuid = [] { return std::string(kUuidA); };
+    hooks.post = [&queue](std::string text) { queue.append(std::move(text)); };
+    PhotonManager* manager = PhotonManager::getInstance();
+    manager->setHooks(hooks);
+    manager->setServerAddress(address);
+    manager->connectPhotonSvr("janggi-test", "1.0.1", 4, 1);
+    ASSERT_TRUE(eventually([&] { return server->stats().rooms == 1; }));
+    PhotonManager::closeInstance();
+    EXPECT_TRUE(PhotonManager::waitForServiceThreads(1s));
+    EXPECT_TRUE(eventually([&] { return server->stats().players == 0; }));
+    EXPECT_NE(PhotonManager::getInstance(), nullptr) << "a fresh one on next use";
+    PhotonManager::closeInstance();
+}
+
 TEST(PhotonManagerSingleton, IsCreatedOnFirstUseAndClosed) {
     PhotonManager* first = PhotonManager::getInstance();
     EXPECT_EQ(PhotonManager::getInstance(), first);
