@@ -312,14 +312,15 @@ RoomRegistry::Room* RoomRegistry::makeRoom(Player& player, const wire::CreateRoo
     return raw;
 }
 
-void RoomRegistry::joinRandom(Peer& peer, std::uint32_t requestId,
-                              const wire::JoinRandom& request) {
+template <typename Observe, typename Pick>
+void RoomRegistry::roomRequest(Peer& peer, std::uint32_t requestId, wire::RoomOp op,
+                               Observe&& observe, Pick&& pick) {
     Outbox out;
     {
         std::lock_guard lock(m_mutex);
         Player* p = playerOf(peer);
         if (!p) return;
-        if (m_observer.joinRandom) m_observer.joinRandom(p->name, request);
+        observe(*p);
         std::int32_t resultCode = code::kOk;
         std::string message;
         Room* room = nullptr;
@@ -330,75 +331,52 @@ void RoomRegistry::joinRandom(Peer& peer, std::uint32_t requestId,
             resultCode = code::kAlreadyInRoom;
             message = "already in a room";
         } else {
-            room = findRandomRoom(*p, request, &resultCode, &message);
+            room = pick(*p, &resultCode, &message);
         }
         if (room) {
-            enter(out, *p, *room, requestId, wire::RoomOp::JoinRandom);
+            enter(out, *p, *room, requestId, op);
         } else {
-            roomResult(out, *p, requestId, wire::RoomOp::JoinRandom, resultCode, message);
+            roomResult(out, *p, requestId, op, resultCode, message);
         }
     }
     send(out);
+}
+
+void RoomRegistry::joinRandom(Peer& peer, std::uint32_t requestId,
+                              const wire::JoinRandom& request) {
+    roomRequest(
+        peer, requestId, wire::RoomOp::JoinRandom,
+        [&](const Player& p) {
+            if (m_observer.joinRandom) m_observer.joinRandom(p.name, request);
+        },
+        [&](Player& p, std::int32_t* resultCode, std::string* message) {
+            return findRandomRoom(p, request, resultCode, message);
+        });
 }
 
 void RoomRegistry::createRoom(Peer& peer, std::uint32_t requestId,
                               const wire::CreateRoom& request) {
-    Outbox out;
-    {
-        std::lock_guard lock(m_mutex);
-        Player* p = playerOf(peer);
-        if (!p) return;
-        if (m_observer.createRoom) m_observer.createRoom(p->name, request);
-        std::int32_t resultCode = code::kOk;
-        std::string message;
-        Room* room = nullptr;
-        if (p->region.empty()) {
-            resultCode = code::kNotConnected;
-            message = "choose a region first";
-        } else if (p->room) {
-            resultCode = code::kAlreadyInRoom;
-            message = "already in a room";
-        } else {
-            room = makeRoom(*p, request, &resultCode, &message);
-        }
-        if (room) {
-            enter(out, *p, *room, requestId, wire::RoomOp::Create);
-        } else {
-            roomResult(out, *p, requestId, wire::RoomOp::Create, resultCode, message);
-        }
-    }
-    send(out);
+    roomRequest(
+        peer, requestId, wire::RoomOp::Create,
+        [&](const Player& p) {
+            if (m_observer.createRoom) m_observer.createRoom(p.name, request);
+        },
+        [&](Player& p, std::int32_t* resultCode, std::string* message) {
+            return makeRoom(p, request, resultCode, message);
+        });
 }
 
 void RoomRegistry::joinRandomOrCreate(Peer& peer, std::uint32_t requestId,
                                       const wire::JoinRandomOrCreate& request) {
-    Outbox out;
-    {
-        std::lock_guard lock(m_mutex);
-        Player* p = playerOf(peer);
-        if (!p) return;
-        std::int32_t resultCode = code::kOk;
-        std::string message;
-        Room* room = nullptr;
-        if (p->region.empty()) {
-            resultCode = code::kNotConnected;
-            message = "choose a region first";
-        } else if (p->room) {
-            resultCode = code::kAlreadyInRoom;
-            message = "already in a room";
-        } else {
-            room = findRandomRoom(*p, request.join, &resultCode, &message);
-            if (!room && resultCode == code::kNoMatchFound) {
-                room = makeRoom(*p, request.create, &resultCode, &message);
+    roomRequest(
+        peer, requestId, wire::RoomOp::JoinRandomOrCreate, [](const Player&) {},
+        [&](Player& p, std::int32_t* resultCode, std::string* message) {
+            Room* room = findRandomRoom(p, request.join, resultCode, message);
+            if (!room && *resultCode == code::kNoMatchFound) {
+                room = makeRoom(p, request.create, resultCode, message);
             }
-        }
-        if (room) {
-            enter(out, *p, *room, requestId, wire::RoomOp::JoinRandomOrCreate);
-        } else {
-            roomResult(out, *p, requestId, wire::RoomOp::JoinRandomOrCreate, resultCode, message);
-        }
-    }
-    send(out);
+            return room;
+        });
 }
 
 // ---- [SECTION] Entering and leaving ----

@@ -102,6 +102,12 @@ class RoomRegistry {
     Room* makeRoom(Player& player, const wire::CreateRoom& request, std::int32_t* code,
                    std::string* message);
     void enter(Outbox& out, Player& player, Room& room, std::uint32_t requestId, wire::RoomOp op);
+    // The common path of the three room requests: the player must have chosen a
+    // region and be in no room; `pick` finds or makes the room, and the result
+    // goes back to the requester.
+    template <typename Observe, typename Pick>
+    void roomRequest(Peer& peer, std::uint32_t requestId, wire::RoomOp op, Observe&& observe,
+                     Pick&& pick);
     void leave(Outbox& out, Player& player);
     void dropRoom(Room& room);
 
