@@ -53,6 +53,9 @@ bool parseJson(std::string_view text, Json::Value* out) {
     Json::CharReaderBuilder builder;
     builder["failIfExtra"] = true;
     builder["collectComments"] = false;
+    // Comments are not JSON, and a quote or bracket inside one would hide
+    // the nesting from the depth check above.
+    builder["allowComments"] = false;
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value value;
     std::string errors;

@@ -28,7 +28,7 @@ inline constexpr int kTopGrade = 17;
 // jsoncpp's styled text of a value.
 std::string styledJson(const Json::Value& value);
 
-// Parses one JSON text; false on a syntax error, trailing bytes, or nesting
+// Parses one JSON text; false on a syntax error, a comment, trailing bytes, or nesting
 // deeper than any message of the game uses.
 [[nodiscard]] bool parseJson(std::string_view text, Json::Value* out);
 

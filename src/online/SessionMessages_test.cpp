@@ -121,6 +121,9 @@ TEST(ParseJson, RefusesBrokenDeepAndTrailingText) {
     EXPECT_FALSE(parseJson("not json", &value));
     EXPECT_FALSE(parseJson("{\"a\":1} x", &value));
     EXPECT_FALSE(parseJson(std::string(100, '['), &value));
+    // A comment must not hide a nesting deep enough to overflow the reader.
+    EXPECT_FALSE(parseJson("/* \" */" + std::string(5000, '['), &value));
+    EXPECT_FALSE(parseJson("// \"\n" + std::string(5000, '['), &value));
     EXPECT_TRUE(parseJson("{\"a\":[1,2]}", &value));
     EXPECT_EQ(value["a"][1].asInt(), 2);
 }
