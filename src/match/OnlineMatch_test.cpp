@@ -472,6 +472,21 @@ TEST_F(OnlineMatch, AMoveTheRulesDoNotAllowIsIgnored) {
     a.with([] { EXPECT_EQ(J_get_type(3, 0), 13); });
 }
 
+TEST_F(OnlineMatch, HostileTextMessagesFromThePeerAreIgnored) {
+    ASSERT_TRUE(bothPlaying(20.0f));
+    const std::string texts[] = {
+        std::string(5000, '[') + std::string(5000, ']'),
+        "/* \" */" + std::string(5000, '['),
+        "{\"cmd\":",
+        "[\"mg_gvup\"]",
+        "{\"cmd\":7}",
+    };
+    for (const std::string& text : texts) {
+        a.with([&] { a.s().onTextMessage(text); });
+        EXPECT_EQ(a.s().state(), GST_PLAY) << text.substr(0, 20);
+    }
+}
+
 TEST_F(OnlineMatch, RandomPacketsFromThePeerNeverBreakTheMatch) {
     janggi::log::setLevel(janggi::log::Level::Off);
     std::mt19937 rng(99);

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "engine/Engine.h"
+#include "persistence/JsonText.h"
 #include "util/Log.h"
 
 namespace {
@@ -988,14 +989,10 @@ void StageSolver::onPacket(const MatchPacket& packet) {
 }
 
 void StageSolver::onTextMessage(const std::string& text) {
+    // The peer's text is untrusted: the guarded parser refuses deep nesting,
+    // which would otherwise abort inside the JSON reader.
     Json::Value message;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    if (!reader->parse(text.data(), text.data() + text.size(), &message, &errors) ||
-        !message.isObject()) {
-        return;
-    }
+    if (!parseJsonText(text, &message) || !message.isObject()) return;
     const Json::Value& cmdValue = message["cmd"];
     if (!cmdValue.isString()) return;
     const std::string cmd = cmdValue.asString();

@@ -230,6 +230,9 @@ bool parseJsonText(std::string_view text, Json::Value* out) {
     if (depth < 0 || depth > kMaxJsonDepth) return false;
 
     Json::CharReaderBuilder builder;
+    // Comments are not JSON, and one holding a quote would hide brackets from
+    // the depth count above.
+    builder["allowComments"] = false;
     builder["collectComments"] = false;
     builder["failIfExtra"] = true;
     builder["rejectDupKeys"] = false;

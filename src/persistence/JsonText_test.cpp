@@ -85,6 +85,9 @@ TEST(JsonText, ParseRejectsWhatIsNotOneJsonValue) {
          true},
         {"brackets inside strings do not count", "{\"a\":\"" + std::string(100, '[') + "\"}", true},
         {"binary", std::string("\x01\x02\xff\0", 4), false},
+        {"block comment hiding a quote from the depth count",
+         "/* \" */" + std::string(5000, '[') + std::string(5000, ']'), false},
+        {"line comment", "// x\n{\"a\":1}", false},
     };
     for (const Case& c : cases) {
         Json::Value value(7);
