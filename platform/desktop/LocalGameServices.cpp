@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <utility>
 
 #include "LocalFiles.h"
+#include "util/JsonDepth.h"
 #include "util/Log.h"
 
 namespace janggi::desktop {
@@ -25,9 +27,18 @@ std::string lowerCase(std::string text) {
 
 std::string write(const Json::Value& value) { return Json::StyledWriter().write(value); }
 
+// Commands and the stored files are read only as flat-enough JSON objects: the
+// reader throws past its stack limit, so deep texts are refused first.
 bool parseObject(const std::string& text, Json::Value& value) {
-    Json::Reader reader;
-    return reader.parse(text, value, false) && value.isObject();
+    const int depth = vkutils::jsonNestingDepth(text);
+    if (depth < 0 || depth > 32) return false;
+    Json::CharReaderBuilder builder;
+    builder["allowComments"] = false;
+    builder["collectComments"] = false;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    return reader->parse(text.data(), text.data() + text.size(), &value, &errors) &&
+           value.isObject();
 }
 
 std::string reply(const char* code) {

@@ -116,6 +116,9 @@ TEST_F(LocalGameServicesTest, BadCommandsAreRefusedWithoutHarm) {
             EXPECT_EQ(retCode(reply), c.reply) << c.command;
         }
     }
+    // Nesting past the JSON reader's stack limit is refused, not thrown at.
+    EXPECT_EQ(services.handle(std::string(5000, '[') + std::string(5000, ']')), "");
+    EXPECT_EQ(services.handle("/* \" */" + std::string(5000, '{')), "");
     EXPECT_TRUE(services.achievements().empty());
     EXPECT_TRUE(posted.empty());
 }

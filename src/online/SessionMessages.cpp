@@ -1,44 +1,12 @@
 #include "online/SessionMessages.h"
 
+#include "persistence/JsonText.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 
 namespace janggi::online {
-
-namespace {
-
-// The game's messages nest two levels; anything far deeper is not ours.
-constexpr int kMaxJsonDepth = 32;
-
-// The deepest nesting of arrays and objects in the text, strings skipped. The
-// reader throws past its own stack limit, so deep texts never reach it.
-int nestingDepth(std::string_view text) {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
-}  // namespace
 
 std::string styledJson(const Json::Value& value) {
 #pragma GCC diagnostic push
@@ -48,21 +16,7 @@ std::string styledJson(const Json::Value& value) {
 #pragma GCC diagnostic pop
 }
 
-bool parseJson(std::string_view text, Json::Value* out) {
-    if (nestingDepth(text) > kMaxJsonDepth) return false;
-    Json::CharReaderBuilder builder;
-    builder["failIfExtra"] = true;
-    builder["collectComments"] = false;
-    // Comments are not JSON, and a quote or bracket inside one would hide
-    // the nesting from the depth check above.
-    builder["allowComments"] = false;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value value;
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &value, &errors)) return false;
-    *out = std::move(value);
-    return true;
-}
+bool parseJson(std::string_view text, Json::Value* out) { return parseJsonText(text, out); }
 
 std::string hexEncode(std::span<const std::uint8_t> bytes) {
     static constexpr char kDigits[] = "0123456789abcdef";

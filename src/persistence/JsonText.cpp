@@ -1,5 +1,7 @@
 #include "persistence/JsonText.h"
 
+#include "util/JsonDepth.h"
+
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -193,40 +195,9 @@ std::string JsonObject::toStyledString() const {
 
 // [SECTION] Parsing
 
-namespace {
-
-// Nesting depth of the text, counting brackets outside strings; -1 when a
-// string never ends. Cheap and exact enough: the reader checks the syntax.
-int nestingDepth(std::string_view text) {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            if (++depth > deepest) deepest = depth;
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    return inString ? -1 : deepest;
-}
-
-}  // namespace
-
 bool parseJsonText(std::string_view text, Json::Value* out) {
     if (out == nullptr || text.empty()) return false;
-    const int depth = nestingDepth(text);
+    const int depth = vkutils::jsonNestingDepth(text);
     if (depth < 0 || depth > kMaxJsonDepth) return false;
 
     Json::CharReaderBuilder builder;

@@ -64,6 +64,11 @@ TEST_F(SkeletonDataTest, RefusesMalformedSkeletons) {
     for (const Case& c : cases) {
         EXPECT_EQ(SkeletonData::createWithJson(c.json, 1.0f, c.what), nullptr) << c.what;
     }
+    // Nesting past the reader's own stack limit is refused, not thrown at,
+    // even behind a comment that hides a quote.
+    const std::string deep = std::string(5000, '[') + std::string(5000, ']');
+    EXPECT_EQ(SkeletonData::createWithJson(deep, 1.0f, "deep"), nullptr);
+    EXPECT_EQ(SkeletonData::createWithJson("/* \" */" + deep, 1.0f, "comment"), nullptr);
     // Numbers that are not finite or far out of range are held to sane values.
     SkeletonData* big =
         SkeletonData::createWithJson(R"({"bones": [{"name": "a", "x": 1e300}]})", 1.0f, "big");
