@@ -10,6 +10,9 @@
 #include <iterator>
 #include <memory>
 #include <random>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/EngineState.h"
 #include "match/MatchTestSupport.h"
@@ -46,6 +49,26 @@ struct EngineSnapshot {
         std::memcpy(m_lastJangX, jangX, sizeof jangX);
         std::memcpy(m_lastJangY, jangY, sizeof jangY);
     }
+};
+
+// The lines the match logs while it lives.
+class MatchLog {
+  public:
+    MatchLog() {
+        janggi::log::setSink([this](janggi::log::Level, std::string_view tag, std::string_view m) {
+            if (tag == "match") lines.emplace_back(m);
+        });
+    }
+    ~MatchLog() { janggi::log::setSink({}); }
+    MatchLog(const MatchLog&) = delete;
+    MatchLog& operator=(const MatchLog&) = delete;
+    bool has(std::string_view part) const {
+        for (const auto& line : lines) {
+            if (line.find(part) != std::string::npos) return true;
+        }
+        return false;
+    }
+    std::vector<std::string> lines;
 };
 
 struct Message {
@@ -264,45 +287,128 @@ TEST_F(OnlineMatch, PassesByTimeOutAndByChoice) {
 
 TEST_F(OnlineMatch, OneHourRuleWithLastChanceDecidesByScore) {
     ASSERT_TRUE(bothPlaying(20.0f));
-    // Open the left file so that A's chariot can take B's.
+    // A thinks 20 s over its first move, so that the hour later falls well
+    // inside a turn rather than at its time-out, which would decide at once.
+    run(20.0f);
+    // Open the left file so that each side's chariot can take the other's.
     play(a, 6, 0, 5, 0);
     play(b, 6, 8, 5, 8);
     play(a, 5, 0, 5, 1);
     play(b, 5, 8, 5, 7);
     // Both sit out the hour: every turn ends by time-out.
-    for (int i = 0; i < 400 && !(a.s().hourReached() && b.s().hourReached()); ++i) run(10.0f);
-    ASSERT_TRUE(a.s().hourReached());
-    EXPECT_FLOAT_EQ(a.s().gameClock(), 3600.0f);
-    EXPECT_TRUE(a.screen.called("effect 7"));
-    ASSERT_TRUE(bothPlaying());
-    if (!a.s().isMyTurn()) {
-        b.with([&] { b.s().turOver(); });
-        ASSERT_TRUE(bothPlaying());
-    }
+    for (int i = 0; i < 40000 && !mover().s().hourReached(); ++i) run(0.1f);
+    Device& taker = mover();
+    Device& other = &taker == &a ? b : a;
+    ASSERT_TRUE(taker.s().hourReached());
+    ASSERT_EQ(taker.s().state(), GST_PLAY);
+    ASSERT_LT(taker.s().turnTimer(), 40.0f) << "the hour must leave time for a move";
+    EXPECT_FLOAT_EQ(taker.s().gameClock(), 3600.0f);
+    EXPECT_TRUE(taker.screen.called("effect 7"));
+    EXPECT_FALSE(isResultPhase(other.s().state()));
     // After the hour a capture grants the last chance: the game goes on.
-    play(a, 9, 0, 0, 0);
-    EXPECT_EQ(a.count(PKT_LAST_CHANCE), 1);
-    EXPECT_TRUE(a.s().lastChance());
-    EXPECT_TRUE(b.s().lastChance());
-    EXPECT_FLOAT_EQ(b.s().player1().getGameScore(), 60.5f);
-    EXPECT_TRUE(b.screen.called("effect 8"));
-    // B's last move ends the match by score on both devices.
-    b.with([&] { b.s().startLocalMove(6, 0, 5, 0); });
-    run(1.6f);  // B's animation; A's starts when the packet arrives
-    EXPECT_TRUE(isResultPhase(b.s().state()));
+    const bool cho = &taker == &a;
+    taker.with([&] { taker.s().startLocalMove(9, cho ? 0 : 8, 0, cho ? 0 : 8); });
     run(1.6f);
-    EXPECT_EQ(b.count(PKT_TIME_OVER_SCORE), 1);
-    EXPECT_TRUE(a.s().oppTimeOverScore());
+    ASSERT_TRUE(bothPlaying());
+    EXPECT_EQ(taker.count(PKT_LAST_CHANCE), 1);
+    EXPECT_TRUE(taker.s().lastChance());
+    EXPECT_TRUE(other.s().lastChance());
+    EXPECT_FLOAT_EQ(other.s().player1().getGameScore(), cho ? 60.5f : 59.0f);
+    EXPECT_TRUE(other.screen.called("effect 8"));
+    // The other side's last move ends the match by score on both devices.
+    other.with([&] { other.s().startLocalMove(6, cho ? 0 : 2, 5, cho ? 0 : 2); });
+    run(1.6f);  // its animation; the taker's starts when the packet arrives
+    EXPECT_TRUE(isResultPhase(other.s().state()));
+    run(1.6f);
+    EXPECT_EQ(other.count(PKT_TIME_OVER_SCORE), 1);
+    EXPECT_TRUE(taker.s().oppTimeOverScore());
     ASSERT_TRUE(isResultPhase(a.s().state()));
     ASSERT_TRUE(isResultPhase(b.s().state()));
-    EXPECT_TRUE(a.s().iWon());  // 72 against 60.5
-    EXPECT_FALSE(b.s().iWon());
+    EXPECT_TRUE(taker.s().iWon());  // a chariot ahead
+    EXPECT_FALSE(other.s().iWon());
     run(6.0f);
     EXPECT_EQ(a.s().state(), GST_END);
     EXPECT_EQ(b.s().state(), GST_END);
-    EXPECT_EQ(a.mine.wins, 1);
-    EXPECT_EQ(b.mine.losses, 1);
-    EXPECT_EQ(b.s().player2().wins, 1);  // A's record reached B
+    EXPECT_EQ(taker.mine.wins, 1);
+    EXPECT_EQ(other.mine.losses, 1);
+    EXPECT_EQ(other.s().player2().wins, 1);  // the winner's record reached the loser
+}
+
+TEST_F(OnlineMatch, APassAfterTheHourDecidesByScoreOnBothDevices) {
+    ASSERT_TRUE(bothPlaying(20.0f));
+    // Neither side ever moves: every turn ends by time-out, before the hour
+    // and after it. The first pass after the hour decides the match.
+    int turnsAtHour = -1;
+    for (int i = 0; i < 4000 && !isResultPhase(a.s().state()) && !isResultPhase(b.s().state());
+         ++i) {
+        run(1.0f);
+        if (turnsAtHour < 0 && (a.s().hourReached() || b.s().hourReached())) {
+            turnsAtHour = a.s().record().getTurnCount();
+        }
+    }
+    ASSERT_GE(turnsAtHour, 0);
+    ASSERT_TRUE(isResultPhase(a.s().state()) || isResultPhase(b.s().state()))
+        << "passes after the hour never reached the score decision";
+    EXPECT_LE(a.s().record().getTurnCount(), turnsAtHour + 1);
+    run(1.0f);
+    ASSERT_TRUE(isResultPhase(a.s().state()));
+    ASSERT_TRUE(isResultPhase(b.s().state()));
+    EXPECT_EQ(a.count(PKT_TIME_OVER_SCORE) + b.count(PKT_TIME_OVER_SCORE), 1);
+    EXPECT_TRUE(a.s().hourReached() || b.s().hourReached());
+    // Nothing was taken, so han's allowance for moving second decides.
+    EXPECT_FALSE(a.s().iWon());
+    EXPECT_TRUE(b.s().iWon());
+    EXPECT_TRUE(a.s().resultValid());
+    EXPECT_TRUE(b.s().resultValid());
+    run(6.0f);
+    EXPECT_EQ(a.mine.losses, 1);
+    EXPECT_EQ(b.mine.wins, 1);
+}
+
+// The clock a peer's turn carries: a pass from B's side is handed to A with a
+// chosen clock, and A's own clock either takes it or stays as it was.
+TEST_F(OnlineMatch, APeerClockIsTakenOnlyNearThisSidesOwn) {
+    ASSERT_TRUE(bothPlaying(20.0f));
+    b.background = true;  // B's part is played by hand below
+    run(70.0f);           // A's first turn times out; then A waits for B
+    struct Case {
+        const char* what;
+        bool relative;  // ms added to A's clock, else the ms sent as they are
+        std::int32_t ms;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"the hour at once", false, 3600000, false},
+        {"before the start", false, -5000, false},
+        {"a minute behind", true, -60000, false},
+        {"half a minute ahead", true, 30000, false},
+        {"behind by an animation and a slow network", true, -4000, true},
+        {"a little ahead", true, 3000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(a.s().state(), GST_PLAY);
+        ASSERT_FALSE(a.s().isMyTurn());
+        const float mine = a.s().gameClock();
+        const std::int32_t sent =
+            c.relative ? static_cast<std::int32_t>(mine * 1000.0f) + c.ms : c.ms;
+        const std::int32_t pass[5] = {-1, -1, -1, -1, sent};
+        const auto bytes = encodeMatchPacket(PKT_TURN, pass, 5);
+        MatchLog log;
+        a.with([&] { ASSERT_TRUE(a.s().onReceivedPacket(bytes.data(), bytes.size())); });
+        EXPECT_EQ(a.s().state(), GST_TIMEOVER) << "the pass itself is played";
+        if (c.taken) {
+            EXPECT_NEAR(a.s().gameClock(), static_cast<float>(sent) / 1000.0f, 0.01f);
+            EXPECT_FALSE(log.has("clock"));
+        } else {
+            EXPECT_FLOAT_EQ(a.s().gameClock(), mine);
+            EXPECT_TRUE(log.has("refusing the peer's game clock"));
+        }
+        run(0.8f);
+        EXPECT_FALSE(a.s().hourReached());
+        a.with([&] { a.s().turOver(); });  // back to B
+        run(0.8f);
+    }
 }
 
 TEST_F(OnlineMatch, TheHourNoticeHidesItselfUnlessAnotherNoticeReplacesIt) {
@@ -397,23 +503,56 @@ TEST_F(OnlineMatch, OpponentLeavingAndDisconnection) {
     EXPECT_FALSE(b.s().player1().present);
 }
 
-TEST_F(OnlineMatch, OutOfTurnAndImpossibleMovesFromThePeerAreIgnored) {
+// A move from the peer that this side refuses. Dropping it would leave both
+// devices waiting, so the match ends on both: this side shows that the
+// opponent is out, and leaving the room gives the peer the same result.
+struct RefusedMove {
+    const char* name;
+    bool afterAMove;       // A plays one move first, so that it is B's turn
+    std::int32_t move[4];  // in B's view
+};
+
+class RefusedPeerMove : public OnlineMatch, public ::testing::WithParamInterface<RefusedMove> {};
+
+TEST_P(RefusedPeerMove, EndsTheMatchOnBothSidesWithinASecond) {
+    const RefusedMove& c = GetParam();
     ASSERT_TRUE(bothPlaying(20.0f));
-    ASSERT_TRUE(a.s().isMyTurn());
-    // B sends a move while it is A's turn.
-    const std::int32_t move[5] = {6, 0, 5, 0, 0};
-    const auto bytes = encodeMatchPacket(PKT_TURN, move, 5);
+    if (c.afterAMove) play(a, 6, 0, 5, 0);
+    const int turns = a.s().record().getTurnCount();
+    EngineSnapshot before;
+    a.with([&] { before.save(); });
+
+    const std::int32_t payload[5] = {c.move[0], c.move[1], c.move[2], c.move[3], 0};
+    const auto bytes = encodeMatchPacket(PKT_TURN, payload, 5);
+    MatchLog log;
     a.with([&] { EXPECT_TRUE(a.s().onReceivedPacket(bytes.data(), bytes.size())); });
-    EXPECT_EQ(a.s().state(), GST_PLAY);
-    EXPECT_EQ(a.s().record().getTurnCount(), 0);
-    play(a, 6, 0, 5, 0);
-    // Now B's turn on A: a move from an empty cell is refused.
-    const std::int32_t bogus[5] = {4, 4, 3, 4, 0};
-    const auto bogusBytes = encodeMatchPacket(PKT_TURN, bogus, 5);
-    a.with([&] { a.s().onReceivedPacket(bogusBytes.data(), bogusBytes.size()); });
-    EXPECT_EQ(a.s().state(), GST_PLAY);
-    EXPECT_EQ(a.s().record().getTurnCount(), 1);
+    EXPECT_TRUE(log.has("the peer sent"));
+    EXPECT_EQ(a.s().state(), GST_WIN);
+    EXPECT_TRUE(a.s().iWon());
+    EXPECT_FALSE(a.s().resultValid());
+    EXPECT_TRUE(a.screen.called("message common/result_txt_opponentexit.webp"));
+    ASSERT_FALSE(a.link.sentCommands.empty());
+    EXPECT_NE(a.link.sentCommands.back().find("leavematch"), std::string::npos);
+    EXPECT_EQ(a.s().record().getTurnCount(), turns);
+    a.with([&] { EXPECT_EQ(std::memcmp(m_pan, before.pan, sizeof before.pan), 0); });
+
+    run(1.0f);
+    EXPECT_TRUE(isResultPhase(b.s().state()));
+    EXPECT_TRUE(b.screen.called("message common/result_txt_opponentexit.webp"));
+    EXPECT_EQ(a.s().state(), GST_WIN) << "this side's own leaving does not turn it into a loss";
 }
+
+INSTANTIATE_TEST_SUITE_P(OnlineMatch, RefusedPeerMove,
+                         ::testing::Values(RefusedMove{"OutOfTurn", false, {6, 0, 5, 0}},
+                                           RefusedMove{"FromAnEmptyCell", true, {4, 4, 3, 4}},
+                                           // B's soldier may not jump three rows.
+                                           RefusedMove{"AgainstTheRules", true, {6, 8, 9, 8}},
+                                           RefusedMove{"OffTheBoard", true, {12, 3, 4, 4}},
+                                           // A's own soldier, as B sees it.
+                                           RefusedMove{"TheOtherSidesPiece", true, {4, 8, 5, 8}}),
+                         [](const ::testing::TestParamInfo<RefusedMove>& info) {
+                             return info.param.name;
+                         });
 
 TEST_F(OnlineMatch, AFirstMoveArrivingDuringTheStartCountdownIsPlayed) {
     ASSERT_TRUE(bothPlaying(20.0f));
@@ -461,17 +600,6 @@ TEST(OnlineColours, EqualRoomRolesLeaveTheMatch) {
     EXPECT_NE(d.link.sentCommands.front().find("leavematch"), std::string::npos);
 }
 
-TEST_F(OnlineMatch, AMoveTheRulesDoNotAllowIsIgnored) {
-    ASSERT_TRUE(bothPlaying(20.0f));
-    play(a, 6, 0, 5, 0);
-    // B's soldier (A's view (3,0)) may not jump three rows.
-    const std::int32_t jump[5] = {6, 8, 9, 8, 0};  // B's view: (6,8) -> (9,8)
-    const auto bytes = encodeMatchPacket(PKT_TURN, jump, 5);
-    a.with([&] { a.s().onReceivedPacket(bytes.data(), bytes.size()); });
-    EXPECT_EQ(a.s().state(), GST_PLAY);
-    a.with([] { EXPECT_EQ(J_get_type(3, 0), 13); });
-}
-
 TEST_F(OnlineMatch, HostileTextMessagesFromThePeerAreIgnored) {
     ASSERT_TRUE(bothPlaying(20.0f));
     const std::string texts[] = {
@@ -493,7 +621,22 @@ TEST_F(OnlineMatch, RandomPacketsFromThePeerNeverBreakTheMatch) {
     // 520 would end the match at once; it is covered on its own above.
     const int codes[] = {100, 200, 210, 300, 400, 410, 500, 510, 7, -1};
     ASSERT_TRUE(bothPlaying(20.0f));
+    // Most random moves are refused, which ends the match; a new one then
+    // starts so that the packets keep meeting a match in play.
+    const std::int32_t ready[1] = {0};
+    const auto readyBytes = encodeMatchPacket(PKT_READY, ready, 1);
+    const auto newMatch = [&] {
+        a.inbox.clear();
+        a.create();
+        a.with([&] {
+            steps(a.s(), 0.2f);
+            a.s().confirmArrangement();
+            a.s().onReceivedPacket(readyBytes.data(), readyBytes.size());
+            ASSERT_TRUE(runUntil(a.s(), GST_PLAY, 5.0f));
+        });
+    };
     for (int round = 0; round < 3000; ++round) {
+        if (isResultPhase(a.s().state())) newMatch();
         std::vector<std::uint8_t> bytes;
         if (rng() % 5 == 0) {
             bytes.resize(rng() % 40);

@@ -493,47 +493,56 @@ void StageSolver::accountCapture(PlayerInfo& mover, PlayerInfo& victim, int code
 }
 
 int StageSolver::checkTurn_Result(bool moved) {
-    if (!moved) return 0;
     const bool online = m_gamemode == MODE_ONLINE;
-    PlayerInfo& mover = moverOfTurn();
-    PlayerInfo& other = otherOf(mover);
-
-    if (online && m_gameClock >= kHourSeconds) {
-        m_hourReached = true;
-        m_gameClock = kHourSeconds;
-    }
-
     int result = 0;
-    if (J_is_jang()) {
-        other.inCheck = true;
-        result = 1;
-    } else {
-        if (mover.inCheck) {
-            if (J_is_jang(mover.engineColor())) {
-                result = 0;
-            } else {
-                mover.inCheck = false;
-                result = 2;
-            }
+    bool generalTaken = false;
+    // A pass changes nothing on the board, so check and capture are not judged;
+    // the end of the game and the hour's score decision still are, or two
+    // players passing after the hour would never finish.
+    if (moved) {
+        PlayerInfo& mover = moverOfTurn();
+        PlayerInfo& other = otherOf(mover);
+
+        if (online && m_gameClock >= kHourSeconds) {
+            m_hourReached = true;
+            m_gameClock = kHourSeconds;
         }
-        m_player1.inCheck = J_is_jang(m_player1.engineColor());
-        m_player2.inCheck = J_is_jang(m_player2.engineColor());
+
+        if (J_is_jang()) {
+            other.inCheck = true;
+            result = 1;
+        } else {
+            if (mover.inCheck) {
+                if (J_is_jang(mover.engineColor())) {
+                    result = 0;
+                } else {
+                    mover.inCheck = false;
+                    result = 2;
+                }
+            }
+            m_player1.inCheck = J_is_jang(m_player1.engineColor());
+            m_player2.inCheck = J_is_jang(m_player2.engineColor());
+        }
+
+        const int code = J_get_confirm();
+        if (code != kNone) {
+            if (online && m_hourReached) m_captureAfterHour = true;
+            accountCapture(mover, other, code);
+            // A taken general ends the game even if the search left the
+            // engine's end flag alone.
+            generalTaken = kind_of_code(code) == kGeneral;
+        }
     }
 
-    const int code = J_get_confirm();
-    if (code != kNone) {
-        if (online && m_hourReached) m_captureAfterHour = true;
-        accountCapture(mover, other, code);
-    }
-
-    // A taken general ends the game even if the search left the engine's end
-    // flag alone.
-    if (J_is_end() || (code != kNone && kind_of_code(code) == kGeneral)) {
+    if (J_is_end() || generalTaken) {
         m_lastChance = false;
         return 10;
     }
 
-    if (online && m_hourReached) {
+    // The peer's score decision (packet 400) means its clock passed the hour,
+    // even when this side's own clock has not been seen there yet: the pass
+    // that follows it must be decided here too.
+    if (online && (m_hourReached || m_oppTimeOverScore)) {
         if (!m_lastChance && m_captureAfterHour) {
             m_lastChance = true;
             if (isMyTurn()) sendTimeOverLastChance();
@@ -910,6 +919,30 @@ bool StageSolver::isPeerMoveLegal(int fromRow, int fromCol, int toRow, int toCol
     return false;
 }
 
+void StageSolver::refusePeerMove(const char* what) {
+    // Dropping the move would leave both sides waiting, since neither turn
+    // timer acts on the other's turn: the match ends as when the opponent
+    // leaves, and leaving the room ends it on the peer's side too.
+    JLOG_WARN("match", "the peer sent %s; leaving the match", what);
+    onOpponentLeft();
+    leaveMatch();
+}
+
+void StageSolver::takePeerClock(std::int32_t theirMs) {
+    const float theirs = static_cast<float>(theirMs) / 1000.0f;
+    // Both clocks run only while a side waits for a move, so a peer's differs
+    // from ours by about its move animation and the network's delay. Anything
+    // further, or a time before the start, cannot come from a running clock.
+    if (theirMs < 0 || std::fabs(theirs - m_gameClock) > kPeerClockToleranceSeconds) {
+        JLOG_WARN("match", "refusing the peer's game clock of %d ms; this side's reads %d ms",
+                  static_cast<int>(theirMs), static_cast<int>(m_gameClock * 1000.0f));
+        return;
+    }
+    if (std::fabs(m_gameClock - theirs) > 1.0f) {
+        m_gameClock = theirs < kHourSeconds ? theirs : kHourSeconds;
+    }
+}
+
 bool StageSolver::onReceivedPacket(const std::uint8_t* bytes, std::size_t length) {
     const auto packet = decodeMatchPacket(bytes, length);
     if (!packet) return false;
@@ -942,7 +975,7 @@ void StageSolver::onPacket(const MatchPacket& packet) {
             const bool theirTurn = !isMyTurn() && m_state >= GST_START && m_state != GST_MOVING;
             const bool sane = pass || isPeerMoveLegal(fromRow, fromCol, toRow, toCol);
             if (!theirTurn || !sane) {
-                JLOG_WARN("match", "ignoring an out-of-turn or impossible move from the peer");
+                refusePeerMove(!theirTurn ? "a move out of its turn" : "a move the rules forbid");
                 return;
             }
             if (pass) {
@@ -953,8 +986,7 @@ void StageSolver::onPacket(const MatchPacket& packet) {
                 m_screen.move_kimul(fromRow, fromCol, toRow, toCol, false);
                 changeGameState(GST_MOVING);
             }
-            const float theirClock = static_cast<float>(p[4]) / 1000.0f;
-            if (std::fabs(m_gameClock - theirClock) > 1.0f) m_gameClock = theirClock;
+            takePeerClock(p[4]);
             break;
         }
         case PKT_BASE:

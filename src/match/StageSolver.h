@@ -61,6 +61,9 @@ class StageSolver {
     static constexpr float kAiPollSeconds = 0.1f;
     static constexpr float kReadySeconds = 10.0f;
     static constexpr int kPauseLimitMs = 60000;
+    // How far the game clock a peer's move carries may differ from this
+    // side's and still be taken.
+    static constexpr float kPeerClockToleranceSeconds = 10.0f;
     static constexpr std::size_t kMaxRemovals = 30;
 
     // [SECTION] Construction and state machine
@@ -193,6 +196,10 @@ class StageSolver {
     void checkRetry();
     // A move the peer may play: its own piece to a destination the rules give.
     bool isPeerMoveLegal(int fromRow, int fromCol, int toRow, int toCol) const;
+    // A peer's move that fails those checks: the match ends, with a log line.
+    void refusePeerMove(const char* what);
+    // The game clock a peer's turn carries, taken only when it is plausible.
+    void takePeerClock(std::int32_t theirMs);
     void sendPacket(int code, const std::int32_t* payload = nullptr, int count = 0);
     void sendTextMessage(const std::string& cmd);
     void finishTurnState() const;
