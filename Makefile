@@ -1,5 +1,6 @@
 # The two set-up commands of the README, plus a few conveniences.
-#   make run   install what is missing, build, start the program
+#   make run   install what is missing, build, start the game
+#              (make run ARGS="--lang ko" passes options to janggi)
 #   make test  install what is missing, build, run every test twice:
 #              once normally and once under ASan + UBSan, and the
 #              threaded ones (label tsan) once more under TSan
@@ -15,7 +16,7 @@ release: deps
 	@cmake --build --preset release -j $(JOBS)
 
 run: release
-	./build/release/bin/janggi-engine demo
+	./build/release/bin/janggi $(ARGS)
 
 check-format: deps
 	@scripts/check-format.sh

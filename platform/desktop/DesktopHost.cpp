@@ -53,7 +53,9 @@ DesktopHost::DesktopHost(DesktopHostOptions options)
       m_folder(folderOf(m_options)),
       m_locale(localeFromEnvironment(m_options.getEnv)),
       m_analytics(m_folder.empty() ? std::string() : m_folder + "analytics.log"),
-      m_services(m_folder, localUserName(m_options), posterOf(m_options)) {}
+      m_services(m_folder, localUserName(m_options), posterOf(m_options)) {
+    if (!m_options.language.empty()) m_locale.language = m_options.language;
+}
 
 // No ads on the desktop: the calls are noted for debugging only.
 void DesktopHost::showAd(int kind) { JLOG_DEBUG(kTag, "banner ad %d (none on desktop)", kind); }

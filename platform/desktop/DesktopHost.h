@@ -30,6 +30,8 @@ struct DesktopHostOptions {
     std::function<bool(const std::string& url)> linkOpener;
     // Environment lookup for the locale; std::getenv when empty.
     EnvLookup getEnv;
+    // The language to report instead of the locale's ("ko", "en"); empty: the locale's.
+    std::string language;
     // Signed-in name; $USER, else the account name, else "local" when empty.
     std::string userName;
     // Where game-services reports go; the game-message queue when empty.

@@ -1,6 +1,7 @@
 #include "online/EmbeddedServer.h"
 
 #include <memory>
+#include <utility>
 
 #include "online/OnlineConfig.h"
 #include "server/Server.h"
@@ -15,6 +16,11 @@ constexpr const char* kTag = "online";
 std::unique_ptr<server::Server>& instance() {
     static std::unique_ptr<server::Server> s_server;
     return s_server;
+}
+
+std::string& versionFile() {
+    static std::string s_versionFile;
+    return s_versionFile;
 }
 
 std::string loopbackAddress(std::uint16_t port) { return "ws://127.0.0.1:" + std::to_string(port); }
@@ -32,6 +38,7 @@ std::string EmbeddedServer::start(std::uint16_t port, bool* servesHere) {
     config.port = port;
     config.threads = 1;
     config.appId = kApplicationId;
+    config.versionFile = versionFile();
     server = std::make_unique<server::Server>(config);
     if (server->start()) {
         JLOG_INFO(kTag, "room service running in the game on port %u",
@@ -53,6 +60,8 @@ void EmbeddedServer::stop() {
     server->stop();
     server.reset();
 }
+
+void EmbeddedServer::setVersionFile(std::string path) { versionFile() = std::move(path); }
 
 bool EmbeddedServer::running() {
     const auto& server = instance();

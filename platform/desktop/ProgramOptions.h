@@ -1,0 +1,44 @@
+// The command line of the desktop game `janggi`. Pure parsing; any thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace janggi::desktop {
+
+struct ProgramOptions {
+    bool help = false;
+    bool offscreen = false;
+    int width = 504;
+    int height = 896;
+    std::string dataDir;  // empty: the XDG data folder of the game
+    std::string lang;     // empty: the device language
+    std::string server = "embedded";
+    std::string versionServer;  // empty: the room service's own address
+    std::optional<std::uint32_t> seed;
+    bool fixedStep = false;
+    std::string script;
+    std::string shots;
+    std::string trace;
+    std::string assets;  // empty: next to the program, else the build's asset root
+};
+
+// Parses argv[1..]; false with a one-line message in *error on a bad option.
+[[nodiscard]] bool parseProgramOptions(const std::vector<std::string>& args,
+                                       ProgramOptions* options, std::string* error);
+
+// The text of --help.
+std::string programUsage();
+
+// $XDG_DATA_HOME/ninefold-board, else $HOME/.local/share/ninefold-board; empty
+// when neither is set. `getEnv` defaults to std::getenv.
+std::string defaultDataFolder(const std::function<const char*(const char*)>& getEnv = {});
+
+// "embedded" and "embedded:PORT" name the room service run inside the game;
+// *port gets 9090 or PORT (0: any free port). False for any other address.
+[[nodiscard]] bool parseEmbeddedServer(const std::string& server, std::uint16_t* port);
+
+}  // namespace janggi::desktop

@@ -1,0 +1,292 @@
+// The desktop game `janggi`: a window (or an offscreen surface) showing the
+// game, optionally driven by an input script, with screenshots and a trace.
+// Exit status: 0 done, 2 bad arguments, script line or no display, 3 an
+// `until` that timed out.
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "DesktopHost.h"
+#include "Director.h"
+#include "FileUtils.h"
+#include "GameScenes.h"
+#include "GlDevice.h"
+#include "HttpClient.h"
+#include "InputScript.h"
+#include "LocalFiles.h"
+#include "ProgramOptions.h"
+#include "SdlGLView.h"
+#include "host/Host.h"
+#include "online/EmbeddedServer.h"
+#include "online/OnlineConfig.h"
+#include "online/PhotonManager.h"
+#include "shell/AppDelegate.h"
+#include "shell/AppManager.h"
+#include "shell/Logo.h"
+#include "shell/Trace.h"
+#include "util/Files.h"
+#include "util/Log.h"
+
+namespace {
+
+using janggi::desktop::ProgramOptions;
+using janggi::desktop::ScriptRunner;
+
+constexpr std::size_t kMaxScriptBytes = 1u << 20;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+// How long a fixed-step frame waits for the network before it goes on.
+constexpr auto kNetworkWait = std::chrono::seconds(5);
+
+int fail(const std::string& message, int status = 2) {
+    std::fprintf(stderr, "janggi: %s\n", message.c_str());
+    return status;
+}
+
+std::string programFolder() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
+}
+
+std::string assetRoot(const ProgramOptions& options) {
+    if (!options.assets.empty()) return options.assets;
+    const std::string beside = programFolder() + "/../assets/data";
+    if (std::filesystem::is_directory(beside + "/gfx")) {
+        return std::filesystem::weakly_canonical(beside).string();
+    }
+    return JANGGI_DEFAULT_ASSET_ROOT;
+}
+
+bool hasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && value[0] != '\0') return true;
+    }
+    return false;
+}
+
+// The script's view of the running game.
+class GameTarget final : public janggi::desktop::ScriptTarget {
+  public:
+    explicit GameTarget(std::string shots) : m_shots(std::move(shots)) {}
+
+    void touchDown(float x, float y) override {
+        view().touchBeganAt(0, design(x, y));
+        traceInput("down", x, y);
+    }
+    void touchMove(float x, float y) override { view().touchMovedAt(0, design(x, y)); }
+    void touchUp(float x, float y) override {
+        view().touchEndedAt(0, design(x, y));
+        traceInput("up", x, y);
+    }
+    void backKey(bool pressed) override {
+        view().handleKey(e2d::KeyCode::Back, pressed);
+        if (pressed) {
+            Json::Value fields(Json::objectValue);
+            fields["key"] = "back";
+            janggi::shell::trace("input", fields);
+        }
+    }
+    bool screenshot(const std::string& name) override {
+        if (m_shots.empty()) return false;
+        const std::string path = m_shots + "/" + name + ".png";
+        if (!e2d::sdl::saveScreenshot(path)) return false;
+        Json::Value fields(Json::objectValue);
+        fields["file"] = name + ".png";
+        janggi::shell::trace("shot", fields);
+        return true;
+    }
+    std::string runningScene() override { return AppManager::runningSceneName(); }
+
+  private:
+    static e2d::GLView& view() { return *e2d::Director::getInstance().getOpenGLView(); }
+    // Script points have y down from the top of the design area.
+    static e2d::Vec2 design(float x, float y) { return {x, 1280.0f - y}; }
+    static void traceInput(const char* phase, float x, float y) {
+        Json::Value fields(Json::objectValue);
+        fields["touch"] = phase;
+        fields["x"] = x;
+        fields["y"] = y;
+        janggi::shell::trace("input", fields);
+    }
+    std::string m_shots;
+};
+
+// Lets the network answer before a fixed-step frame goes on, so that a script
+// sees the same game however fast the machine draws.
+void waitForNetwork() {
+    e2d::network::HttpClient* http = e2d::network::HttpClient::peekInstance();
+    if (http == nullptr) return;
+    const auto deadline = std::chrono::steady_clock::now() + kNetworkWait;
+    while (http->pendingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+        // Finished requests are dispatched by the frame itself.
+        if (http->dispatchResponses() > 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ProgramOptions options;
+    std::string error;
+    if (!janggi::desktop::parseProgramOptions(std::vector<std::string>(argv + 1, argv + argc),
+                                              &options, &error)) {
+        return fail(error);
+    }
+    if (options.help) {
+        std::fputs(janggi::desktop::programUsage().c_str(), stdout);
+        return 0;
+    }
+
+    janggi::desktop::InputScript script;
+    if (!options.script.empty()) {
+        std::string text;
+        if (!janggi::desktop::readSmallFile(options.script, kMaxScriptBytes, text)) {
+            return fail("cannot read the script " + options.script);
+        }
+        if (!janggi::desktop::parseInputScript(text, options.script, &script, &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        for (const auto& command : script.commands) {
+            if (command.kind == janggi::desktop::ScriptCommand::Kind::Shot &&
+                options.shots.empty()) {
+                std::fprintf(stderr, "%s:%d: shot needs --shots DIR\n", options.script.c_str(),
+                             command.line);
+                return 2;
+            }
+        }
+    }
+    if (!options.offscreen && !hasDisplay()) {
+        return fail("no display to open a window on; use --offscreen to run without one");
+    }
+
+    std::error_code ec;
+    std::string dataDir =
+        options.dataDir.empty() ? janggi::desktop::defaultDataFolder() : options.dataDir;
+    if (dataDir.empty()) return fail("no data folder: set HOME or use --data-dir");
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec || !std::filesystem::is_directory(dataDir)) {
+        return fail("cannot make the data folder " + dataDir);
+    }
+    if (!options.shots.empty()) {
+        std::filesystem::create_directories(options.shots, ec);
+        if (ec) return fail("cannot make the shots folder " + options.shots);
+    }
+    if (!options.trace.empty() && !janggi::shell::openTrace(options.trace)) {
+        return fail("cannot write the trace " + options.trace);
+    }
+    vkutils::setWritablePath(dataDir);
+    e2d::FileUtils::getInstance().setWritablePath(dataDir);
+
+    janggi::desktop::DesktopHostOptions hostOptions;
+    hostOptions.language = options.lang;
+    janggi::desktop::DesktopHost host(hostOptions);
+    janggi::host::ScopedHost installed(host);
+
+    // The room service: the one embedded in the game unless an address is given;
+    // it also answers the version document.
+    std::uint16_t embeddedPort = 0;
+    std::string versionServer = options.versionServer;
+    if (janggi::desktop::parseEmbeddedServer(options.server, &embeddedPort)) {
+        const std::string document = dataDir + "/versioncheck.json";
+        if (!janggi::desktop::writeSmallFile(
+                document, "{\"APPS\":{\"" + std::string(Logo::kAppId) +
+                              "\":" + std::to_string(Logo::kBuildNumber) + "}}\n")) {
+            return fail("cannot write " + document);
+        }
+        janggi::online::EmbeddedServer::setVersionFile(document);
+        const std::string address = janggi::online::EmbeddedServer::start(embeddedPort);
+        janggi::online::PhotonManager::getInstance()->setServerAddress(address);
+        if (versionServer.empty())
+            versionServer = "http://" + address.substr(address.find("//") + 2);
+    } else {
+        janggi::online::PhotonManager::getInstance()->setServerAddress(options.server);
+        if (versionServer.empty()) {
+            const bool tls = options.server.rfind("wss://", 0) == 0;
+            versionServer = (tls ? "https://" : "http://") +
+                            options.server.substr(options.server.find("//") + 2);
+        }
+    }
+
+    janggi::desktop::registerGameScenes();
+
+    LaunchOptions launch;
+    launch.assetRoot = assetRoot(options);
+    launch.versionServer = versionServer;
+    launch.seed = options.seed;
+    e2d::sdl::SdlGLView* sdlView = nullptr;
+    launch.makeView = [&]() -> e2d::GLView* {
+        e2d::sdl::WindowOptions window;
+        window.width = options.width;
+        window.height = options.height;
+        window.offscreen = options.offscreen;
+        window.vsync = !options.fixedStep;
+        sdlView = e2d::sdl::SdlGLView::create(window);
+        if (sdlView != nullptr) e2d::Director::getInstance().setRenderDevice(&sdlView->device());
+        return sdlView;
+    };
+
+    int status = 0;
+    {
+        AppDelegate app(std::move(launch));
+        if (!app.applicationDidFinishLaunching()) {
+            return fail(options.offscreen ? "no offscreen GLES2 surface (is Mesa's EGL installed?)"
+                                          : "cannot open the game window");
+        }
+        GameTarget target(options.shots);
+        std::unique_ptr<ScriptRunner> runner;
+        if (!options.script.empty()) runner = std::make_unique<ScriptRunner>(script, target);
+
+        e2d::Director& director = e2d::Director::getInstance();
+        double gameTime = 0.0;
+        auto last = std::chrono::steady_clock::now();
+        auto next = last;
+        while (!director.isEnded() && !sdlView->windowShouldClose()) {
+            sdlView->pollEvents();
+            if (runner) {
+                const ScriptRunner::Status step = runner->beforeFrame(gameTime);
+                if (step == ScriptRunner::Status::Quit) break;
+                if (step != ScriptRunner::Status::Running) {
+                    std::fprintf(stderr, "%s\n", runner->message().c_str());
+                    status = step == ScriptRunner::Status::TimedOut ? 3 : 2;
+                    break;
+                }
+            }
+            double dt = kFrameSeconds;
+            if (options.fixedStep) {
+                waitForNetwork();
+            } else {
+                const auto now = std::chrono::steady_clock::now();
+                dt = std::chrono::duration<double>(now - last).count();
+                if (dt > 0.25) dt = 0.25;
+                if (dt <= 0.0) dt = kFrameSeconds;
+                last = now;
+            }
+            director.step(static_cast<float>(dt));
+            gameTime += dt;
+            if (!options.fixedStep) {
+                next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    std::chrono::duration<double>(kFrameSeconds));
+                const auto now = std::chrono::steady_clock::now();
+                if (next > now) {
+                    std::this_thread::sleep_until(next);
+                } else {
+                    next = now;
+                }
+            }
+        }
+        janggi::shell::trace("quit");
+    }
+    janggi::shell::closeTrace();
+    return status;
+}

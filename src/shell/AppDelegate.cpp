@@ -1,0 +1,159 @@
+#include "shell/AppDelegate.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "AudioEngine.h"
+#include "Director.h"
+#include "FileUtils.h"
+#include "GLView.h"
+#include "HttpClient.h"
+#include "HttpDispatch.h"
+#include "Scene.h"
+#include "SpriteFrameCache.h"
+#include "Texture2D.h"
+#include "TextureCache.h"
+#include "TextureContainer.h"
+#include "host/AppFlags.h"
+#include "janggi/ProductKeys.h"
+#include "online/PhotonManager.h"
+#include "shell/AppManager.h"
+#include "shell/LanguageFolder.h"
+#include "shell/VarList.h"
+#include "util/Log.h"
+#include "util/Random.h"
+#include "util/Uuid.h"
+#include "web/VersionCheckManager.h"
+
+namespace {
+
+constexpr const char* kTag = "app";
+constexpr float kDesignWidth = 720.0f;
+constexpr float kDesignHeight = 1280.0f;
+
+}  // namespace
+
+AppDelegate::AppDelegate(LaunchOptions options) : m_options(std::move(options)) {}
+
+AppDelegate::~AppDelegate() {
+    if (!m_launched) return;
+    AppManager::purgeSharedAppManager();
+    VarList::destroy();
+    VersionCheckManager::closeInstance();
+    e2d::AudioEngine::end();
+    e2d::network::HttpClient::destroyInstance();
+    e2d::Director::destroyInstance();
+    janggi::online::PhotonManager::closeInstance();
+}
+
+void AppDelegate::seedRandom() const {
+    if (m_options.seed) {
+        vkutils::srand(*m_options.seed);
+    } else {
+        vkutils::srand();
+    }
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    e2d::Director& director = e2d::Director::getInstance();
+    if (m_options.makeView) {
+        e2d::GLView* view = m_options.makeView();
+        if (view == nullptr) return false;
+        director.setOpenGLView(view);
+    }
+    m_launched = true;
+    e2d::GLView* view = director.getOpenGLView();
+
+    director.setProjection(e2d::Director::Projection::TwoD);
+    director.setAnimationInterval(1.0 / 60.0);
+    const e2d::Size frame = view->getFrameSize();
+    g_txtScaleFactor = std::min(frame.width / kDesignWidth, frame.height / kDesignHeight);
+
+    if (auto key = e2d::TextureKey::fromHex(janggi::keys::kTextureKeyHex)) {
+        e2d::TextureCache::getInstance().setTextureKey(*key);
+    }
+    if (frame.width <= 800.0f && frame.height <= 480.0f) {
+        e2d::Texture2D::setDefaultAlphaPixelFormat(e2d::Texture2D::PixelFormat::RGBA4444);
+    }
+    view->setDesignResolutionSize(kDesignWidth, kDesignHeight, e2d::ResolutionPolicy::ExactFit);
+    e2d::network::attachHttpDispatch(director);
+
+    seedRandom();
+
+    e2d::FileUtils& files = e2d::FileUtils::getInstance();
+    if (!m_options.assetRoot.empty()) files.setDefaultResourceRootPath(m_options.assetRoot);
+    const janggi::shell::ResourceDirectory& sizeClass = janggi::shell::resourceDirectory(0);
+    files.setSearchPaths({janggi::shell::sizeClassFolderFor(frame.height)});
+    director.setContentScaleFactor(sizeClass.height / kDesignHeight);
+
+    VersionCheckManager::getInstance()->setServer(m_options.versionServer);
+    AppManager* app = AppManager::sharedAppManager();
+    seedRandom();
+
+    files.addSearchPath(janggi::shell::languageFolderFor(VarList::get("SVR_LANGUAGE")));
+    files.addSearchPath("gfx/game/en");
+
+    app->loadResource(0);
+    firstLaunchData();
+
+    // The GDPR consent check has nothing to decide on the desktop.
+
+    const bool korean = VarList::get("SVR_LANGUAGE").rfind("ko", 0) == 0;
+    const char* first = korean && !AppManager::getAgree() ? "AgreeScene" : "Logo";
+    if (!AppManager::replaceScene(first, 0.0f)) return false;
+    g_bAppInitEnd = true;
+    return true;
+}
+
+void AppDelegate::firstLaunchData() {
+    AppManager* app = AppManager::sharedAppManager();
+    const int launches = AppManager::getPlayCnt() + 1;
+    AppManager::setPlayCnt(launches);
+    if (launches == 1) {
+        char uuid[64] = {};
+        M_Create_UUID(uuid);
+        std::string text(uuid);
+        if (text.size() > 16) text = text.substr(text.size() - 16);
+        AppManager::setUUID(text);
+        AppManager::setStageOpenOn(true);
+
+        SaveInfoData& info = app->getSaveInfoData();
+        info.setUserIndexName(0, "local");
+        info.setAppDataInt(0, 0, 1.0f);
+        info.setAppDataInt(0, 1, 0.0f);
+        app->setCurUserIndex(static_cast<int>(info.getAppDataInt(0, 1)));
+        app->setCurUserName(info.getUserName(app->getCurUserIndex()));
+        app->saveSaveDataInfo();
+
+        app->initSaveData();
+        app->resetGiftTime();
+        app->setGiftElaspeTime(AppManager::kGiftIntervalMs);
+        app->saveSaveData();
+    } else if (!app->loadSaveData()) {
+        app->initSaveData();
+        app->saveSaveData();
+    }
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    if (AppManager* app = AppManager::peekSharedAppManager()) app->onEnterBackground();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    if (AppManager* app = AppManager::peekSharedAppManager()) app->onEnterForeground();
+}
+
+void AppDelegate::applicationScreenSizeChanged(int width, int height) {
+    if (width < 1 || height < 1) return;
+    e2d::Director& director = e2d::Director::getInstance();
+    e2d::GLView* view = director.getOpenGLView();
+    const e2d::Size frame = view->getFrameSize();
+    if (frame.width == static_cast<float>(width) && frame.height == static_cast<float>(height)) {
+        return;
+    }
+    view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    e2d::ResolutionPolicy policy = view->getResolutionPolicy();
+    if (policy == e2d::ResolutionPolicy::Unknown) policy = e2d::ResolutionPolicy::ExactFit;
+    view->setDesignResolutionSize(kDesignWidth, kDesignHeight, policy);
+    if (AppManager* app = AppManager::peekSharedAppManager()) app->computeFullScreenFactors();
+}
