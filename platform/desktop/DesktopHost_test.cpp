@@ -8,14 +8,16 @@
 
 #include "DeviceId.h"
 #include "LocalFiles.h"
-#include "TempFolder.h"
 #include "host/AppFlags.h"
 #include "host/GameMessageQueue.h"
 #include "host/HostCallbacks.h"
 #include "util/Log.h"
+#include "util/TempFolder.h"
 
 namespace janggi::desktop {
 namespace {
+
+using vkutils::TempFolder;
 
 class DesktopHostTest : public ::testing::Test {
   protected:

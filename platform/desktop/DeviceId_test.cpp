@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "LocalFiles.h"
-#include "TempFolder.h"
+#include "util/TempFolder.h"
 
 namespace janggi::desktop {
 namespace {
+
+using vkutils::TempFolder;
 
 TEST(DeviceId, MadeOnceAndKeptAcrossLaunches) {
     TempFolder folder;

@@ -7,10 +7,12 @@
 #include <thread>
 
 #include "LocalFiles.h"
-#include "TempFolder.h"
+#include "util/TempFolder.h"
 
 namespace janggi::desktop {
 namespace {
+
+using vkutils::TempFolder;
 
 TEST(LinkOpener, AcceptsOnlyWebAddresses) {
     struct Case {

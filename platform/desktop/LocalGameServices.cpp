@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "LocalFiles.h"
-#include "util/JsonDepth.h"
+#include "util/JsonText.h"
 #include "util/Log.h"
 
 namespace janggi::desktop {
@@ -25,20 +25,11 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
-std::string write(const Json::Value& value) { return Json::StyledWriter().write(value); }
+std::string write(const Json::Value& value) { return styledJson(value); }
 
-// Commands and the stored files are read only as flat-enough JSON objects: the
-// reader throws past its stack limit, so deep texts are refused first.
+// Commands and the stored files are read only as JSON objects.
 bool parseObject(const std::string& text, Json::Value& value) {
-    const int depth = vkutils::jsonNestingDepth(text);
-    if (depth < 0 || depth > 32) return false;
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = false;
-    builder["collectComments"] = false;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    return reader->parse(text.data(), text.data() + text.size(), &value, &errors) &&
-           value.isObject();
+    return parseJsonText(text, &value) && value.isObject();
 }
 
 std::string reply(const char* code) {

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "LocalFiles.h"
-#include "TempFolder.h"
+#include "util/TempFolder.h"
 
 namespace janggi::desktop {
 namespace {
+
+using vkutils::TempFolder;
 
 Json::Value parse(const std::string& text) {
     Json::Value value;

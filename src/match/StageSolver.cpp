@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "engine/Engine.h"
-#include "persistence/JsonText.h"
+#include "util/JsonText.h"
 #include "util/Log.h"
 
 namespace {

@@ -20,7 +20,7 @@ void OnlineMatchLink::sendMultiByte(const std::uint8_t* bytes, std::size_t lengt
 
 void OnlineMatchLink::sendGameCommand(const std::string& json) {
     Json::Value command;
-    if (!parseJson(json, &command) || !command.isObject()) {
+    if (!parseJsonText(json, &command) || !command.isObject()) {
         JLOG_WARN("online", "game command is not a JSON object; not sent");
         return;
     }

@@ -81,7 +81,7 @@ Json::Value PlayGameServices::askHost(const Json::Value& command) const {
         janggi::host::Host::getInstance().vkPlayGameMessage(styledJson(command));
     Json::Value parsed;
     // Callers read members of the reply, so anything but an object is a failure.
-    if (!parseJson(answer, &parsed) || !parsed.isObject()) return reply(kRetHostFailed);
+    if (!parseJsonText(answer, &parsed) || !parsed.isObject()) return reply(kRetHostFailed);
     return parsed;
 }
 

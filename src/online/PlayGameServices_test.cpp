@@ -16,7 +16,7 @@ using namespace janggi::online::testing;
 
 Json::Value command(const std::string& text) {
     Json::Value value;
-    EXPECT_TRUE(parseJson(text, &value)) << text;
+    EXPECT_TRUE(parseJsonText(text, &value)) << text;
     return value;
 }
 

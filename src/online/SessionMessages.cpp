@@ -1,22 +1,10 @@
 #include "online/SessionMessages.h"
 
-#include "persistence/JsonText.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 
 namespace janggi::online {
-
-std::string styledJson(const Json::Value& value) {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    Json::StyledWriter writer;
-    return writer.write(value);
-#pragma GCC diagnostic pop
-}
-
-bool parseJson(std::string_view text, Json::Value* out) { return parseJsonText(text, out); }
 
 std::string hexEncode(std::span<const std::uint8_t> bytes) {
     static constexpr char kDigits[] = "0123456789abcdef";

@@ -8,7 +8,7 @@
 // Plain functions; any thread.
 #pragma once
 
-#include <json/json.h>
+#include "util/JsonText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,13 +24,6 @@ inline constexpr std::string_view kPacketTag = "mbtd";
 inline constexpr const char* kLobbyName = "vkjglobby";
 inline constexpr const char* kGradeProperty = "C0";
 inline constexpr int kTopGrade = 17;
-
-// jsoncpp's styled text of a value.
-std::string styledJson(const Json::Value& value);
-
-// Parses one JSON text; false on a syntax error, a comment, trailing bytes, or nesting
-// deeper than any message of the game uses.
-[[nodiscard]] bool parseJson(std::string_view text, Json::Value* out);
 
 // Two lower-case hexadecimal digits per byte, high nibble first.
 std::string hexEncode(std::span<const std::uint8_t> bytes);

@@ -10,7 +10,7 @@ namespace {
 
 Json::Value parsed(const std::string& text) {
     Json::Value value;
-    EXPECT_TRUE(parseJson(text, &value)) << text;
+    EXPECT_TRUE(parseJsonText(text, &value)) << text;
     return value;
 }
 
@@ -118,13 +118,13 @@ TEST(SessionReports, CarryTheirCodeInsideAnOnSetDataEnvelope) {
 
 TEST(ParseJson, RefusesBrokenDeepAndTrailingText) {
     Json::Value value;
-    EXPECT_FALSE(parseJson("not json", &value));
-    EXPECT_FALSE(parseJson("{\"a\":1} x", &value));
-    EXPECT_FALSE(parseJson(std::string(100, '['), &value));
+    EXPECT_FALSE(parseJsonText("not json", &value));
+    EXPECT_FALSE(parseJsonText("{\"a\":1} x", &value));
+    EXPECT_FALSE(parseJsonText(std::string(100, '['), &value));
     // A comment must not hide a nesting deep enough to overflow the reader.
-    EXPECT_FALSE(parseJson("/* \" */" + std::string(5000, '['), &value));
-    EXPECT_FALSE(parseJson("// \"\n" + std::string(5000, '['), &value));
-    EXPECT_TRUE(parseJson("{\"a\":[1,2]}", &value));
+    EXPECT_FALSE(parseJsonText("/* \" */" + std::string(5000, '['), &value));
+    EXPECT_FALSE(parseJsonText("// \"\n" + std::string(5000, '['), &value));
+    EXPECT_TRUE(parseJsonText("{\"a\":[1,2]}", &value));
     EXPECT_EQ(value["a"][1].asInt(), 2);
 }
 

@@ -51,8 +51,8 @@ class Side {
         for (const std::string& text : texts) {
             Json::Value envelope;
             Json::Value report;
-            if (parseJson(text, &envelope) && envelope["cmd"] == "onsetdata" &&
-                parseJson(envelope["rmsg"].asString(), &report)) {
+            if (parseJsonText(text, &envelope) && envelope["cmd"] == "onsetdata" &&
+                parseJsonText(envelope["rmsg"].asString(), &report)) {
                 codes.push_back(report["setdatacom"].asString());
             }
         }
@@ -64,7 +64,7 @@ class Side {
         std::vector<std::string> found;
         for (const std::string& text : texts) {
             Json::Value envelope;
-            if (parseJson(text, &envelope) && envelope["cmd"] == "onmessage") {
+            if (parseJsonText(text, &envelope) && envelope["cmd"] == "onmessage") {
                 found.push_back(envelope["rmsg"].asString());
             }
         }

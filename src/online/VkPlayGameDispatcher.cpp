@@ -52,7 +52,7 @@ void VkPlayGameDispatcher::forEachListener(Call call) {
 
 void VkPlayGameDispatcher::VkPlayGameMessageEnd(const std::string& text) {
     Json::Value message;
-    if (!parseJson(text, &message) || !message.isObject()) return;
+    if (!parseJsonText(text, &message) || !message.isObject()) return;
     const Json::Value* cmdValue = message.find("cmd", "cmd" + 3);
     if (cmdValue == nullptr || !cmdValue->isString()) return;
     const std::string cmd = lowerCase(cmdValue->asString());

@@ -1,9 +1,9 @@
 #include <climits>
 #include <vector>
 
-#include "persistence/JsonText.h"
 #include "persistence/SaveData.h"
 #include "persistence/StageBlock.h"
+#include "util/JsonText.h"
 #include "util/Log.h"
 
 // The JSON form of SaveData: writing in the file's member order, and reading

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "persistence/JsonText.h"
+#include "util/JsonText.h"
 #include "util/Log.h"
 
 namespace {
@@ -100,6 +100,23 @@ TEST(SaveData, RoundTripRestoresEveryWrittenValue) {
     EXPECT_EQ(restored.getAppDataInt(0, 0), 11);
     EXPECT_EQ(restored.getAppDataInt(3, 13), 45 * 11);
     EXPECT_EQ(restored.getAppDataLongLong(3, 14), 5000000000LL);
+}
+
+// A name is written whole: one holding NUL bytes (from a cloud copy) comes back
+// as it went, never cut short, and an all-NUL name never turns into "local".
+TEST(SaveData, NamesWithNulBytesComeBackWhole) {
+    const std::string names[] = {std::string("ab\0cd", 5), std::string(1, '\0'),
+                                 std::string("\0\xea\xb9\x80", 4)};
+    for (const std::string& name : names) {
+        int stages = 1;
+        SaveData original(&stages);
+        original.setSaveName(name);
+        original.setSaveIdx(1);
+        int freshStages = 1;
+        SaveData restored(&freshStages);
+        ASSERT_EQ(restored.setfromJsonString(original.toJsonStr()), SaveData::Load::Applied);
+        EXPECT_EQ(restored.getSaveName(), name) << original.toJsonStr();
+    }
 }
 
 TEST(SaveData, MembersAreWrittenInTheFileOrder) {

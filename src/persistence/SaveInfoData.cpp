@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "persistence/JsonText.h"
+#include "util/JsonText.h"
 #include "util/Log.h"
 
 namespace {

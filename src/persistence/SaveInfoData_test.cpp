@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "persistence/JsonText.h"
+#include "util/JsonText.h"
 
 namespace {
 

@@ -39,14 +39,16 @@ bool GiboStore::saveGiboInfo() {
 bool GiboStore::loadGiboData(int slot) {
     if (slot < 0) return false;
     std::size_t length = 0;
-    const auto bytes = vkutils::loadFile(giboFileName(slot), "rb", &length);
+    const auto bytes =
+        vkutils::loadFile(giboFileName(slot), "rb", &length, vkutils::kMaxRecordFileBytes);
     if (bytes == nullptr) return false;
     return m_buffer.setData(bytes.get(), length);
 }
 
 bool GiboStore::loadGiboInfo() {
     std::size_t length = 0;
-    const auto bytes = vkutils::loadFile(kInfoFileName, "rb", &length);
+    const auto bytes =
+        vkutils::loadFile(kInfoFileName, "rb", &length, vkutils::kMaxRecordIndexBytes);
     if (bytes == nullptr) return false;
     return m_info.setData(bytes.get(), length);
 }

@@ -18,7 +18,8 @@ constexpr const char* kTag = "save";
 // A file's unscrambled text; empty when it cannot be read.
 std::string readScrambled(const std::string& name) {
     std::size_t length = 0;
-    std::unique_ptr<unsigned char[]> bytes = vkutils::loadFile(name, "rb", &length);
+    std::unique_ptr<unsigned char[]> bytes =
+        vkutils::loadFile(name, "rb", &length, vkutils::kMaxSaveFileBytes);
     if (bytes == nullptr) return {};
     decBytes(bytes.get(), length);
     return std::string(reinterpret_cast<const char*>(bytes.get()), length);

@@ -7,9 +7,10 @@
 #include <thread>
 
 #include "ShellCoreFixture.h"
-#include "persistence/JsonText.h"
 #include "persistence/Scramble.h"
+#include "util/JsonText.h"
 #include "util/Log.h"
+#include "util/LogCapture.h"
 
 namespace {
 
@@ -139,6 +140,26 @@ TEST_F(SaveFilesTest, DamagedFilesLeaveTheRecordsAsTheyWere) {
         }
         EXPECT_EQ(target.getStageCountMode1(), 1) << c.why;
     }
+}
+
+// A save larger than any real save can be is refused before it is read, and a
+// folder where a save should be is named as such, not as a size.
+TEST_F(SaveFilesTest, FilesNoSaveCouldBeAreRefusedInWords) {
+    SaveData source;
+    source.setSaveIdx(9);
+    source.setLevel(5);
+    const std::string padded = source.toJsonStr() + std::string(vkutils::kMaxSaveFileBytes, ' ');
+    vkutils::LogCapture log;
+    writeFile("vksave0.sav", scrambled(padded));
+    EXPECT_FALSE(manager_.loadSaveData()) << "a save padded past the cap";
+    EXPECT_NE(manager_.getSaveData().getLevel(), 5);
+    EXPECT_TRUE(log.contains("vksave0.sav is ")) << log.text();
+    EXPECT_TRUE(log.contains("more than the")) << log.text();
+
+    std::filesystem::create_directories(dir_ / "vksave1.sav");
+    EXPECT_EQ(manager_.loadSaveDataIndex(1), "");
+    EXPECT_TRUE(log.contains("vksave1.sav is a folder, not a file")) << log.text();
+    EXPECT_EQ(log.text().find("9223372036854775807"), std::string::npos) << log.text();
 }
 
 // Seeded random damage to the bytes of a real save file, read through the

@@ -1,5 +1,10 @@
 #include "util/Files.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -56,36 +61,75 @@ bool saveFile(const std::string& name, const void* data, std::size_t length) {
     return writeFileAtomic(getWritablePath() + name, data, length);
 }
 
+bool readWholeFile(const std::string& path, std::size_t maxBytes, const char* tag,
+                   std::string* bytes) {
+    bytes->clear();
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR) {
+            JLOG_WARN(tag, "cannot read %s: %s", path.c_str(), std::strerror(errno));
+        }
+        return false;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        JLOG_WARN(tag, "%s is a folder, not a file; it is ignored", path.c_str());
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        JLOG_WARN(tag, "%s is not a regular file; it is ignored", path.c_str());
+        return false;
+    }
+    const auto size = static_cast<std::uintmax_t>(info.st_size);
+    if (size > maxBytes) {
+        JLOG_WARN(tag,
+                  "%s is %ju bytes, more than the %zu a file of its kind can hold; it is ignored",
+                  path.c_str(), size, maxBytes);
+        return false;
+    }
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (file == nullptr) {
+        JLOG_WARN(tag, "cannot open %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    // Read to the end, never past maxBytes: the file may change after the stat.
+    std::string text;
+    text.reserve(static_cast<std::size_t>(size));
+    char buffer[16384];
+    for (;;) {
+        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
+        if (got == 0) break;
+        if (text.size() + got > maxBytes) {
+            JLOG_WARN(tag, "%s grew past %zu bytes while it was read; it is ignored", path.c_str(),
+                      maxBytes);
+            return false;
+        }
+        text.append(buffer, got);
+    }
+    if (std::ferror(file.get()) != 0) {
+        JLOG_WARN(tag, "read error in %s", path.c_str());
+        return false;
+    }
+    *bytes = std::move(text);
+    return true;
+}
+
 std::unique_ptr<unsigned char[]> loadFile(const std::string& name, const char* mode,
-                                          std::size_t* length) {
+                                          std::size_t* length, std::size_t maxBytes) {
     std::size_t ignored = 0;
     std::size_t& size = length != nullptr ? *length : ignored;
     size = 0;
     if (getWritablePath().empty() || !isPlainName(name)) return nullptr;
     if (mode == nullptr || mode[0] != 'r' || std::strchr(mode, '+') != nullptr) return nullptr;
 
-    std::unique_ptr<std::FILE, FileCloser> file(
-        std::fopen((getWritablePath() + name).c_str(), mode));
-    if (file == nullptr) return nullptr;
-    if (std::fseek(file.get(), 0, SEEK_END) != 0) return nullptr;
-    const long end = std::ftell(file.get());
-    if (end <= 0) return nullptr;
-    const std::size_t fileSize = static_cast<std::size_t>(end);
-    if (fileSize > kMaxLoadBytes) {
-        JLOG_WARN("file", "%s is %zu bytes, too large to be one of ours", name.c_str(), fileSize);
+    std::string text;
+    if (!readWholeFile(getWritablePath() + name, maxBytes, "file", &text) || text.empty()) {
         return nullptr;
     }
-    if (std::fseek(file.get(), 0, SEEK_SET) != 0) return nullptr;
-
-    std::unique_ptr<unsigned char[]> bytes(new (std::nothrow) unsigned char[fileSize + 1]);
+    std::unique_ptr<unsigned char[]> bytes(new (std::nothrow) unsigned char[text.size() + 1]);
     if (bytes == nullptr) return nullptr;
-    const std::size_t got = std::fread(bytes.get(), 1, fileSize, file.get());
-    if (got != fileSize) {
-        JLOG_WARN("file", "short read of %s: %zu of %zu bytes", name.c_str(), got, fileSize);
-        return nullptr;
-    }
-    bytes[fileSize] = 0;
-    size = fileSize;
+    std::memcpy(bytes.get(), text.data(), text.size());
+    bytes[text.size()] = 0;
+    size = text.size();
     return bytes;
 }
 

@@ -27,15 +27,29 @@ bool bExistFile(const std::string& path);
 // name, or the write fails (the old file then stays as it was).
 bool saveFile(const std::string& name, const void* data, std::size_t length);
 
-// Files larger than this are refused by loadFile: nothing the game keeps comes
-// near it, so a bigger file is damage, not data.
-inline constexpr std::size_t kMaxLoadBytes = 64u << 20;
+// The largest file each of the game's file kinds can be: each is far above
+// what its real content can reach, so a bigger file is damage, not data, and
+// is refused before it is read.
+inline constexpr std::size_t kMaxSaveFileBytes = 1u << 20;      // save data and its slot list
+inline constexpr std::size_t kMaxRecordIndexBytes = 1u << 20;   // the game-record index
+inline constexpr std::size_t kMaxRecordFileBytes = 1u << 20;    // one game record
+inline constexpr std::size_t kMaxSettingsFileBytes = 1u << 20;  // the settings store
 
-// Reads the whole file `name` from the writable folder. Sets *length to its byte
-// count and returns the bytes followed by one extra zero byte (so texts can be
-// used in place). A missing, empty, unreadable or oversized file gives null and
-// *length 0. `mode` is the stdio mode ("rb"); only reading modes are accepted.
+// Reads the whole file at `path` (a full path) into *bytes when it is a
+// regular file of at most maxBytes. A missing file gives false quietly (a
+// first run has none); anything else that stops the read gives false with one
+// log line under `tag` saying what is wrong: a directory or other non-file, a
+// file too large for its kind, a read error. *bytes is empty on false.
+[[nodiscard]] bool readWholeFile(const std::string& path, std::size_t maxBytes, const char* tag,
+                                 std::string* bytes);
+
+// Reads the whole file `name` from the writable folder, refusing (as
+// readWholeFile) anything but a regular file of at most maxBytes. Sets *length
+// to its byte count and returns the bytes followed by one extra zero byte (so
+// texts can be used in place). A missing, empty, unreadable or oversized file
+// gives null and *length 0. `mode` is the stdio mode ("rb"); only reading modes
+// are accepted.
 std::unique_ptr<unsigned char[]> loadFile(const std::string& name, const char* mode,
-                                          std::size_t* length);
+                                          std::size_t* length, std::size_t maxBytes);
 
 }  // namespace vkutils

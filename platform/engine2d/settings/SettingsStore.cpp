@@ -1,11 +1,10 @@
 #include "SettingsStore.h"
 
-#include <cstdio>
 #include <memory>
-#include <new>
 
 #include "util/AtomicFile.h"
 #include "util/Files.h"
+#include "util/JsonText.h"
 #include "util/Log.h"
 
 namespace e2d {
@@ -13,52 +12,12 @@ namespace {
 
 constexpr const char* kTag = "settings";
 constexpr const char* kFileName = "settings.json";
-// The store holds a few dozen short entries; a file far larger is not ours.
-constexpr long kMaxFileBytes = 1 << 20;
+// Settings are a flat object of scalars.
+constexpr int kSettingsDepth = 1;
 
 std::unique_ptr<SettingsStore>& instance() {
     static std::unique_ptr<SettingsStore> store;
     return store;
-}
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// The file's text; empty when it is missing, unreadable or too large.
-std::string readText(const std::string& path) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (file == nullptr) return {};
-    if (std::fseek(file.get(), 0, SEEK_END) != 0) return {};
-    const long size = std::ftell(file.get());
-    if (size <= 0 || size > kMaxFileBytes || std::fseek(file.get(), 0, SEEK_SET) != 0) return {};
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (std::fread(text.data(), 1, text.size(), file.get()) != text.size()) return {};
-    return text;
-}
-
-// Only flat objects of scalars are settings; nesting is refused before the
-// reader sees it, so no file can drive it deep.
-bool isFlat(const std::string& text) {
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            if (++depth > 1) return false;
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    return !inString;
 }
 
 }  // namespace
@@ -78,15 +37,13 @@ void SettingsStore::destroyInstance() { instance().reset(); }
 
 SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) {
     if (path_.empty()) return;
-    const std::string text = readText(path_);
-    if (text.empty()) return;
+    std::string text;
+    // A missing file is a first launch; any other refusal is logged by the reader.
+    if (!vkutils::readWholeFile(path_, vkutils::kMaxSettingsFileBytes, kTag, &text)) return;
+    // The same reader as every other outside text: no comments, nothing after
+    // the object, so what loads is exactly what the next flush writes back.
     Json::Value parsed;
-    Json::CharReaderBuilder builder;
-    builder["failIfExtra"] = true;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    if (!isFlat(text) || !reader->parse(text.data(), text.data() + text.size(), &parsed, &errors) ||
-        !parsed.isObject()) {
+    if (!parseJsonText(text, &parsed, kSettingsDepth) || !parsed.isObject()) {
         JLOG_WARN(kTag, "%s is damaged; starting from the defaults", path_.c_str());
         return;
     }
@@ -125,9 +82,7 @@ void SettingsStore::erase(std::string_view key) { values_.removeMember(std::stri
 
 bool SettingsStore::flush() {
     if (path_.empty()) return false;
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "  ";
-    const std::string text = Json::writeString(builder, values_) + "\n";
+    const std::string text = styledJson(values_);
     if (!vkutils::writeFileAtomic(path_, text.data(), text.size())) {
         JLOG_ERROR(kTag, "cannot write %s", path_.c_str());
         return false;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "util/Files.h"
+#include "util/LogCapture.h"
 
 namespace {
 
@@ -105,6 +106,51 @@ TEST_F(SettingsStoreTest, DamagedFilesStartFromDefaults) {
         ASSERT_TRUE(store.flush());
         EXPECT_EQ(e2d::SettingsStore(file_).getInt("plcnt", 0), 2) << "a flush repairs the file";
     }
+}
+
+// Texts a hostile or damaged file could hold. None may abort the game, and
+// whatever a load takes from them, the next flush must write a file that
+// reads back to the same values.
+TEST_F(SettingsStoreTest, WhatLoadsIsWhatTheNextLaunchReads) {
+    const std::string deepBehindComments = "{\"a\":/*\"*/" + std::string(999, '[') + "/*\"*/";
+    const struct {
+        const char* why;
+        std::string text;
+    } cases[] = {
+        {"a comment hiding deep nesting from the depth check", deepBehindComments},
+        {"an unterminated comment after the object", "{\"music_on\":false}/*/"},
+        {"a comment after the object", "{\"music_on\":false}/* x */"},
+        {"a line comment inside the object", "{\"music_on\":false // x\n}"},
+        {"a plain file", "{\"music_on\":false,\"plcnt\":3}"},
+    };
+    for (const auto& c : cases) {
+        writeFile(c.text);
+        bool music = true;
+        int count = 0;
+        {
+            e2d::SettingsStore store(file_);
+            music = store.getBool("music_on", true);
+            count = store.getInt("plcnt", 0);
+            ASSERT_TRUE(store.flush()) << c.why;
+        }
+        e2d::SettingsStore again(file_);
+        EXPECT_EQ(again.getBool("music_on", true), music) << c.why;
+        EXPECT_EQ(again.getInt("plcnt", 0), count) << c.why;
+    }
+    writeFile("{\"music_on\":false,\"plcnt\":3}");
+    EXPECT_FALSE(e2d::SettingsStore(file_).getBool("music_on", true)) << "plain files still load";
+}
+
+TEST_F(SettingsStoreTest, FilesThatAreNotSettingsAreRefusedInWords) {
+    vkutils::LogCapture log;
+    fs::create_directories(file_);
+    EXPECT_TRUE(e2d::SettingsStore(file_).getBool("music_on", true));
+    EXPECT_TRUE(log.contains("is a folder, not a file")) << log.text();
+    fs::remove_all(file_);
+
+    writeFile("{\"music_on\":false}" + std::string(vkutils::kMaxSettingsFileBytes, ' '));
+    EXPECT_TRUE(e2d::SettingsStore(file_).getBool("music_on", true)) << "far larger than settings";
+    EXPECT_TRUE(log.contains("more than the")) << log.text();
 }
 
 TEST_F(SettingsStoreTest, TheSharedStoreLivesInTheWritableFolder) {

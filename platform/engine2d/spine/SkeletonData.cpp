@@ -12,7 +12,7 @@
 #include "FileUtils.h"
 #include "Texture2D.h"
 #include "TextureCache.h"
-#include "util/JsonDepth.h"
+#include "util/JsonText.h"
 #include "util/Log.h"
 
 namespace e2d {
@@ -20,7 +20,6 @@ namespace {
 
 constexpr float kMaxCoord = 16384.0f;
 // Skeleton files nest a handful of levels; far deeper is not a skeleton.
-constexpr int kMaxJsonDepth = 32;
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) {
@@ -449,20 +448,9 @@ SkeletonData* SkeletonData::createWithFile(const std::string& jsonFile, float sc
 
 SkeletonData* SkeletonData::createWithJson(std::string_view json, float scale,
                                            const std::string& what) {
-    // The reader throws past its stack limit, so deep texts are refused first.
-    const int depth = vkutils::jsonNestingDepth(json);
-    if (depth < 0 || depth > kMaxJsonDepth) {
-        JLOG_WARN("spine", "skeleton %s is not JSON or nests too deep", what.c_str());
-        return nullptr;
-    }
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = false;
-    builder["collectComments"] = false;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    std::string errors;
-    if (!reader->parse(json.data(), json.data() + json.size(), &root, &errors)) {
-        JLOG_WARN("spine", "skeleton %s is not JSON: %s", what.c_str(), errors.c_str());
+    if (!parseJsonText(json, &root)) {
+        JLOG_WARN("spine", "skeleton %s is not JSON, or nests too deep", what.c_str());
         return nullptr;
     }
     auto* data = new SkeletonData();

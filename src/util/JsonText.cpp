@@ -1,21 +1,21 @@
-#include "persistence/JsonText.h"
-
-#include "util/JsonDepth.h"
+#include "util/JsonText.h"
 
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <sstream>
 #include <variant>
 
 // [SECTION] Ordered document
 // [SECTION] Styled rendering
+// [SECTION] Styled values
 // [SECTION] Parsing
 // [SECTION] Member readers
 
 // [SECTION] Ordered document
 
 struct JsonArray::Element {
-    std::variant<Json::Value, JsonObject> value;
+    std::variant<Json::Value, JsonObject, JsonArray> value;
 };
 
 struct JsonObject::Member {
@@ -32,6 +32,11 @@ JsonArray& JsonArray::operator=(JsonArray&&) noexcept = default;
 
 JsonArray& JsonArray::add(JsonObject object) {
     elements_.push_back(Element{std::move(object)});
+    return *this;
+}
+
+JsonArray& JsonArray::add(JsonArray array) {
+    elements_.push_back(Element{std::move(array)});
     return *this;
 }
 
@@ -70,6 +75,24 @@ JsonObject& JsonObject::set(std::string key, JsonObject object) {
 // else one element per line. Indent three spaces. Scalars are formatted by
 // jsoncpp itself.
 
+namespace {
+
+// A string as a JSON literal, escaped as jsoncpp's writers escape it. jsoncpp
+// only offers that for NUL-terminated strings, so the writer of a lone string
+// value does it here and no NUL byte can cut a string short.
+std::string quoted(std::string_view text) {
+    thread_local const std::unique_ptr<Json::StreamWriter> writer = [] {
+        Json::StreamWriterBuilder builder;
+        builder["indentation"] = "";
+        return std::unique_ptr<Json::StreamWriter>(builder.newStreamWriter());
+    }();
+    std::ostringstream out;
+    writer->write(Json::Value(text.data(), text.data() + text.size()), &out);
+    return std::move(out).str();
+}
+
+}  // namespace
+
 struct JsonRender {
     static constexpr std::size_t kRightMargin = 74;
     std::string document;
@@ -101,8 +124,10 @@ struct JsonRender {
             case Json::realValue:
                 return Json::valueToString(value.asDouble());
             case Json::stringValue: {
-                const std::string text = value.asString();
-                return Json::valueToQuotedString(text.c_str());
+                const char* begin = nullptr;
+                const char* end = nullptr;
+                value.getString(&begin, &end);
+                return quoted(std::string_view(begin, static_cast<std::size_t>(end - begin)));
             }
             case Json::booleanValue:
                 return Json::valueToString(value.asBool());
@@ -122,7 +147,7 @@ struct JsonRender {
         indent();
         for (std::size_t i = 0; i < object.members_.size(); ++i) {
             const JsonObject::Member& member = object.members_[i];
-            writeWithIndent(Json::valueToQuotedString(member.key.c_str()));
+            writeWithIndent(quoted(member.key));
             document += " : ";
             if (const auto* scalar = std::get_if<Json::Value>(&member.value)) {
                 document += scalarText(*scalar);
@@ -142,12 +167,14 @@ struct JsonRender {
         if (size * 3 >= kRightMargin) return false;
         std::size_t lineLength = 4 + (size - 1) * 2;
         for (const JsonArray::Element& element : array.elements_) {
-            const auto* scalar = std::get_if<Json::Value>(&element.value);
-            if (scalar == nullptr) {
-                if (!std::get<JsonObject>(element.value).members_.empty()) return false;
+            if (const auto* scalar = std::get_if<Json::Value>(&element.value)) {
+                texts->push_back(scalarText(*scalar));
+            } else if (const auto* object = std::get_if<JsonObject>(&element.value)) {
+                if (!object->members_.empty()) return false;
                 texts->push_back("{}");
             } else {
-                texts->push_back(scalarText(*scalar));
+                if (!std::get<JsonArray>(element.value).elements_.empty()) return false;
+                texts->push_back("[]");
             }
             lineLength += texts->back().size();
         }
@@ -175,9 +202,12 @@ struct JsonRender {
             const JsonArray::Element& element = array.elements_[i];
             if (const auto* scalar = std::get_if<Json::Value>(&element.value)) {
                 writeWithIndent(scalarText(*scalar));
+            } else if (const auto* object = std::get_if<JsonObject>(&element.value)) {
+                writeIndent();
+                writeObject(*object);
             } else {
                 writeIndent();
-                writeObject(std::get<JsonObject>(element.value));
+                writeArray(std::get<JsonArray>(element.value));
             }
             if (i + 1 < array.elements_.size()) document += ',';
         }
@@ -193,12 +223,90 @@ std::string JsonObject::toStyledString() const {
     return std::move(render.document);
 }
 
+// [SECTION] Styled values
+//
+// A Json::Value is rendered by copying it into the ordered document (members
+// come out in its own sorted order), so both share one layout.
+
+namespace {
+
+JsonObject orderedObject(const Json::Value& object);
+
+JsonArray orderedArray(const Json::Value& array) {
+    JsonArray ordered;
+    for (const Json::Value& element : array) {
+        if (element.isObject()) {
+            ordered.add(orderedObject(element));
+        } else if (element.isArray()) {
+            ordered.add(orderedArray(element));
+        } else {
+            ordered.add(element);
+        }
+    }
+    return ordered;
+}
+
+JsonObject orderedObject(const Json::Value& object) {
+    JsonObject ordered;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const Json::Value& value = *it;
+        if (value.isObject()) {
+            ordered.set(it.name(), orderedObject(value));
+        } else if (value.isArray()) {
+            ordered.set(it.name(), orderedArray(value));
+        } else {
+            ordered.set(it.name(), value);
+        }
+    }
+    return ordered;
+}
+
+}  // namespace
+
+std::string styledJson(const Json::Value& value) {
+    JsonRender render;
+    if (value.isObject()) {
+        render.writeObject(orderedObject(value));
+    } else if (value.isArray()) {
+        render.writeArray(orderedArray(value));
+    } else {
+        render.document = JsonRender::scalarText(value);
+    }
+    render.document += '\n';
+    return std::move(render.document);
+}
+
 // [SECTION] Parsing
 
-bool parseJsonText(std::string_view text, Json::Value* out) {
+int jsonNestingDepth(std::string_view text) {
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > deepest) deepest = depth;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return inString ? -1 : deepest;
+}
+
+bool parseJsonText(std::string_view text, Json::Value* out, int maxDepth) {
     if (out == nullptr || text.empty()) return false;
-    const int depth = vkutils::jsonNestingDepth(text);
-    if (depth < 0 || depth > kMaxJsonDepth) return false;
+    const int depth = jsonNestingDepth(text);
+    if (depth < 0 || depth > maxDepth) return false;
 
     Json::CharReaderBuilder builder;
     // Comments are not JSON, and one holding a quote would hide brackets from

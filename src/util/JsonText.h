@@ -1,17 +1,22 @@
-// JSON text in and out for the save records.
+// JSON text in and out: the one writer and the one guarded reader of every
+// JSON text the program keeps or exchanges (save records, settings, online
+// messages, skeleton files, the desktop's game-services files).
 //
-// Writing: the save files and the cloud copy are laid out as jsoncpp's styled
-// writer lays them out (three-space indent, `"key" : value`, one array element
-// per line), but with the members in the order the records list them, which a
-// `Json::Value` (a sorted map) cannot keep. `JsonObject` is that ordered
-// document; `toStyledString()` renders it.
+// Writing: texts are laid out as jsoncpp's styled writer lays them out
+// (three-space indent, `"key" : value`, one array element per line).
+// `JsonObject` is an ordered document, for texts whose members must keep the
+// order they are listed in, which a `Json::Value` (a sorted map) cannot keep;
+// `styledJson` renders a `Json::Value` in the same layout. Strings are written
+// whole, NUL bytes included.
 //
-// Reading: `parseJsonText` takes any JSON text, rejecting nesting deeper than
-// the records use long before the reader's own limit; the `read*` helpers take
-// one member of an object with its type checked, so no malformed text can make
-// jsoncpp throw.
+// Reading: `parseJsonText` takes one JSON value and nothing else. It refuses
+// comments (one holding a quote would hide brackets from the nesting count)
+// and nesting deeper than asked, counted before jsoncpp sees the text, since
+// jsoncpp throws past its own stack limit. The `read*` helpers take one member
+// of an object with its type checked, so no malformed text can make jsoncpp
+// throw.
 //
-// Plain values; any thread.
+// Plain values and functions; any thread.
 #pragma once
 
 #include <json/json.h>
@@ -35,6 +40,7 @@ class JsonArray {
     JsonArray& operator=(JsonArray&&) noexcept;
 
     JsonArray& add(JsonObject object);
+    JsonArray& add(JsonArray array);
     JsonArray& add(Json::Value scalar);
 
   private:
@@ -67,13 +73,22 @@ class JsonObject {
     std::vector<Member> members_;
 };
 
-// Deepest nesting accepted by parseJsonText; the records need 3.
+// The styled text of a value (members in jsoncpp's sorted order), ending in a
+// line break.
+std::string styledJson(const Json::Value& value);
+
+// The deepest nesting of arrays and objects in text, counted without parsing
+// it (strings skipped), or -1 when a string is left open.
+int jsonNestingDepth(std::string_view text);
+
+// Default deepest nesting accepted by parseJsonText; the records need 3.
 inline constexpr int kMaxJsonDepth = 32;
 
-// Parses text into *out; false (and *out untouched) on any syntax error, on
-// nesting deeper than kMaxJsonDepth, or when the text holds anything after the
-// value.
-[[nodiscard]] bool parseJsonText(std::string_view text, Json::Value* out);
+// Parses text into *out; false (and *out untouched) on any syntax error, on a
+// comment, on nesting deeper than maxDepth, or when the text holds anything
+// after the value.
+[[nodiscard]] bool parseJsonText(std::string_view text, Json::Value* out,
+                                 int maxDepth = kMaxJsonDepth);
 
 // Member readers. Each returns false only when the member is present with the
 // wrong type or out of range; an absent member (or a non-object) leaves *out as

@@ -1,17 +1,18 @@
 // A fresh folder under the system temporary folder for one test, removed with
-// everything in it when the test ends. Tests only.
+// everything in it when the test ends: the one temporary-folder helper of the
+// tests. Tests only.
 #pragma once
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-namespace janggi::desktop {
+namespace vkutils {
 
 class TempFolder {
   public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "janggi-desktop-XXXXXX");
+        std::string pattern = (std::filesystem::temp_directory_path() / "janggi-test-XXXXXX");
         if (mkdtemp(pattern.data()) != nullptr) m_path = pattern + "/";
     }
     ~TempFolder() {
@@ -30,4 +31,4 @@ class TempFolder {
     std::string m_path;
 };
 
-}  // namespace janggi::desktop
+}  // namespace vkutils

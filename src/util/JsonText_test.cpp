@@ -1,9 +1,10 @@
-#include "persistence/JsonText.h"
+#include "util/JsonText.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,6 +64,53 @@ TEST(JsonText, LongScalarArraysGoOnePerLine) {
     EXPECT_EQ(JsonObject().set("list", std::move(array)).toStyledString(), jsoncppStyled(expected));
 }
 
+// Values as jsoncpp's styled writer lays them out, so texts written by
+// styledJson and by the ordered document read the same everywhere.
+TEST(JsonText, StyledValuesMatchJsoncpp) {
+    Json::Value nested(Json::objectValue);
+    nested["list"].append(Json::Value(Json::arrayValue));
+    nested["list"].append(1);
+    Json::Value inner(Json::arrayValue);
+    inner.append("a");
+    inner.append(Json::Value(Json::objectValue));
+    nested["list"].append(inner);
+    nested["obj"]["k"] = -2.25;
+    Json::Value top(Json::arrayValue);
+    top.append(nested);
+    top.append(inner);
+    const Json::Value cases[] = {
+        nested, top, inner, Json::Value("text"), Json::Value(12), Json::Value(Json::objectValue),
+    };
+    for (const Json::Value& value : cases) {
+        EXPECT_EQ(styledJson(value), jsoncppStyled(value)) << jsoncppStyled(value);
+    }
+}
+
+// A NUL inside a string is data (a name typed on another device); it must be
+// written whole, not cut where a C string would end.
+TEST(JsonText, StringsAreWrittenWholeNulBytesIncluded) {
+    const std::string withNul("ab\0cd", 5);
+    const std::string documents[] = {
+        JsonObject().set("name", withNul).toStyledString(),
+        JsonObject().set(withNul, "v").toStyledString(),
+        styledJson([&] {
+            Json::Value value(Json::objectValue);
+            value["name"] = withNul;
+            return value;
+        }()),
+    };
+    for (const std::string& text : documents) {
+        Json::Value back;
+        ASSERT_TRUE(parseJsonText(text, &back)) << text;
+        EXPECT_NE(text.find("\\u0000"), std::string::npos) << text;
+        if (back.isMember("name")) {
+            EXPECT_EQ(back["name"].asString(), withNul);
+        } else {
+            EXPECT_EQ(back.getMemberNames(), std::vector<std::string>{withNul});
+        }
+    }
+}
+
 TEST(JsonText, MembersKeepTheirOrder) {
     const std::string text = JsonObject().set("z", 1).set("a", 2).toStyledString();
     EXPECT_EQ(text, "{\n   \"z\" : 1,\n   \"a\" : 2\n}\n");
@@ -88,6 +136,7 @@ TEST(JsonText, ParseRejectsWhatIsNotOneJsonValue) {
         {"block comment hiding a quote from the depth count",
          "/* \" */" + std::string(5000, '[') + std::string(5000, ']'), false},
         {"line comment", "// x\n{\"a\":1}", false},
+        {"comment after the value", "{\"a\":1}/* x */", false},
     };
     for (const Case& c : cases) {
         Json::Value value(7);
