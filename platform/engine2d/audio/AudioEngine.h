@@ -3,13 +3,14 @@
 // relative paths the game uses ("mfx/snd1.wav"); a path resolver turns them
 // into full paths (the engine's search paths).
 //
-// When the machine has no audio device (CI, a server) the engine falls back to
-// SDL's dummy driver, which still decodes and mixes in real time, and when even
-// that cannot be opened, to a silent null mode that keeps the same bookkeeping
-// (ids, loaded effects, music state) so callers never see a failure for lack of
-// sound.
+// The engine keeps the bookkeeping (effect ids, loaded effects, which channel
+// plays what, the music state) and plays through a backend (AudioBackend.h):
+// SDL2_mixer on the machine's device, or on SDL's dummy driver when it has none
+// (CI, a server), which still decodes and mixes in real time; when even that
+// cannot be opened, the silent backend, with the same bookkeeping, so callers
+// never see a failure for lack of sound.
 //
-// One instance at a time (SDL_mixer is process-global); `getInstance()` makes it
+// One instance at a time (the mixer is process-global); `getInstance()` makes it
 // on first use and `end()` closes it. Main thread only.
 #pragma once
 
@@ -19,8 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
-struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
+#include "AudioBackend.h"
 
 namespace e2d {
 
@@ -40,8 +40,8 @@ class AudioEngine {
     AudioEngine& operator=(const AudioEngine&) = delete;
 
     // True when nothing is heard or decoded (no device could be opened).
-    bool isNullDevice() const { return null_; }
-    // The SDL audio driver in use ("pulseaudio", "dummy", ...); empty in null mode.
+    bool isNullDevice() const { return backend_->isSilent(); }
+    // The audio driver in use ("pulseaudio", "dummy", ...); empty in null mode.
     const std::string& driverName() const { return driver_; }
 
     void setPathResolver(PathResolver resolver);
@@ -76,28 +76,26 @@ class AudioEngine {
     float getBackgroundMusicVolume() const { return musicVolume_; }
 
   private:
-    struct Effect {
-        Mix_Chunk* chunk = nullptr;  // null in null mode
-    };
+    using Sound = AudioBackend::Sound;
     std::string resolve(const std::string& path) const;
-    Effect* findOrLoadEffect(const std::string& path);
+    // The loaded effect, loading it first if needed; null when it cannot be.
+    const Sound* findOrLoadEffect(const std::string& path);
     void freeMusic();
+    void forgetChannel(std::size_t channel);
 
-    bool null_ = true;
-    bool opened_ = false;
+    std::unique_ptr<AudioBackend> backend_;
     std::string driver_;
     PathResolver resolver_;
-    std::unordered_map<std::string, Effect> effects_;
+    std::unordered_map<std::string, Sound> effects_;
     // For each mixer channel, the id of the effect started on it last; an id
     // whose channel was reused since is stale and stops nothing.
     std::vector<unsigned int> channelOwner_;
-    std::vector<const Mix_Chunk*> channelChunk_;
+    std::vector<Sound> channelSound_;
     unsigned int nextId_ = 1;
     bool effectsPaused_ = false;
 
     std::string musicPath_;
-    Mix_Music* music_ = nullptr;
-    bool musicLoaded_ = false;  // also tracks the track in null mode
+    bool musicLoaded_ = false;
     bool musicPlaying_ = false;
     bool musicPaused_ = false;
     float musicVolume_ = 1.0f;

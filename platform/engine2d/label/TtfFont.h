@@ -1,25 +1,28 @@
-// TrueType fonts through SDL2_ttf (FreeType, HarfBuzz): opened once per file
-// and pixel size and kept in a process-wide cache, measured for the text
-// layout, and used to render laid-out lines into an image (white, alpha from
-// the glyph coverage, premultiplied) that a label draws tinted.
+// TrueType fonts: opened once per file and pixel size and kept in a
+// process-wide cache, measured for the text layout, and used to render
+// laid-out lines into an image (white, alpha from the glyph coverage,
+// premultiplied) that a label draws tinted. The glyphs come from the SDL2_ttf
+// backend (sdl/TtfFace.h), which needs no video subsystem, so this works in
+// headless runs.
 //
-// The cache lives until `purge()` or process exit. SDL2_ttf needs no video
-// subsystem, so this works in headless runs. Main thread only.
+// The cache lives until `purge()` or process exit. Main thread only.
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "Image.h"
 #include "TextLayout.h"
 
-typedef struct _TTF_Font TTF_Font;
-
 namespace e2d {
+
+class TtfFace;
 
 class TtfFont : public FontMetrics {
   public:
+    ~TtfFont() override;
     float advance(char32_t code) const override;
     float kerning(char32_t first, char32_t second) const override;
     float lineHeight() const { return lineHeight_; }
@@ -32,8 +35,8 @@ class TtfFont : public FontMetrics {
 
   private:
     friend class TtfFontCache;
-    explicit TtfFont(TTF_Font* font);
-    TTF_Font* font_;
+    explicit TtfFont(std::unique_ptr<TtfFace> face);
+    std::unique_ptr<TtfFace> face_;
     float lineHeight_ = 0.0f;
     float ascent_ = 0.0f;
 };

@@ -1,0 +1,46 @@
+// One TrueType face at one pixel size, on SDL2_ttf (FreeType, HarfBuzz): the
+// glyph metrics the text layout measures with, and lines of UTF-8 text drawn
+// into an image as white coverage. The rasteriser behind the engine's TrueType
+// labels (label/TtfFont.h), which own the faces.
+//
+// `startLibrary()` before the first face, `stopLibrary()` after the last.
+// SDL2_ttf needs no video subsystem, so this works in headless runs. Main
+// thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "Image.h"
+
+namespace e2d {
+
+class TtfFace {
+  public:
+    // False (logged) when SDL2_ttf cannot start.
+    [[nodiscard]] static bool startLibrary();
+    static void stopLibrary();
+
+    // Null (logged) when the file cannot be opened as a font.
+    static std::unique_ptr<TtfFace> open(const std::string& path, int pixelSize);
+    ~TtfFace();
+    TtfFace(const TtfFace&) = delete;
+    TtfFace& operator=(const TtfFace&) = delete;
+
+    float advance(char32_t code) const;
+    float kerning(char32_t first, char32_t second) const;
+    float lineHeight() const;
+    float ascent() const;
+
+    // Draws one line of UTF-8 text with its top left at (x, y); the parts
+    // outside the image are cut off, and where lines overlap the stronger
+    // coverage stays.
+    void drawLine(const std::string& utf8, int x, int y, Image& image) const;
+
+  private:
+    struct Font;
+    explicit TtfFace(std::unique_ptr<Font> font);
+    std::unique_ptr<Font> font_;
+};
+
+}  // namespace e2d
