@@ -1,14 +1,15 @@
 #include "online/SessionHooks.h"
 
-#include "SettingsStore.h"
 #include "host/GameMessageQueue.h"
+#include "util/Log.h"
 
 namespace janggi::online {
 
 SessionHooks completeHooks(SessionHooks hooks) {
     if (!hooks.installationUuid) {
         hooks.installationUuid = [] {
-            return e2d::SettingsStore::getInstance().getString("UUID", "");
+            JLOG_WARN("online", "no installation UUID was given; the player has no id in the room");
+            return std::string();
         };
     }
     if (!hooks.masterFlags) hooks.masterFlags = [](bool) {};

@@ -1,8 +1,9 @@
 // What the online session manager needs from the application around it: the
 // installation UUID, where the local and remote players' master flags go, and
-// where its reports and received messages are posted. A default-constructed
-// set reads the UUID from the settings store (key "UUID"), drops the master
-// flags and posts to the shared game-message queue.
+// where its reports and received messages are posted. The application gives
+// the UUID (it keeps it in its settings; online reads no settings itself). A
+// default-constructed set has no UUID (an empty one, logged when a session
+// starts), drops the master flags and posts to the shared game-message queue.
 //
 // Plain data; copied into every session when it starts.
 #pragma once
@@ -13,7 +14,8 @@
 namespace janggi::online {
 
 struct SessionHooks {
-    // Main thread, when a session starts.
+    // Main thread, when a session starts: the installation's UUID, the
+    // player's id in the room.
     std::function<std::string()> installationUuid;
     // Service thread, each time a player enters the room: whether the local
     // player is the room's master client (the remote one is the opposite).
