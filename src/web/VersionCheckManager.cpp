@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "HttpClient.h"
-#include "persistence/JsonText.h"
+#include "util/JsonText.h"
 #include "util/Log.h"
 
 namespace {
