@@ -319,6 +319,10 @@ def code_references(sources):
                 # program's own data files in the writable folder.
                 if name.endswith((".json", ".xml", ".atlas")) and "/" not in name:
                     continue
+                # A name from the root ("/versioncheck/version.json") is a path
+                # on a server, not an asset.
+                if name.startswith("/"):
+                    continue
                 names.add(name)
             sounds.update(m.group(1) for m in SOUND_LITERAL.finditer(text))
             keys.update(m.group(1) for m in STRING_KEY.finditer(text))
