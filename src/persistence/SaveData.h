@@ -116,12 +116,15 @@ class SaveData {
     enum class Load {
         Applied,   // its values replaced the record's
         NotNewer,  // a save record whose counter is not higher: ignored
-        Rejected,  // not a save record: not JSON, wrong types, out-of-range
-                   // numbers or a damaged stage block
+        Rejected,  // not a save record: not a JSON object, or a save counter
+                   // that is not a whole number
     };
     // Takes the values of a JSON text when its save counter is higher than this
-    // record's. Unless Applied, the record and the stage count stay exactly as
-    // they were.
+    // record's. Every key is optional: an absent member, or one of the wrong
+    // type or out of range (a damaged stage block too), reads as its default
+    // and the rest applies; an entry of a list whose place in the record cannot
+    // be read is left out. Unless Applied, the record and the stage count stay
+    // exactly as they were.
     Load setfromJsonString(std::string_view text);
 
     // Every value back to its default (the store emptied).

@@ -1,4 +1,6 @@
 #include <climits>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "persistence/SaveData.h"
@@ -7,7 +9,7 @@
 #include "util/Log.h"
 
 // The JSON form of SaveData: writing in the file's member order, and reading
-// into a candidate that is checked whole before anything is applied.
+// every member as optional, a damaged one taking its default.
 //
 // [SECTION] Writing
 // [SECTION] Reading
@@ -107,7 +109,7 @@ struct AppEntry {
     std::int64_t value;
 };
 
-// Everything a save text holds, read and checked before any of it is applied.
+// Everything a save text holds, read before any of it is applied.
 struct Candidate {
     std::string name = "local";
     bool nameOn = false;
@@ -128,48 +130,118 @@ struct Candidate {
     std::vector<AppEntry> apps;
 };
 
-bool readCandidate(const Json::Value& root, Candidate* c) {
-    if (!root.isObject()) return false;
-    bool ok =
-        readString(root, "m_savename", &c->name) && readBool(root, "m_savenameon", &c->nameOn) &&
-        readInt64(root, "m_saveIdx", &c->saveIdx) &&
-        readInt32(root, "file_version", &c->fileVersion) &&
-        readBool(root, "breviewclicked", &c->reviewClicked) &&
-        readInt32(root, "m_level", &c->level) && readInt32(root, "m_win", &c->win) &&
-        readInt32(root, "m_draw", &c->draw) && readInt32(root, "m_lose", &c->lose) &&
-        readInt64(root, "zerotime", &c->zeroTime) &&
-        readInt64(root, "daychtm", &c->dayChangeTime) &&
-        readInt64(root, "logtime", &c->loginTime) && readInt32(root, "attcnt", &c->attendance) &&
-        readInt32(root, "notigold", &c->notiGift) && readBool(root, "dygetend", &c->dayGetend) &&
-        readInt64(root, "gold", &c->gold) && readInt64(root, "ruby", &c->ruby) &&
-        readInt64(root, "gftelpsttm", &c->giftElapse);
-    if (!ok) return false;
+// The members of one text that could not be read: each took its default (an
+// entry whose place in the record could not be read was left out). One log
+// line names the first few.
+class Unread {
+  public:
+    void add(const std::string& what) {
+        if (count_ < kNamed) names_ += (count_ == 0 ? "" : ", ") + what;
+        ++count_;
+    }
+    void log() const {
+        if (count_ == 0) return;
+        JLOG_WARN(kTag, "save text: %d member(s) of the wrong type took their defaults: %s%s",
+                  count_, names_.c_str(), count_ > kNamed ? ", ..." : "");
+    }
 
+  private:
+    static constexpr int kNamed = 6;
+    int count_ = 0;
+    std::string names_;
+};
+
+// The objects of an array member; a member that is not an array, and
+// elements that are not objects, are left out.
+std::vector<const Json::Value*> entriesOf(const Json::Value& root, const char* key,
+                                          Unread* unread) {
     std::vector<const Json::Value*> entries;
-    if (!readObjectArray(root, "questidxlist", &entries)) return false;
-    for (const Json::Value* e : entries) {
-        QuestEntry q{0, 0, 0};
-        if (!readInt32(*e, "mode", &q.mode) || !readInt32(*e, "level", &q.level) ||
-            !readInt32(*e, "value", &q.value)) {
-            return false;
+    const Json::Value* list = root.find(key, key + std::char_traits<char>::length(key));
+    if (list == nullptr) return entries;
+    if (!list->isArray()) {
+        unread->add(key);
+        return entries;
+    }
+    for (Json::ArrayIndex i = 0; i < list->size(); ++i) {
+        const Json::Value& element = (*list)[i];
+        if (element.isObject()) {
+            entries.push_back(&element);
+        } else {
+            unread->add(std::string(key) + " entry " + std::to_string(i));
         }
+    }
+    return entries;
+}
+
+// Every key is optional and a member of the wrong type keeps its default, so
+// one damaged value never costs the rest of the record. Only the counter is
+// needed: without it the text cannot be placed against the record held.
+bool readCandidate(const Json::Value& root, Candidate* c, Unread* unread) {
+    if (!root.isObject()) return false;
+    if (!readInt64(root, "m_saveIdx", &c->saveIdx)) {
+        JLOG_WARN(kTag, "save text has a save counter that is not a whole number");
+        return false;
+    }
+    const auto text = [&](const char* key, std::string* out) {
+        if (!readString(root, key, out)) unread->add(key);
+    };
+    const auto flag = [&](const char* key, bool* out) {
+        if (!readBool(root, key, out)) unread->add(key);
+    };
+    const auto int32 = [&](const char* key, int* out) {
+        if (!readInt32(root, key, out)) unread->add(key);
+    };
+    const auto int64 = [&](const char* key, std::int64_t* out) {
+        if (!readInt64(root, key, out)) unread->add(key);
+    };
+    text("m_savename", &c->name);
+    flag("m_savenameon", &c->nameOn);
+    int32("file_version", &c->fileVersion);
+    flag("breviewclicked", &c->reviewClicked);
+    int32("m_level", &c->level);
+    int32("m_win", &c->win);
+    int32("m_draw", &c->draw);
+    int32("m_lose", &c->lose);
+    int64("zerotime", &c->zeroTime);
+    int64("daychtm", &c->dayChangeTime);
+    int64("logtime", &c->loginTime);
+    int32("attcnt", &c->attendance);
+    int32("notigold", &c->notiGift);
+    flag("dygetend", &c->dayGetend);
+    int64("gold", &c->gold);
+    int64("ruby", &c->ruby);
+    int64("gftelpsttm", &c->giftElapse);
+
+    for (const Json::Value* e : entriesOf(root, "questidxlist", unread)) {
+        QuestEntry q{0, 0, 0};
+        if (!readInt32(*e, "mode", &q.mode) || !readInt32(*e, "level", &q.level)) {
+            unread->add("questidxlist entry");
+            continue;
+        }
+        if (!readInt32(*e, "value", &q.value)) unread->add("questidxlist value");
         c->quests.push_back(q);
     }
 
-    if (!readObjectArray(root, "levelStageDataList", &entries)) return false;
-    for (const Json::Value* e : entries) {
+    for (const Json::Value* e : entriesOf(root, "levelStageDataList", unread)) {
         StageEntry s{0, 0, 0, {}};
         if (!readInt32(*e, "m", &s.mode) || !readInt32(*e, "l", &s.level) ||
-            !readInt32(*e, "s", &s.stage) || !readInt32(*e, "t", &s.record.starPoint) ||
-            !readInt32(*e, "c", &s.record.score) || !readInt32(*e, "k", &s.record.locked) ||
-            !readInt32(*e, "p", &s.record.playCount) || !readInt32(*e, "d", &s.record.cleared)) {
-            return false;
+            !readInt32(*e, "s", &s.stage)) {
+            unread->add("levelStageDataList entry");
+            continue;
+        }
+        const std::pair<const char*, int*> values[] = {{"t", &s.record.starPoint},
+                                                       {"c", &s.record.score},
+                                                       {"k", &s.record.locked},
+                                                       {"p", &s.record.playCount},
+                                                       {"d", &s.record.cleared}};
+        for (const auto& [key, out] : values) {
+            if (!readInt32(*e, key, out)) unread->add(std::string("levelStageDataList ") + key);
         }
         c->stages.push_back(s);
     }
 
     std::string block;
-    if (!readString(root, "levelStageDataString", &block)) return false;
+    text("levelStageDataString", &block);
     switch (unpackStageBlock(block, &c->mode1)) {
         case StageBlockStatus::Absent:
             break;
@@ -178,16 +250,17 @@ bool readCandidate(const Json::Value& root, Candidate* c) {
             break;
         case StageBlockStatus::Malformed:
             JLOG_WARN(kTag, "save text has a damaged stage block of %zu characters", block.size());
-            return false;
+            unread->add("levelStageDataString");
+            break;
     }
 
-    if (!readObjectArray(root, "appdatalist", &entries)) return false;
-    for (const Json::Value* e : entries) {
+    for (const Json::Value* e : entriesOf(root, "appdatalist", unread)) {
         AppEntry a{0, 0, 0};
-        if (!readInt32(*e, "m", &a.main) || !readInt32(*e, "s", &a.sub) ||
-            !readInt64(*e, "v", &a.value)) {
-            return false;
+        if (!readInt32(*e, "m", &a.main) || !readInt32(*e, "s", &a.sub)) {
+            unread->add("appdatalist entry");
+            continue;
         }
+        if (!readInt64(*e, "v", &a.value)) unread->add("appdatalist value");
         c->apps.push_back(a);
     }
     return true;
@@ -202,11 +275,13 @@ SaveData::Load SaveData::setfromJsonString(std::string_view text) {
         return Load::Rejected;
     }
     Candidate c;
-    if (!readCandidate(root, &c)) {
-        JLOG_WARN(kTag, "save text has members of the wrong type; kept the current save");
+    Unread unread;
+    if (!readCandidate(root, &c, &unread)) {
+        JLOG_WARN(kTag, "save text is not a save record; kept the current save");
         return Load::Rejected;
     }
     if (c.saveIdx <= getSaveIdx()) return Load::NotNewer;  // ignored silently
+    unread.log();
 
     setSaveName(c.name);
     setSaveSvrNameOn(c.nameOn);

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -249,11 +250,8 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-TEST(SaveData, DamagedTextsLeaveTheRecordAsItWas) {
+TEST(SaveData, TextsThatAreNotSaveRecordsLeaveTheRecordAsItWas) {
     const std::string good = validText();
-    Json::Value root;
-    ASSERT_TRUE(parseJsonText(good, &root));
-    const std::string block = root["levelStageDataString"].asString();
     struct Case {
         const char* why;
         std::string text;
@@ -263,30 +261,10 @@ TEST(SaveData, DamagedTextsLeaveTheRecordAsItWas) {
         {"not JSON", "vksave garbage"},
         {"an array", "[1,2,3]"},
         {"a number", "42"},
-        {"name is a number",
-         replaced(good, "\"m_savename\" : \"", "\"m_savename\" : 5, \"x\" : \"")},
         {"counter is text", replaced(good, "\"m_saveIdx\" : 41", "\"m_saveIdx\" : \"41\"")},
         {"counter beyond 64 bits",
          replaced(good, "\"m_saveIdx\" : 41", "\"m_saveIdx\" : 99999999999999999999")},
-        {"level beyond 32 bits", replaced(good, "\"m_level\" : 9", "\"m_level\" : 5000000000")},
-        {"level is fractional", replaced(good, "\"m_level\" : 9", "\"m_level\" : 9.5")},
-        {"gold is huge", replaced(good, "\"gold\" : 9223372036854775807", "\"gold\" : 1e300")},
-        {"flag is text", replaced(good, "\"dygetend\" : true", "\"dygetend\" : \"yes\"")},
-        {"quest list is an object",
-         replaced(good, "\"questidxlist\" : [", "\"questidxlist\" : {\"a\":[")},
-        {"app entry is a number", replaced(good, "\"appdatalist\" : [", "\"appdatalist\" : [ 5,")},
-        {"app value is text", replaced(good, "\"v\" : 11\n", "\"v\" : \"11\"\n")},
-        {"stage block is a number", replaced(good, "\"" + block + "\"", "12")},
-        {"stage block size lies",
-         replaced(good, block, block.substr(0, 8) + "00000012" + block.substr(16))},
-        {"stage block count lies", replaced(good, block, "00000003" + block.substr(8))},
-        {"stage block odd length", replaced(good, block, block.substr(0, block.size() - 1))},
-        {"stage block bad digits", replaced(good, block, "zz" + block.substr(2))},
-        {"stage block truncated", replaced(good, block, block.substr(0, block.size() - 2))},
-        {"stage block huge count", replaced(good, block,
-                                            "7fffffff"
-                                            "7ffffff7" +
-                                                block.substr(16))},
+        {"counter is fractional", replaced(good, "\"m_saveIdx\" : 41", "\"m_saveIdx\" : 41.5")},
         {"deep nesting",
          "{\"m_saveIdx\":5,\"x\":" + std::string(5000, '[') + std::string(5000, ']') + "}"},
         {"trailing garbage", good + "}"},
@@ -297,6 +275,93 @@ TEST(SaveData, DamagedTextsLeaveTheRecordAsItWas) {
         EXPECT_EQ(base.save.setfromJsonString(c.text), SaveData::Load::Rejected) << c.why;
         EXPECT_EQ(base.save.toJsonStr(), before) << c.why;
         EXPECT_EQ(base.stages, 2) << c.why << ": stage count changed";
+    }
+}
+
+// One member damaged in an otherwise good save: that member reads as its
+// default (an entry whose place cannot be read is left out) and every other
+// value is still taken.
+TEST(SaveData, ADamagedMemberTakesItsDefaultAndTheRestApplies) {
+    Json::Value good;
+    ASSERT_TRUE(parseJsonText(validText(), &good));
+    const std::string block = good["levelStageDataString"].asString();
+    // The mode-1 stage records of a skipped block: the count stays at 1, and
+    // stage 0 keeps its defaults.
+    const auto noBlock = [](SaveData& e) {
+        e.setStageCountMode1(1);
+        e.setSingleStageStarPoint(1, 0, 0, 0);
+        e.setSingleStageScore(1, 0, 0, 0);
+        e.setSingleStageLocked(1, 0, 0, 0);
+        e.setSingleStagePlayCnt(1, 0, 0, 0);
+        e.setSingleStageCleared(1, 0, 0, 0);
+    };
+    struct Case {
+        const char* why;
+        std::function<void(Json::Value&)> damage;
+        std::function<void(SaveData&)> expect;  // the default the damaged member reads as
+    } const cases[] = {
+        {"name is a number", [](Json::Value& r) { r["m_savename"] = 5; },
+         [](SaveData& e) { e.setSaveName("local"); }},
+        {"level beyond 32 bits", [](Json::Value& r) { r["m_level"] = Json::Int64{5000000000}; },
+         [](SaveData& e) { e.setLevel(0); }},
+        {"wins are fractional", [](Json::Value& r) { r["m_win"] = 9.5; },
+         [](SaveData& e) { e.setWin(0); }},
+        {"gold is huge", [](Json::Value& r) { r["gold"] = 1e300; },
+         [](SaveData& e) { e.setGold(0); }},
+        {"flag is text", [](Json::Value& r) { r["dygetend"] = "yes"; },
+         [](SaveData& e) { e.setDayGetend(false); }},
+        {"log-in time is null", [](Json::Value& r) { r["logtime"] = Json::Value(); },
+         [](SaveData& e) { e.setLoginTime(0); }},
+        {"quest list is an object",
+         [](Json::Value& r) { r["questidxlist"] = Json::Value(Json::objectValue); },
+         [](SaveData& e) {
+             for (int mode = 0; mode < 3; ++mode) e.setQuestIndex(mode, 0, 0);
+         }},
+        {"quest entry's mode is text", [](Json::Value& r) { r["questidxlist"][1]["mode"] = "1"; },
+         [](SaveData& e) { e.setQuestIndex(1, 0, 0); }},
+        {"stage entry's score is text",
+         [](Json::Value& r) { r["levelStageDataList"][0]["c"] = "4500"; },
+         [](SaveData& e) { e.setSingleStageScore(2, 0, 0, 0); }},
+        {"app entry is a number",
+         [](Json::Value& r) {
+             Json::Value list(Json::arrayValue);
+             list.append(5);
+             for (const Json::Value& entry : r["appdatalist"]) list.append(entry);
+             r["appdatalist"] = list;
+         },
+         [](SaveData&) {}},
+        {"app value is text", [](Json::Value& r) { r["appdatalist"][0]["v"] = "11"; },
+         [](SaveData& e) { e.setAppDataInt(0, 0, 0); }},
+        {"app entry's group is a flag", [](Json::Value& r) { r["appdatalist"][9]["m"] = true; },
+         [](SaveData& e) { e.setAppDataInt(1, 0, 0); }},
+        {"stage block is a number", [](Json::Value& r) { r["levelStageDataString"] = 12; },
+         noBlock},
+        {"stage block size lies",
+         [&](Json::Value& r) {
+             r["levelStageDataString"] = block.substr(0, 8) + "00000012" + block.substr(16);
+         },
+         noBlock},
+        {"stage block bad digits",
+         [&](Json::Value& r) { r["levelStageDataString"] = "zz" + block.substr(2); }, noBlock},
+        {"stage block huge count",
+         [&](Json::Value& r) { r["levelStageDataString"] = "7fffffff7ffffff7" + block.substr(16); },
+         noBlock},
+    };
+    for (const Case& c : cases) {
+        Json::Value root = good;
+        c.damage(root);
+        int expectedStages = 2;
+        SaveData expected(&expectedStages);
+        fillEveryValue(expected);
+        c.expect(expected);
+
+        int stages = 1;
+        SaveData target(&stages);
+        ASSERT_EQ(target.setfromJsonString(Json::writeString(Json::StreamWriterBuilder(), root)),
+                  SaveData::Load::Applied)
+            << c.why;
+        EXPECT_EQ(target.toJsonStr(), expected.toJsonStr()) << c.why;
+        EXPECT_EQ(stages, expectedStages) << c.why;
     }
 }
 

@@ -104,28 +104,53 @@ bool SaveInfoData::setfromJsonString(std::string_view text) {
     std::vector<App> apps;
     std::vector<Slot> slots;
 
-    std::vector<const Json::Value*> entries;
-    bool ok = readObjectArray(root, "appdatalist", &entries);
-    for (std::size_t i = 0; ok && i < entries.size(); ++i) {
+    // As in the save data, every key is optional: a damaged value reads as its
+    // default, and an entry whose slot or app value cannot be read is left out.
+    int unread = 0;
+    const auto entriesOf = [&](const char* key) {
+        std::vector<const Json::Value*> entries;
+        const Json::Value* list = root.find(key, key + std::char_traits<char>::length(key));
+        if (list == nullptr) return entries;
+        if (!list->isArray()) {
+            ++unread;
+            return entries;
+        }
+        for (Json::ArrayIndex i = 0; i < list->size(); ++i) {
+            if ((*list)[i].isObject()) {
+                entries.push_back(&(*list)[i]);
+            } else {
+                ++unread;
+            }
+        }
+        return entries;
+    };
+    for (const Json::Value* e : entriesOf("appdatalist")) {
         App a{0, 0, 0};
+        if (!readInt32(*e, "maincode", &a.main) || !readInt32(*e, "subcode", &a.sub)) {
+            ++unread;
+            continue;
+        }
         double value = 0;
-        ok = readInt32(*entries[i], "maincode", &a.main) &&
-             readInt32(*entries[i], "subcode", &a.sub) &&
-             readNumber(*entries[i], "value", &value) && std::fabs(value) <= kMaxValue;
-        // The value is taken as a whole number, as the directory has always read it.
-        a.value = ok ? static_cast<int>(value) : 0;
+        if (readNumber(*e, "value", &value) && std::fabs(value) <= kMaxValue) {
+            // Taken as a whole number, as the directory has always read it.
+            a.value = static_cast<int>(value);
+        } else {
+            ++unread;
+        }
         apps.push_back(a);
     }
-    ok = ok && readObjectArray(root, "saveidnamelist", &entries);
-    for (std::size_t i = 0; ok && i < entries.size(); ++i) {
+    for (const Json::Value* e : entriesOf("saveidnamelist")) {
         Slot s{-1, "local"};
-        ok = readInt32(*entries[i], "uid", &s.uid) && readString(*entries[i], "uname", &s.name);
+        if (!readInt32(*e, "uid", &s.uid)) {
+            ++unread;
+            continue;
+        }
+        if (!readString(*e, "uname", &s.name)) ++unread;
         slots.push_back(std::move(s));
     }
-    if (!ok) {
-        JLOG_WARN("save",
-                  "slot directory text has members of the wrong type; kept the current one");
-        return false;
+    if (unread > 0) {
+        JLOG_WARN("save", "slot directory text: %d member(s) of the wrong type took their defaults",
+                  unread);
     }
 
     for (const App& a : apps) {

@@ -36,9 +36,10 @@ class SaveInfoData {
     int slotCount() const;
 
     std::string toJsonStr() const;
-    // Takes the values of a JSON text (no counter check). False, with nothing
-    // changed, when the text is not JSON or holds members of the wrong type or
-    // out of range.
+    // Takes the values of a JSON text (no counter check). Every key is
+    // optional: a value of the wrong type or out of range reads as its default,
+    // an entry whose app value or slot cannot be read is left out. False, with
+    // nothing changed, when the text is not a JSON object.
     bool setfromJsonString(std::string_view text);
 
     void reset() { vars_.clear(); }

@@ -55,24 +55,42 @@ TEST(SaveInfoData, ValuesAreReadAsWholeNumbers) {
     EXPECT_EQ(info.vars().size(), 2u);
 }
 
-TEST(SaveInfoData, DamagedTextsChangeNothing) {
-    const char* texts[] = {
-        "",
-        "not json",
-        "[]",
-        R"({"appdatalist":5})",
-        R"({"appdatalist":[{"maincode":"0","subcode":0,"value":1}]})",
-        R"({"appdatalist":[{"maincode":0,"subcode":0,"value":1e300}]})",
-        R"({"appdatalist":[{"maincode":0,"subcode":0,"value":1}],"saveidnamelist":[{"uid":0,"uname":7}]})",
-        R"({"saveidnamelist":[3]})",
-    };
-    for (const char* text : texts) {
+TEST(SaveInfoData, TextsThatAreNotObjectsChangeNothing) {
+    for (const char* text : {"", "not json", "[]", "7", R"({"saveidcnt":1} x)"}) {
         SaveInfoData info;
         info.setAppDataInt(0, 0, 1);
         info.setUserIndexName(0, "keep");
         const std::string before = info.toJsonStr();
         EXPECT_FALSE(info.setfromJsonString(text)) << text;
         EXPECT_EQ(info.toJsonStr(), before) << text;
+    }
+}
+
+// A damaged member reads as its default, an entry whose place cannot be read
+// is left out, and everything else in the text applies.
+TEST(SaveInfoData, ADamagedMemberTakesItsDefaultAndTheRestApplies) {
+    struct Case {
+        const char* text;
+        float slots;        // app value (0, 0) afterwards; it starts at 1
+        const char* slot0;  // user name of slot 0; it starts as "keep"
+    } const cases[] = {
+        {R"({"appdatalist":5,"saveidnamelist":[{"uid":0,"uname":"new"}]})", 1.0f, "new"},
+        {R"({"appdatalist":[{"maincode":"0","subcode":0,"value":3},{"maincode":0,"subcode":1,"value":2}]})",
+         1.0f, "keep"},
+        {R"({"appdatalist":[{"maincode":0,"subcode":0,"value":1e300}]})", 0.0f, "keep"},
+        {R"({"appdatalist":[{"maincode":0,"subcode":0,"value":"2"}]})", 0.0f, "keep"},
+        {R"({"appdatalist":[{"maincode":0,"subcode":0,"value":4}],"saveidnamelist":[{"uid":0,"uname":7}]})",
+         4.0f, "local"},
+        {R"({"appdatalist":[{"maincode":0,"subcode":0,"value":2}],"saveidnamelist":[3,{"uid":"0","uname":"x"}]})",
+         2.0f, "keep"},
+    };
+    for (const Case& c : cases) {
+        SaveInfoData info;
+        info.setAppDataInt(0, 0, 1);
+        info.setUserIndexName(0, "keep");
+        EXPECT_TRUE(info.setfromJsonString(c.text)) << c.text;
+        EXPECT_FLOAT_EQ(info.getAppDataInt(0, 0), c.slots) << c.text;
+        EXPECT_EQ(info.getUserName(0), c.slot0) << c.text;
     }
 }
 

@@ -106,6 +106,17 @@ class AppManagerCore {
     static std::string saveFileName(int slot);
     static constexpr const char* kSaveInfoFileName = "vksi.sav";
 
+    // What a file that is there but cannot be read is renamed to, beside it
+    // ("vksave0.sav.damaged"), so that the fresh file written next does not
+    // destroy it. Only the newest damaged copy of each file is kept.
+    static constexpr const char* kDamagedSuffix = ".damaged";
+    // Moves the writable folder's file `name` aside as name + kDamagedSuffix,
+    // with a log line; false when there is no such file or it cannot be moved.
+    static bool keepDamagedFile(const std::string& name);
+
+    // Each load below keeps a file that is there but cannot be read aside
+    // before returning false, so that nothing written afterwards replaces it.
+
     // Reads "vksi.sav" into the slot directory; false when it cannot be read, is
     // empty or is not a slot directory (the directory then stays as it was).
     bool loadSaveDataInfo();
@@ -116,7 +127,8 @@ class AppManagerCore {
     bool loadSaveData();
     // Adds 1 to the save counter, then writes the current slot's file.
     bool saveSaveData();
-    // The unscrambled JSON of a slot's file; empty when it cannot be read.
+    // The unscrambled JSON of a slot's file; empty when it cannot be read or is
+    // not a save record.
     std::string loadSaveDataIndex(int slot) const;
     // A fresh save data with the first-launch values; my player data takes its
     // (zero) grade and record.
@@ -191,7 +203,8 @@ class AppManagerCore {
     bool saveGiboInfo();
     // Reads the slot's record file into the record buffer.
     bool loadGiboData(int slot);
-    // Reads "vkgiboinfo.sav" into the index; a missing file leaves a new index.
+    // Reads "vkgiboinfo.sav" into the index; a missing file leaves a new index,
+    // an unreadable one is kept aside.
     bool loadGiboInfo();
     // Frees the slot in the index only: the record file stays and the index
     // file is not written.

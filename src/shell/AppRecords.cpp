@@ -20,6 +20,12 @@ std::int64_t AppManagerCore::clockNowMs() {
 bool AppManagerCore::saveGiboData(int slot) { return m_giboStore.saveGiboData(slot); }
 bool AppManagerCore::saveGiboInfo() { return m_giboStore.saveGiboInfo(); }
 bool AppManagerCore::loadGiboData(int slot) { return m_giboStore.loadGiboData(slot); }
-bool AppManagerCore::loadGiboInfo() { return m_giboStore.loadGiboInfo(); }
+bool AppManagerCore::loadGiboInfo() {
+    if (m_giboStore.loadGiboInfo()) return true;
+    // A missing index is a new one; one that is there but unreadable would be
+    // written over by the next saved game.
+    keepDamagedFile(GiboStore::kInfoFileName);
+    return false;
+}
 bool AppManagerCore::deleteGiboData(int slot) { return m_giboStore.deleteGiboData(slot); }
 int AppManagerCore::saveFinishedGame(GiboData& game) { return m_giboStore.saveFinishedGame(game); }

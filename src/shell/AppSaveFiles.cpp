@@ -1,6 +1,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "persistence/Scramble.h"
@@ -59,10 +61,32 @@ std::string AppManagerCore::saveFileName(int slot) {
     return name;
 }
 
+bool AppManagerCore::keepDamagedFile(const std::string& name) {
+    const std::string& folder = vkutils::getWritablePath();
+    if (folder.empty()) return false;
+    const std::filesystem::path path = folder + name;
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return false;
+    // Renamed whole, so every byte is kept however large or odd the file is;
+    // an older copy of the same file gives way to this one.
+    const std::string aside = name + kDamagedSuffix;
+    std::filesystem::rename(path, folder + aside, error);
+    if (error) {
+        JLOG_ERROR(kTag, "%s cannot be read and could not be kept aside as %s: %s", name.c_str(),
+                   aside.c_str(), error.message().c_str());
+        return false;
+    }
+    JLOG_WARN(kTag, "%s cannot be read; kept aside as %s", name.c_str(), aside.c_str());
+    return true;
+}
+
 bool AppManagerCore::loadSaveDataInfo() {
     const std::string text = readScrambled(kSaveInfoFileName);
-    if (text.empty()) return false;
-    return m_saveInfoData.setfromJsonString(text);
+    if (text.empty() || !m_saveInfoData.setfromJsonString(text)) {
+        keepDamagedFile(kSaveInfoFileName);
+        return false;
+    }
+    return true;
 }
 
 bool AppManagerCore::saveSaveDataInfo() {
@@ -70,9 +94,13 @@ bool AppManagerCore::saveSaveDataInfo() {
 }
 
 bool AppManagerCore::loadSaveData() {
-    const std::string text = readScrambled(saveFileName(m_curUserIndex));
-    if (text.empty()) return false;
-    return m_saveData.setfromJsonString(text) != SaveData::Load::Rejected;
+    const std::string name = saveFileName(m_curUserIndex);
+    const std::string text = readScrambled(name);
+    if (text.empty() || m_saveData.setfromJsonString(text) == SaveData::Load::Rejected) {
+        keepDamagedFile(name);
+        return false;
+    }
+    return true;
 }
 
 bool AppManagerCore::saveSaveData() {
@@ -81,7 +109,14 @@ bool AppManagerCore::saveSaveData() {
 }
 
 std::string AppManagerCore::loadSaveDataIndex(int slot) const {
-    return readScrambled(saveFileName(slot));
+    const std::string name = saveFileName(slot);
+    std::string text = readScrambled(name);
+    SaveData probe;
+    if (text.empty() || probe.setfromJsonString(text) == SaveData::Load::Rejected) {
+        keepDamagedFile(name);
+        return {};
+    }
+    return text;
 }
 
 void AppManagerCore::initSaveData() {

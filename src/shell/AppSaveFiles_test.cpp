@@ -104,7 +104,10 @@ TEST_F(SaveFilesTest, MissingFilesReadAsFalseOrEmpty) {
     EXPECT_EQ(manager_.loadSaveDataIndex(3), "");
 }
 
-TEST_F(SaveFilesTest, DamagedFilesLeaveTheRecordsAsTheyWere) {
+// A file that is there but cannot be read leaves its record as it was and is
+// moved aside whole, so that the fresh file written next does not destroy it;
+// each case replaces the damaged copy of the case before (the newest is kept).
+TEST_F(SaveFilesTest, UnreadableFilesAreKeptAsideAndLeaveTheRecordsAsTheyWere) {
     SaveData source;
     source.setSaveIdx(9);
     source.setLevel(5);
@@ -112,18 +115,18 @@ TEST_F(SaveFilesTest, DamagedFilesLeaveTheRecordsAsTheyWere) {
     struct Case {
         const char* why;
         std::string bytes;
-        bool badDirectoryToo;  // the slot directory rejects it as well
+        bool directoryReads;  // as a slot directory the text still reads
     } const cases[] = {
-        {"empty file", "", true},
-        {"truncated", good.substr(0, good.size() / 3), true},
-        {"not scrambled", source.toJsonStr(), true},
-        {"one byte", "x", true},
-        {"binary noise", std::string("\x00\xff\x13\x37\x00\x01", 6), true},
-        {"scrambled non-JSON", scrambled("this is not a save"), true},
-        {"scrambled wrong types", scrambled(R"({"m_saveIdx":"9","m_level":5})"), false},
-        {"scrambled bad stage block",
-         scrambled(R"({"m_saveIdx":9,"levelStageDataString":"0000000100000099"})"), false},
+        {"empty file", "", false},
+        {"truncated", good.substr(0, good.size() / 3), false},
+        {"not scrambled", source.toJsonStr(), false},
+        {"one byte", "x", false},
+        {"binary noise", std::string("\x00\xff\x13\x37\x00\x01", 6), false},
+        {"scrambled non-JSON", scrambled("this is not a save"), false},
+        {"scrambled counter of the wrong type", scrambled(R"({"m_saveIdx":"9","m_level":5})"),
+         true},
     };
+    vkutils::LogCapture log;
     for (const Case& c : cases) {
         AppManagerCore target;
         target.getSaveData().setLevel(2);
@@ -133,13 +136,87 @@ TEST_F(SaveFilesTest, DamagedFilesLeaveTheRecordsAsTheyWere) {
         writeFile("vksave0.sav", c.bytes);
         writeFile("vksi.sav", c.bytes);
         EXPECT_FALSE(target.loadSaveData()) << c.why;
-        EXPECT_EQ(target.loadSaveDataInfo(), !c.badDirectoryToo) << c.why;
+        EXPECT_EQ(target.loadSaveDataInfo(), c.directoryReads) << c.why;
         EXPECT_EQ(target.getSaveData().toJsonStr(), saveBefore) << c.why;
-        if (c.badDirectoryToo) {
-            EXPECT_EQ(target.getSaveInfoData().toJsonStr(), infoBefore) << c.why;
-        }
         EXPECT_EQ(target.getStageCountMode1(), 1) << c.why;
+        EXPECT_FALSE(exists("vksave0.sav")) << c.why;
+        EXPECT_EQ(readFile("vksave0.sav.damaged"), c.bytes) << c.why;
+        if (!c.directoryReads) {
+            EXPECT_EQ(target.getSaveInfoData().toJsonStr(), infoBefore) << c.why;
+            EXPECT_EQ(readFile("vksi.sav.damaged"), c.bytes) << c.why;
+        }
     }
+    EXPECT_TRUE(log.contains("vksave0.sav cannot be read; kept aside as vksave0.sav.damaged"))
+        << log.text();
+}
+
+// What start-up does with the files it reads: a damaged save, slot directory
+// and record index are kept aside before the fresh ones are written beside
+// them, and a save with one damaged member is taken without it.
+TEST_F(SaveFilesTest, AnUnreadableSaveIsKeptAsideAndTheFreshOneWrittenBesideIt) {
+    const std::string damagedSave = scrambled(R"({"m_saveIdx":12,"m_win":)");
+    const std::string damagedIndex = "\x01\x02";
+    writeFile("vksave0.sav", damagedSave);
+    writeFile("vksi.sav", "not scrambled");
+    writeFile("vkgiboinfo.sav", damagedIndex);
+
+    EXPECT_FALSE(manager_.loadSaveDataInfo());
+    EXPECT_FALSE(manager_.loadGiboInfo());
+    if (!manager_.loadSaveData()) {
+        manager_.initSaveData();
+        manager_.saveSaveData();
+    }
+    manager_.saveSaveDataInfo();
+    manager_.saveGiboInfo();
+
+    EXPECT_EQ(readFile("vksave0.sav.damaged"), damagedSave);
+    EXPECT_EQ(readFile("vksi.sav.damaged"), "not scrambled");
+    EXPECT_EQ(readFile("vkgiboinfo.sav.damaged"), damagedIndex);
+    AppManagerCore relaunched;
+    ASSERT_TRUE(relaunched.loadSaveData()) << "the fresh save beside the damaged one";
+    EXPECT_EQ(relaunched.getSaveData().getGold(), 10000);
+    EXPECT_TRUE(relaunched.loadSaveDataInfo());
+    EXPECT_TRUE(relaunched.loadGiboInfo());
+
+    // A later damage replaces the kept copy: the newest is kept.
+    writeFile("vksave0.sav", "second damage");
+    EXPECT_FALSE(relaunched.loadSaveData());
+    EXPECT_EQ(readFile("vksave0.sav.damaged"), "second damage");
+}
+
+TEST_F(SaveFilesTest, ASaveWithOneDamagedMemberLoadsEverythingElse) {
+    SaveData source;
+    source.setSaveIdx(7);
+    source.setLevel(8);
+    source.setWin(31);
+    source.setGold(777);
+    source.setAppDataInt(2, 1, 1);
+    std::string text = source.toJsonStr();
+    const std::string level = "\"m_level\" : 8";
+    text.replace(text.find(level), level.size(), "\"m_level\" : \"eight\"");
+    writeFile("vksave0.sav", scrambled(text));
+
+    ASSERT_TRUE(manager_.loadSaveData());
+    const SaveData& save = manager_.getSaveData();
+    EXPECT_EQ(save.getLevel(), 0);
+    EXPECT_EQ(save.getWin(), 31);
+    EXPECT_EQ(save.getGold(), 777);
+    EXPECT_EQ(save.getAppDataInt(2, 1), 1) << "the battle history stays";
+    EXPECT_EQ(save.getSaveIdx(), 7);
+    EXPECT_FALSE(exists("vksave0.sav.damaged"));
+}
+
+TEST_F(SaveFilesTest, ADamagedSlotMetInTheSlotScanIsKeptAside) {
+    SaveData other;
+    other.setSaveIdx(3);
+    other.setSaveName("second");
+    writeFile("vksave1.sav", scrambled(other.toJsonStr()));
+    writeFile("vksave2.sav", scrambled("[broken"));
+    EXPECT_NE(manager_.loadSaveDataIndex(1).find("second"), std::string::npos);
+    EXPECT_EQ(manager_.loadSaveDataIndex(2), "");
+    EXPECT_EQ(readFile("vksave2.sav.damaged"), scrambled("[broken"));
+    EXPECT_EQ(manager_.loadSaveDataIndex(3), "");
+    EXPECT_FALSE(exists("vksave3.sav.damaged")) << "a missing slot is not damage";
 }
 
 // A save larger than any real save can be is refused before it is read, and a
