@@ -5,6 +5,7 @@
 #include "Director.h"
 #include "Scale9Sprite.h"
 #include "Scene.h"
+#include "SpriteFrameCache.h"
 #include "ui/UiServices.h"
 #include "util/Log.h"
 
@@ -14,6 +15,9 @@ constexpr const char* kPanelFrame = "nopolygon/popup_panel.webp";
 constexpr e2d::Rect kPanelCapInsets{291.0f, 205.0f, 2.0f, 2.0f};
 constexpr e2d::Vec2 kPanelPosition{360.0f, 640.0f};
 constexpr const char* kCloseFrame = "common/btn_close.webp";
+constexpr const char* kConsentPanelFrame = "gdpr/board.webp";
+constexpr const char* kConsentCloseFrame = "gdpr/bt_close.webp";
+constexpr e2d::Vec2 kConsentClosePosition{585.0f, 580.0f};
 constexpr float kCloseInset = 54.0f;
 constexpr float kMessageFontSize = 28.0f;
 constexpr std::uint8_t kBackdropOpacity = 196;
@@ -42,6 +46,41 @@ e2d::Scene* PopLayer::scene() {
     e2d::Scene* scene = e2d::Scene::create();
     if (PopLayer* popup = create()) scene->addChild(popup);
     return scene;
+}
+
+PopLayer* PopLayer::createConsent() {
+    auto* popup = new PopLayer();
+    if (!popup->init() || !popup->initConsent()) {
+        delete popup;
+        return nullptr;
+    }
+    popup->autorelease();
+    return popup;
+}
+
+bool PopLayer::initConsent() {
+    auto* board = e2d::Scale9Sprite::createWithSpriteFrameName(kConsentPanelFrame);
+    if (board == nullptr) return false;
+    // The new panel takes over the old one's children (close button, message).
+    const e2d::Size size = board->getOriginalSize();
+    board->setPosition(kPanelPosition);
+    std::vector<e2d::Node*> children = panel_->getChildren();
+    for (e2d::Node* child : children) {
+        child->retain();
+        panel_->removeChild(child, false);
+        board->addChild(child, child->getLocalZOrder());
+        child->release();
+    }
+    removeChild(panel_, true);
+    panel_ = board;
+    addChild(panel_, 1);
+    if (auto* image = e2d::Sprite::createWithSpriteFrameName(kConsentCloseFrame)) {
+        closeButton_->setNormalImage(image);
+        closeButton_->setSelectedImageAutoCreate();
+    }
+    consentLook_ = true;
+    setPopSize(size.width, size.height);
+    return true;
 }
 
 PopLayer::~PopLayer() { dismissIfNeverClosed(); }
@@ -101,7 +140,8 @@ void PopLayer::setPopSize(float width, float height) {
     width_ = width;
     height_ = height;
     panel_->setContentSize(e2d::Size(width, height));
-    closeButton_->setPosition(width - kCloseInset, height - kCloseInset);
+    closeButton_->setPosition(consentLook_ ? kConsentClosePosition
+                                           : e2d::Vec2(width - kCloseInset, height - kCloseInset));
     if (label_ != nullptr) {
         label_->setPosition(width / 2.0f, height / 2.0f + 40.0f);
         label_->setDimensions(width - 110.0f, 0.0f);
@@ -175,6 +215,11 @@ TouchSprite* PopLayer::addButton(Which which, e2d::Node* normal, e2d::Node* pres
             break;
         case Which::Ok:
             ok_ = {target, fn};
+            break;
+        case Which::Extra:
+            extra_ = {target, fn};
+            handler = click_selector(PopLayer::onClick_Extra);
+            z = kExtraZ;
             break;
     }
     TouchSprite* button = TouchSprite::createWithNodes(normal, pressed, nullptr, this, handler);
@@ -257,6 +302,15 @@ TouchSprite* PopLayer::addOkBtnFrame(const char* frame, const char* pressedFrame
     return addButtonFrame(Which::Ok, frame, pressedFrame, x, y, target, fn);
 }
 
+TouchSprite* PopLayer::addExtraBtn(const char* file, float x, float y, e2d::Ref* target,
+                                   SEL_CallFunc fn) {
+    return addButtonFile(Which::Extra, file, nullptr, x, y, target, fn);
+}
+TouchSprite* PopLayer::addExtraBtnFrame(const char* frame, float x, float y, e2d::Ref* target,
+                                        SEL_CallFunc fn) {
+    return addButtonFrame(Which::Extra, frame, nullptr, x, y, target, fn);
+}
+
 void PopLayer::setNoClickFunc(e2d::Ref* target, SEL_CallFunc fn) { dismiss_ = {target, fn}; }
 
 void PopLayer::setHideClickFunc(e2d::Ref* target, SEL_CallFunc fn) { hide_ = {target, fn}; }
@@ -287,6 +341,11 @@ bool PopLayer::onClick_No(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID eventId, 
 
 bool PopLayer::onClick_Ok(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID eventId, int, bool inside) {
     return handleButton(ok_, eventId, inside);
+}
+
+bool PopLayer::onClick_Extra(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID eventId, int,
+                             bool inside) {
+    return handleButton(extra_, eventId, inside);
 }
 
 bool PopLayer::onClick_Close(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID eventId, int,

@@ -30,6 +30,7 @@ class PopLayer : public VkLayer {
     static constexpr int kYesZ = 20;
     static constexpr int kNoZ = 30;
     static constexpr int kOkZ = 40;
+    static constexpr int kExtraZ = 50;
     static constexpr int kCloseZ = 100;
     static constexpr float kDefaultWidth = 584.0f;
     static constexpr float kDefaultHeight = 413.0f;
@@ -37,6 +38,10 @@ class PopLayer : public VkLayer {
     static PopLayer* create();
     // A new scene holding one popup.
     static e2d::Scene* scene();
+    // The consent screens' look: panel "gdpr/board.webp" at its own size,
+    // close button "gdpr/bt_close.webp" at (585, 580). Everything else is the
+    // same popup (the extra button below is what those screens add).
+    static PopLayer* createConsent();
     bool init() override;
 
     void setPopSize(float width, float height);
@@ -87,6 +92,11 @@ class PopLayer : public VkLayer {
     TouchSprite* addOkBtnFrame(const char* frame, const char* pressedFrame, float x, float y,
                                e2d::Ref* target, SEL_CallFunc fn);
 
+    // A fourth button with its own callback (z 50), used by the consent look.
+    TouchSprite* addExtraBtn(const char* file, float x, float y, e2d::Ref* target, SEL_CallFunc fn);
+    TouchSprite* addExtraBtnFrame(const char* frame, float x, float y, e2d::Ref* target,
+                                  SEL_CallFunc fn);
+
     // Called when the popup leaves without having closed itself.
     void setNoClickFunc(e2d::Ref* target, SEL_CallFunc fn);
     // Called by the close button, and by the back key while it is visible.
@@ -111,7 +121,7 @@ class PopLayer : public VkLayer {
             if (target != nullptr && fn != nullptr) (target->*fn)();
         }
     };
-    enum class Which { Yes, No, Ok };
+    enum class Which { Yes, No, Ok, Extra };
 
     TouchSprite* addButton(Which which, e2d::Node* normal, e2d::Node* pressed, float x, float y,
                            e2d::Ref* target, SEL_CallFunc fn);
@@ -126,6 +136,9 @@ class PopLayer : public VkLayer {
                     bool inside);
     bool onClick_Ok(TouchSprite* sender, e2d::Touch* touch, tagCLICK_EVENT_ID eventId, int tag,
                     bool inside);
+    bool onClick_Extra(TouchSprite* sender, e2d::Touch* touch, tagCLICK_EVENT_ID eventId, int tag,
+                       bool inside);
+    bool initConsent();
     bool onClick_Close(TouchSprite* sender, e2d::Touch* touch, tagCLICK_EVENT_ID eventId, int tag,
                        bool inside);
     void dismissIfNeverClosed();
@@ -135,8 +148,9 @@ class PopLayer : public VkLayer {
     e2d::Node* panel_ = nullptr;
     TouchSprite* closeButton_ = nullptr;
     bool closing_ = false;
+    bool consentLook_ = false;
     bool dismissed_ = false;
-    Callback yes_, no_, ok_;
+    Callback yes_, no_, ok_, extra_;
     Callback dismiss_;
     Callback hide_;
     e2d::Label* label_ = nullptr;

@@ -236,6 +236,25 @@ TEST_F(PopLayerTest, PopupRemovedWithoutClosingRunsOnlyTheDismissCallback) {
     screen_->release();
 }
 
+TEST_F(PopLayerTest, ConsentLookWithItsExtraButton) {
+    uitest::addFrame("gdpr/board.webp", 640, 700);
+    uitest::addFrame("gdpr/bt_close.webp", 50, 50);
+    PopLayer* popup = PopLayer::createConsent();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getPanel()->getContentSize(), e2d::Size(640.0f, 700.0f));
+    EXPECT_EQ(popup->getCloseButton()->getPosition(), e2d::Vec2(585.0f, 580.0f));
+    EXPECT_EQ(popup->getCloseButton()->getContentSize(), e2d::Size(50.0f, 50.0f));
+    EXPECT_EQ(popup->getCloseButton()->getParent(), popup->getPanel());
+    ASSERT_NE(popup->getMessageLabel(), nullptr);
+    EXPECT_EQ(popup->getMessageLabel()->getParent(), popup->getPanel());
+
+    popup->addExtraBtnFrame("btn_ok", 320, 200, screen_, callfunc_selector(ScreenLayer::onOk));
+    screen_->addLayer(popup, true, 100);
+    tapNode(panelChild(popup, 50));
+    EXPECT_EQ(screen_->log, std::vector<std::string>{"ok"});
+    EXPECT_TRUE(popup->isClosing());
+}
+
 TEST_F(PopLayerTest, APopupWithoutOwnerDoesNotClose) {
     PopLayer* popup = PopLayer::create();
     scene_->addChild(popup);
