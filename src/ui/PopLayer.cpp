@@ -21,6 +21,8 @@ constexpr e2d::Vec2 kConsentClosePosition{585.0f, 580.0f};
 constexpr float kCloseInset = 54.0f;
 constexpr float kMessageFontSize = 28.0f;
 constexpr std::uint8_t kBackdropOpacity = 196;
+// The game's panel is dark wood; its lettering is cream, and so is the message.
+constexpr e2d::Color4B kMessageColor{246, 236, 220, 255};
 
 // The pressed image a popup makes for its buttons.
 void dressPressedCopy(e2d::Node* pressed, const e2d::Node* normal) {
@@ -124,7 +126,7 @@ bool PopLayer::init() {
         e2d::Label::createWithSystemFont("", "", kMessageFontSize, e2d::Size(),
                                          e2d::TextHAlignment::CENTER, e2d::TextVAlignment::CENTER);
     if (label_ != nullptr) {
-        label_->setTextColor(e2d::Color4B{0, 0, 0, 255});
+        label_->setTextColor(kMessageColor);
         panel_->addChild(label_, kMessageZ);
     } else {
         JLOG_WARN("ui", "popup message font cannot be loaded");

@@ -10,6 +10,7 @@
 // without having closed itself (its screen was torn down) runs only the
 // dismiss callback (`setNoClickFunc`).
 //
+// The message is cream on the dark panel (`setMessageColor` changes it).
 // Panel children by z: background picture 5, message 7, yes 20, no 30, OK 40,
 // close button 100. Reference counted like every node; main thread only.
 #pragma once
