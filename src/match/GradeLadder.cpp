@@ -1,23 +1,7 @@
 #include "match/GradeLadder.h"
 
-#include <json/json.h>
-
-#include "host/Host.h"
 #include "match/GameState.h"
 #include "match/PlayerInfo.h"
-
-namespace {
-
-// The analytics data is the styled writer's text, as the host expects it.
-std::string styledJson(const Json::Value& value) {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    Json::StyledWriter writer;
-    return writer.write(value);
-#pragma GCC diagnostic pop
-}
-
-}  // namespace
 
 int GradeLadder::getBattleInfo(int i) const {
     if (i < 0 || i > 4) return 0;
@@ -223,12 +207,7 @@ void GradeLadder::matchEnd(int gamemode) {
         default:
             return;
     }
-    Json::Value param;
-    param["key"] = "Play";
-    param["value"] = "Game";
-    Json::Value root;
-    root["params"].append(param);
-    janggi::host::Host::getInstance().sendAnalytics(event, styledJson(root));
+    m_store.sendPlayMilestone(event);
 }
 
 void GradeLadder::applyPendingChange() {

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "host/Host.h"
-#include "host/RecordingHost.h"
 #include "match/MatchTestSupport.h"
 
 namespace {
@@ -194,24 +192,20 @@ TEST(GradeLadder, PendingChangeIsAppliedByTheMenu) {
 }
 
 TEST(GradeLadder, PlayCounterSendsAnalyticsAtTheCountedMatches) {
-    janggi::host::RecordingHost host;
-    janggi::host::ScopedHost scoped(host);
     MapLadderStore store;
     PlayerDataInfo me;
     GradeLadder ladder(store, me, nullptr);
     std::vector<int> sentAt;
     for (int match = 1; match <= 25; ++match) {
-        const auto before = host.callsNamed("sendAnalytics").size();
+        const auto before = store.milestones.size();
         ladder.matchEnd(match % 2 == 0 ? MODE_ONLINE : MODE_COMPUTER);
-        if (host.callsNamed("sendAnalytics").size() > before) sentAt.push_back(match);
+        if (store.milestones.size() > before) sentAt.push_back(match);
     }
     ladder.matchEnd(MODE_TWO_PLAYERS);
     EXPECT_EQ(store.playCount, 25);  // two-player matches are not counted
     EXPECT_EQ(sentAt, (std::vector<int>{1, 3, 5, 10, 20}));
-    const auto calls = host.callsNamed("sendAnalytics");
-    ASSERT_FALSE(calls.empty());
-    EXPECT_NE(calls.front().find("Play1"), std::string::npos);
-    EXPECT_NE(calls.front().find("\"key\" : \"Play\""), std::string::npos);
+    EXPECT_EQ(store.milestones,
+              (std::vector<std::string>{"Play1", "Play3", "Play5", "Play10", "Play20"}));
     EXPECT_EQ(store.syncs, 26);
 }
 

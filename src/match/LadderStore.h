@@ -1,8 +1,8 @@
 // What the grade ladder and the match bookkeeping need from the application's
 // save data: the grouped integer app values, the saved grade and totals, the
-// play counter of the settings store, saving and the cloud copy. The
-// application manager implements it over its save data; tests use a map.
-// Main thread.
+// play counter of the settings store with its analytics milestones, saving and
+// the cloud copy. The application manager implements it over its save data and
+// the host; tests use a map. Main thread.
 #pragma once
 
 class LadderStore {
@@ -18,6 +18,9 @@ class LadderStore {
     // The play counter of the settings store ("gmplcnt").
     virtual int getGamePlayCnt() const = 0;
     virtual void setGamePlayCnt(int count) = 0;
+    // The play counter reached a milestone: sends the analytics event of that
+    // name ("Play1", "Play3", "Play5", "Play10", "Play20").
+    virtual void sendPlayMilestone(const char* event) = 0;
     // Writes the save data files.
     virtual void save() = 0;
     // Hands the save data to the cloud copy.

@@ -140,6 +140,7 @@ class MapLadderStore : public LadderStore {
     int savedWins = -1;
     int savedLosses = -1;
     int playCount = 0;
+    std::vector<std::string> milestones;
     int saves = 0;
     int syncs = 0;
 
@@ -154,6 +155,7 @@ class MapLadderStore : public LadderStore {
     void setDraw(int) override {}
     int getGamePlayCnt() const override { return playCount; }
     void setGamePlayCnt(int count) override { playCount = count; }
+    void sendPlayMilestone(const char* event) override { milestones.emplace_back(event); }
     void save() override { ++saves; }
     void syncSavedGameData() override { ++syncs; }
 };

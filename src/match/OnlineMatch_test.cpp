@@ -3,7 +3,6 @@
 // device keeps its own engine position (the engine is one global state per
 // process, so the harness swaps it in and out around each device's work).
 #include <gtest/gtest.h>
-#include <json/json.h>
 
 #include <cstring>
 #include <deque>
@@ -74,7 +73,7 @@ class MatchLog {
 struct Message {
     enum Kind { Bytes, Text, OppOut, Disconnected } kind;
     std::vector<std::uint8_t> bytes;
-    std::string text;
+    PeerMessage text;
 };
 
 struct Device;
@@ -87,7 +86,8 @@ class PipeLink : public MatchLink {
     std::vector<std::string> sentCommands;
 
     void sendMultiByte(const std::uint8_t* bytes, std::size_t length) override;
-    void sendGameCommand(const std::string& json) override;
+    void sendPeerMessage(const PeerMessage& message) override;
+    void leaveMatch() override;
 };
 
 struct Device {
@@ -124,7 +124,7 @@ struct Device {
                     EXPECT_TRUE(solver->onReceivedPacket(m.bytes.data(), m.bytes.size()));
                     break;
                 case Message::Text:
-                    solver->onTextMessage(m.text);
+                    solver->onPeerMessage(m.text);
                     break;
                 case Message::OppOut:
                     solver->onOpponentLeft();
@@ -157,17 +157,15 @@ void PipeLink::sendMultiByte(const std::uint8_t* bytes, std::size_t length) {
     peer->inbox.push_back({Message::Bytes, {bytes, bytes + length}, {}});
 }
 
-void PipeLink::sendGameCommand(const std::string& json) {
-    sentCommands.push_back(json);
-    Json::Value cmd;
-    Json::Reader reader;
-    ASSERT_TRUE(reader.parse(json, cmd));
-    if (cmd["cmd"] == "sndmsg") {
-        peer->inbox.push_back({Message::Text, {}, cmd["rmsg"].asString()});
-    } else if (cmd["cmd"] == "leavematch") {
-        peer->inbox.push_back({Message::OppOut, {}, {}});
-        self->inbox.push_back({Message::Disconnected, {}, {}});
-    }
+void PipeLink::sendPeerMessage(const PeerMessage& message) {
+    sentCommands.push_back("sndmsg " + message.cmd);
+    peer->inbox.push_back({Message::Text, {}, message});
+}
+
+void PipeLink::leaveMatch() {
+    sentCommands.push_back("leavematch");
+    peer->inbox.push_back({Message::OppOut, {}, {}});
+    self->inbox.push_back({Message::Disconnected, {}, {}});
 }
 
 class OnlineMatch : public ::testing::Test {
@@ -600,18 +598,16 @@ TEST(OnlineColours, EqualRoomRolesLeaveTheMatch) {
     EXPECT_NE(d.link.sentCommands.front().find("leavematch"), std::string::npos);
 }
 
-TEST_F(OnlineMatch, HostileTextMessagesFromThePeerAreIgnored) {
+TEST_F(OnlineMatch, UnknownTextMessagesFromThePeerAreIgnored) {
     ASSERT_TRUE(bothPlaying(20.0f));
-    const std::string texts[] = {
-        std::string(5000, '[') + std::string(5000, ']'),
-        "/* \" */" + std::string(5000, '['),
-        "{\"cmd\":",
-        "[\"mg_gvup\"]",
-        "{\"cmd\":7}",
-    };
-    for (const std::string& text : texts) {
-        a.with([&] { a.s().onTextMessage(text); });
-        EXPECT_EQ(a.s().state(), GST_PLAY) << text.substr(0, 20);
+    const int level = a.s().player2().level;
+    const char* commands[] = {"", "mg_gvup ", "MG_GVUP", "sendsavedata", "leavematch"};
+    for (const char* cmd : commands) {
+        PeerMessage message;
+        message.cmd = cmd;
+        a.with([&] { a.s().onPeerMessage(message); });
+        EXPECT_EQ(a.s().state(), GST_PLAY) << cmd;
+        EXPECT_EQ(a.s().player2().level, level) << cmd << ": a record without values";
     }
 }
 

@@ -9,25 +9,12 @@
 // [SECTION] Online: sending and receiving
 #include "match/StageSolver.h"
 
-#include <json/json.h>
-
 #include <chrono>
 #include <cmath>
 #include <memory>
 
 #include "engine/Engine.h"
-#include "util/JsonText.h"
 #include "util/Log.h"
-
-namespace {
-
-std::string compactJson(const Json::Value& value) {
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    return Json::writeString(builder, value);
-}
-
-}  // namespace
 
 // [SECTION] Construction and state machine
 
@@ -759,9 +746,7 @@ void StageSolver::stopGame() {
 
 void StageSolver::leaveMatch() {
     if (m_services.link == nullptr) return;
-    Json::Value cmd;
-    cmd["cmd"] = "leavematch";
-    m_services.link->sendGameCommand(compactJson(cmd));
+    m_services.link->leaveMatch();
 }
 
 void StageSolver::multiPauseGame() {
@@ -859,12 +844,9 @@ void StageSolver::sendPacket(int code, const std::int32_t* payload, int count) {
 
 void StageSolver::sendTextMessage(const std::string& cmd) {
     if (m_services.link == nullptr) return;
-    Json::Value message;
-    message["cmd"] = cmd;
-    Json::Value envelope;
-    envelope["cmd"] = "sndmsg";
-    envelope["rmsg"] = compactJson(message);
-    m_services.link->sendGameCommand(compactJson(envelope));
+    PeerMessage message;
+    message.cmd = cmd;
+    m_services.link->sendPeerMessage(message);
 }
 
 void StageSolver::sendBaseInfo(int team) {
@@ -891,17 +873,13 @@ void StageSolver::multiPauseGameOppout() { sendPacket(PKT_OPP_OUT); }
 
 void StageSolver::sendMyWinLose() {
     if (m_services.link == nullptr) return;
-    Json::Value message;
-    message["cmd"] = "sendsavedata";
-    message["lv"] = m_myData.level;
-    message["win"] = m_myData.wins;
-    message["lose"] = m_myData.losses;
-    message["ver"] = 1;
-    message["country"] = m_myData.country;
-    Json::Value envelope;
-    envelope["cmd"] = "sndmsg";
-    envelope["rmsg"] = compactJson(message);
-    m_services.link->sendGameCommand(compactJson(envelope));
+    PeerMessage message;
+    message.cmd = "sendsavedata";
+    message.level = m_myData.level;
+    message.wins = m_myData.wins;
+    message.losses = m_myData.losses;
+    message.country = m_myData.country;
+    m_services.link->sendPeerMessage(message);
 }
 
 bool StageSolver::isPeerMoveLegal(int fromRow, int fromCol, int toRow, int toCol) const {
@@ -1020,14 +998,8 @@ void StageSolver::onPacket(const MatchPacket& packet) {
     }
 }
 
-void StageSolver::onTextMessage(const std::string& text) {
-    // The peer's text is untrusted: the guarded parser refuses deep nesting,
-    // which would otherwise abort inside the JSON reader.
-    Json::Value message;
-    if (!parseJsonText(text, &message) || !message.isObject()) return;
-    const Json::Value& cmdValue = message["cmd"];
-    if (!cmdValue.isString()) return;
-    const std::string cmd = cmdValue.asString();
+void StageSolver::onPeerMessage(const PeerMessage& message) {
+    const std::string& cmd = message.cmd;
     if (cmd == "mg_gvup") {
         if (m_state > kLastPlayingState) return;
         m_iWon = true;
@@ -1037,8 +1009,8 @@ void StageSolver::onTextMessage(const std::string& text) {
         m_screen.showResultMessage("common/result_txt_rematch.webp");
         setOppRetry(true);
     } else if (cmd == "sendsavedata") {
-        if (message["lv"].isInt()) m_player2.level = message["lv"].asInt();
-        if (message["win"].isInt()) m_player2.wins = message["win"].asInt();
-        if (message["lose"].isInt()) m_player2.losses = message["lose"].asInt();
+        if (message.level) m_player2.level = *message.level;
+        if (message.wins) m_player2.wins = *message.wins;
+        if (message.losses) m_player2.losses = *message.losses;
     }
 }

@@ -145,8 +145,8 @@ class StageSolver {
     // of ours. The body-only form is what the session's hex envelope carries.
     bool onReceivedPacket(const std::uint8_t* bytes, std::size_t length);
     void onPacket(const MatchPacket& packet);
-    // A received text message (JSON): give-up, rematch, the opponent's record.
-    void onTextMessage(const std::string& text);
+    // A received text message: give-up, rematch, the opponent's record.
+    void onPeerMessage(const PeerMessage& message);
     static void mirror(int& row, int& col) {
         row = 9 - row;
         col = 8 - col;

@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 
+#include "match/MatchPacket.h"
+#include "match/StageSolver.h"
 #include "online/GameServices.h"
 #include "online/PhotonManager.h"
 #include "online/SessionMessages.h"
@@ -18,13 +21,30 @@ void OnlineMatchLink::sendMultiByte(const std::uint8_t* bytes, std::size_t lengt
     m_sessions.sendData(bytes, static_cast<std::int16_t>(length));
 }
 
-void OnlineMatchLink::sendGameCommand(const std::string& json) {
-    Json::Value command;
-    if (!parseJsonText(json, &command) || !command.isObject()) {
-        JLOG_WARN("online", "game command is not a JSON object; not sent");
-        return;
+void OnlineMatchLink::sendPeerMessage(const PeerMessage& message) {
+    m_services.vkPlayGameMessage(peerMessageCommand(message));
+}
+
+void OnlineMatchLink::leaveMatch() { m_services.vkPlayGameMessage(leaveMatchCommand()); }
+
+bool OnlineMatchLink::deliver(std::string_view received, StageSolver& solver) {
+    PeerMessage message;
+    std::string packetHex;
+    if (!parsePeerMessage(received, &message, &packetHex)) {
+        JLOG_WARN("online", "the opponent's message is not one of ours; dropped");
+        return false;
     }
-    m_services.vkPlayGameMessage(command);
+    if (message.cmd != "mg_byte") {
+        solver.onPeerMessage(message);
+        return true;
+    }
+    const auto packet = decodeMatchPacketHex(packetHex);
+    if (!packet) {
+        JLOG_WARN("online", "the opponent's packet is damaged; dropped");
+        return false;
+    }
+    solver.onPacket(*packet);
+    return true;
 }
 
 }  // namespace janggi::online

@@ -88,9 +88,13 @@ TEST_F(CommandFunctionTest, SndMsgSendsTheTextBytesToTheRoom) {
     ASSERT_TRUE(eventually([&] { return other.messages().size() == 4; }));
     EXPECT_NE(other.messages().back().find("\"0000006400000002\""), std::string::npos)
         << other.messages().back();
-    link.sendGameCommand("not a command");
+    PeerMessage rematch;
+    rematch.cmd = "mg_rty";
+    link.sendPeerMessage(rematch);
+    ASSERT_TRUE(eventually([&] { return other.messages().size() == 5; }));
+    EXPECT_NE(other.messages().back().find("mg_rty"), std::string::npos) << other.messages().back();
     EXPECT_EQ(side->manager->getState(), 3);
-    link.sendGameCommand(R"({"cmd":"leavematch"})");
+    link.leaveMatch();
     ASSERT_TRUE(eventually([&] { return other.hasReport("oppout"); }));
 }
 

@@ -84,4 +84,46 @@ std::string gradeFilter(int grade, int failedJoins) {
     return text;
 }
 
+Json::Value peerMessageCommand(const PeerMessage& message) {
+    Json::Value text(Json::objectValue);
+    text["cmd"] = message.cmd;
+    if (message.cmd == "sendsavedata") {
+        text["lv"] = message.level.value_or(0);
+        text["win"] = message.wins.value_or(0);
+        text["lose"] = message.losses.value_or(0);
+        text["ver"] = 1;
+        text["country"] = message.country;
+    }
+    Json::Value command(Json::objectValue);
+    command["cmd"] = "sndmsg";
+    command["rmsg"] = styledJson(text);
+    return command;
+}
+
+Json::Value leaveMatchCommand() {
+    Json::Value command(Json::objectValue);
+    command["cmd"] = "leavematch";
+    return command;
+}
+
+bool parsePeerMessage(std::string_view text, PeerMessage* out, std::string* packetHex) {
+    Json::Value message;
+    if (!parseJsonText(text, &message) || !message.isObject()) return false;
+    PeerMessage read;
+    if (!readString(message, "cmd", &read.cmd) || !message.isMember("cmd")) return false;
+    // A member of the wrong type is left out rather than refusing the message.
+    int value = 0;
+    if (message.isMember("lv") && readInt32(message, "lv", &value)) read.level = value;
+    if (message.isMember("win") && readInt32(message, "win", &value)) read.wins = value;
+    if (message.isMember("lose") && readInt32(message, "lose", &value)) read.losses = value;
+    std::string country;
+    if (readString(message, "country", &country)) read.country = country;
+    if (packetHex != nullptr) {
+        std::string hex;
+        *packetHex = readString(message, "rmsg", &hex) ? hex : std::string();
+    }
+    *out = std::move(read);
+    return true;
+}
+
 }  // namespace janggi::online

@@ -2,12 +2,15 @@
 // requests it builds, as pure functions: the "onmessage" envelope of a received
 // event (a binary match packet becomes an "mg_byte" message with its bytes in
 // hexadecimal), the "onsetdata" envelope of a session report, the reports
-// themselves, the "sendmydata" identity message and the lobby filters of a
-// widening grade search. Every text is written in jsoncpp's styled layout.
+// themselves, the "sendmydata" identity message, the lobby filters of a
+// widening grade search, and the match controller's text messages to the
+// opponent ("sndmsg") and its leaving ("leavematch"). Every text is written in
+// jsoncpp's styled layout.
 //
 // Plain functions; any thread.
 #pragma once
 
+#include "match/MatchLink.h"
 #include "util/JsonText.h"
 
 #include <cstddef>
@@ -47,5 +50,18 @@ std::string myDataMessage(const std::string& myName, const std::string& myId);
 // room: the exact grade first, then a band widening by one grade per failure,
 // kept within 0..17 (near grade 0 the upper bound grows by two per failure).
 std::string gradeFilter(int grade, int failedJoins);
+
+// The command that sends a text message to the opponent:
+// {"cmd":"sndmsg","rmsg": the message's text}. Only a record message carries
+// the grade, totals, country and the message version ("ver":1).
+Json::Value peerMessageCommand(const PeerMessage& message);
+// The command that leaves the match's room: {"cmd":"leavematch"}.
+Json::Value leaveMatchCommand();
+// Reads the opponent's text message into *out, and its text "rmsg" (the hex
+// bytes of an "mg_byte" packet) into *packetHex when given; false when the
+// text is not a JSON object with a text "cmd" (hostile or damaged texts
+// included).
+[[nodiscard]] bool parsePeerMessage(std::string_view text, PeerMessage* out,
+                                    std::string* packetHex = nullptr);
 
 }  // namespace janggi::online

@@ -116,16 +116,61 @@ TEST(SessionReports, CarryTheirCodeInsideAnOnSetDataEnvelope) {
     EXPECT_EQ(styledJson(mine), myDataMessage("user1766484000", "5e0c7a42")) << "styled layout";
 }
 
-TEST(ParseJson, RefusesBrokenDeepAndTrailingText) {
-    Json::Value value;
-    EXPECT_FALSE(parseJsonText("not json", &value));
-    EXPECT_FALSE(parseJsonText("{\"a\":1} x", &value));
-    EXPECT_FALSE(parseJsonText(std::string(100, '['), &value));
-    // A comment must not hide a nesting deep enough to overflow the reader.
-    EXPECT_FALSE(parseJsonText("/* \" */" + std::string(5000, '['), &value));
-    EXPECT_FALSE(parseJsonText("// \"\n" + std::string(5000, '['), &value));
-    EXPECT_TRUE(parseJsonText("{\"a\":[1,2]}", &value));
-    EXPECT_EQ(value["a"][1].asInt(), 2);
+// The match controller's messages to the opponent, as the other device reads
+// them back.
+TEST(PeerMessages, CommandsCarryTextsThePeerReadsBack) {
+    PeerMessage record;
+    record.cmd = "sendsavedata";
+    record.level = 12;
+    record.wins = 30;
+    record.losses = 4;
+    record.country = "KR";
+    const Json::Value command = peerMessageCommand(record);
+    EXPECT_EQ(command["cmd"].asString(), "sndmsg");
+    const Json::Value text = parsed(command["rmsg"].asString());
+    EXPECT_EQ(text["ver"].asInt(), 1);
+    PeerMessage back;
+    ASSERT_TRUE(parsePeerMessage(command["rmsg"].asString(), &back));
+    EXPECT_EQ(back.cmd, "sendsavedata");
+    EXPECT_EQ(back.level, 12);
+    EXPECT_EQ(back.wins, 30);
+    EXPECT_EQ(back.losses, 4);
+    EXPECT_EQ(back.country, "KR");
+
+    PeerMessage giveUp;
+    giveUp.cmd = "mg_gvup";
+    EXPECT_EQ(parsed(peerMessageCommand(giveUp)["rmsg"].asString()),
+              parsed(R"({"cmd":"mg_gvup"})"));
+    EXPECT_EQ(leaveMatchCommand(), parsed(R"({"cmd":"leavematch"})"));
+}
+
+// The opponent's texts are untrusted: nothing in them can abort the reader,
+// and values of the wrong type are left out.
+TEST(PeerMessages, HostileTextsAreRefusedOrReadSafely) {
+    const std::string refused[] = {
+        std::string(5000, '[') + std::string(5000, ']'),
+        "/* \" */" + std::string(5000, '['),
+        "// \"\n" + std::string(5000, '['),
+        "{\"cmd\":",
+        "[\"mg_gvup\"]",
+        "{\"cmd\":7}",
+        "{\"lv\":3}",
+        "{\"cmd\":\"mg_gvup\"} x",
+    };
+    for (const std::string& text : refused) {
+        PeerMessage message;
+        EXPECT_FALSE(parsePeerMessage(text, &message)) << text.substr(0, 20);
+    }
+    PeerMessage message;
+    ASSERT_TRUE(parsePeerMessage(
+        R"({"cmd":"sendsavedata","lv":"12","win":3.5,"lose":5000000000,"country":7})", &message));
+    EXPECT_FALSE(message.level);
+    EXPECT_FALSE(message.wins);
+    EXPECT_FALSE(message.losses);
+    EXPECT_EQ(message.country, "");
+    std::string hex;
+    ASSERT_TRUE(parsePeerMessage(R"({"cmd":"mg_byte","rmsg":"0000006400000002"})", &message, &hex));
+    EXPECT_EQ(hex, "0000006400000002");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <string>
 
+#include "host/Host.h"
 #include "shell/AppManagerCore.h"
+#include "util/JsonText.h"
 #include "util/Log.h"
 
 // The grade ladder over the real save data: app values, grade and totals live
@@ -59,6 +61,17 @@ int AppManagerCore::SaveDataLadder::getGamePlayCnt() const {
 
 void AppManagerCore::SaveDataLadder::setGamePlayCnt(int count) {
     AppManagerCore::setGamePlayCnt(count);
+}
+
+// The analytics data is the styled text the host expects:
+// {"params":[{"key":"Play","value":"Game"}]}.
+void AppManagerCore::SaveDataLadder::sendPlayMilestone(const char* event) {
+    Json::Value param;
+    param["key"] = "Play";
+    param["value"] = "Game";
+    Json::Value root;
+    root["params"].append(param);
+    janggi::host::Host::getInstance().sendAnalytics(event, styledJson(root));
 }
 
 void AppManagerCore::SaveDataLadder::save() { m_app.saveSaveData(); }

@@ -245,6 +245,7 @@ class AppManagerCore {
         void setDraw(int draws) override;
         int getGamePlayCnt() const override;
         void setGamePlayCnt(int count) override;
+        void sendPlayMilestone(const char* event) override;
         void save() override;
         void syncSavedGameData() override;
         void reportAchievement(const char* name, int subvalue) override;
