@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "persistence/RecordText.h"
 #include "persistence/SaveData.h"
 #include "persistence/StageBlock.h"
 #include "util/JsonText.h"
@@ -270,8 +271,10 @@ bool readCandidate(const Json::Value& root, Candidate* c, Unread* unread) {
 
 SaveData::Load SaveData::setfromJsonString(std::string_view text) {
     Json::Value root;
-    if (!parseJsonText(text, &root)) {
-        JLOG_WARN(kTag, "save text of %zu bytes is not JSON; kept the current save", text.size());
+    std::size_t ignored = 0;
+    if (!parseRecordText(text, &root, &ignored)) {
+        JLOG_WARN(kTag, "save text of %zu bytes is not a JSON object; kept the current save",
+                  text.size());
         return Load::Rejected;
     }
     Candidate c;
@@ -282,6 +285,7 @@ SaveData::Load SaveData::setfromJsonString(std::string_view text) {
     }
     if (c.saveIdx <= getSaveIdx()) return Load::NotNewer;  // ignored silently
     unread.log();
+    if (ignored > 0) JLOG_WARN(kTag, "save text: %zu bytes after the record were ignored", ignored);
 
     setSaveName(c.name);
     setSaveSvrNameOn(c.nameOn);

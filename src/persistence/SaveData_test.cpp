@@ -267,7 +267,6 @@ TEST(SaveData, TextsThatAreNotSaveRecordsLeaveTheRecordAsItWas) {
         {"counter is fractional", replaced(good, "\"m_saveIdx\" : 41", "\"m_saveIdx\" : 41.5")},
         {"deep nesting",
          "{\"m_saveIdx\":5,\"x\":" + std::string(5000, '[') + std::string(5000, ']') + "}"},
-        {"trailing garbage", good + "}"},
     };
     for (const Case& c : cases) {
         Baseline base;
@@ -275,6 +274,17 @@ TEST(SaveData, TextsThatAreNotSaveRecordsLeaveTheRecordAsItWas) {
         EXPECT_EQ(base.save.setfromJsonString(c.text), SaveData::Load::Rejected) << c.why;
         EXPECT_EQ(base.save.toJsonStr(), before) << c.why;
         EXPECT_EQ(base.stages, 2) << c.why << ": stage count changed";
+    }
+}
+
+// Bytes after the record, as a padded or twice-written file holds them, do
+// not cost the record.
+TEST(SaveData, BytesAfterTheRecordAreIgnored) {
+    const std::string good = validText();
+    for (const std::string& tail : {std::string("}"), std::string("\0\0\0", 3), good}) {
+        SaveData save;
+        ASSERT_EQ(save.setfromJsonString(good + tail), SaveData::Load::Applied);
+        EXPECT_EQ(save.toJsonStr(), good);
     }
 }
 

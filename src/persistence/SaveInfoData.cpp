@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "persistence/RecordText.h"
 #include "util/JsonText.h"
 #include "util/Log.h"
 
@@ -90,7 +91,8 @@ std::string SaveInfoData::toJsonStr() const {
 
 bool SaveInfoData::setfromJsonString(std::string_view text) {
     Json::Value root;
-    if (!parseJsonText(text, &root) || !root.isObject()) {
+    std::size_t ignored = 0;
+    if (!parseRecordText(text, &root, &ignored)) {
         JLOG_WARN("save", "slot directory text is not a JSON object; kept the current one");
         return false;
     }
@@ -147,6 +149,9 @@ bool SaveInfoData::setfromJsonString(std::string_view text) {
         }
         if (!readString(*e, "uname", &s.name)) ++unread;
         slots.push_back(std::move(s));
+    }
+    if (ignored > 0) {
+        JLOG_WARN("save", "slot directory text: %zu bytes after the record were ignored", ignored);
     }
     if (unread > 0) {
         JLOG_WARN("save", "slot directory text: %d member(s) of the wrong type took their defaults",

@@ -56,7 +56,7 @@ TEST(SaveInfoData, ValuesAreReadAsWholeNumbers) {
 }
 
 TEST(SaveInfoData, TextsThatAreNotObjectsChangeNothing) {
-    for (const char* text : {"", "not json", "[]", "7", R"({"saveidcnt":1} x)"}) {
+    for (const char* text : {"", "not json", "[]", "7", R"(x {"saveidcnt":1})"}) {
         SaveInfoData info;
         info.setAppDataInt(0, 0, 1);
         info.setUserIndexName(0, "keep");
@@ -83,6 +83,7 @@ TEST(SaveInfoData, ADamagedMemberTakesItsDefaultAndTheRestApplies) {
          4.0f, "local"},
         {R"({"appdatalist":[{"maincode":0,"subcode":0,"value":2}],"saveidnamelist":[3,{"uid":"0","uname":"x"}]})",
          2.0f, "keep"},
+        {R"({"appdatalist":[{"maincode":0,"subcode":0,"value":3}]} and more)", 3.0f, "keep"},
     };
     for (const Case& c : cases) {
         SaveInfoData info;
