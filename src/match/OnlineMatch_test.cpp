@@ -411,25 +411,58 @@ TEST_F(OnlineMatch, APeerClockIsTakenOnlyNearThisSidesOwn) {
 
 TEST_F(OnlineMatch, TheHourNoticeHidesItselfUnlessAnotherNoticeReplacesIt) {
     ASSERT_TRUE(bothPlaying(20.0f));
-    // The peer's score decision puts the clock at the hour on both devices.
-    const auto hour = encodeMatchPacket(PKT_TIME_OVER_SCORE);
-    for (Device* d : {&a, &b}) {
-        d->with([&] { d->s().onReceivedPacket(hour.data(), hour.size()); });
-    }
-    tick();
-    for (Device* d : {&a, &b}) {
-        EXPECT_TRUE(d->s().hourReached());
-        EXPECT_EQ(d->screen.lastEffect, 7);
-    }
-    // On B the notice goes by itself; on A the opponent pauses half a second
-    // in, and that notice must outlast the hour's.
-    run(0.5f);
+    // A thinks 20 s over its first move, so that the hour falls inside a turn;
+    // then both sit out the hour.
+    run(20.0f);
+    play(a, 6, 0, 5, 0);
     const auto pause = encodeMatchPacket(PKT_PAUSE);
-    a.with([&] { a.s().onReceivedPacket(pause.data(), pause.size()); });
+    // Frames (per device) at which the hour was reached.
+    int aAt = -1, bAt = -1;
+    const int frames = static_cast<int>(4000.0f / kFrame);
+    for (int i = 0; i < frames && (aAt < 0 || bAt < 0 || i <= aAt + 90 || i <= bAt + 66); ++i) {
+        tick();
+        if (aAt < 0 && a.s().hourReached()) {
+            aAt = i;
+            EXPECT_EQ(a.screen.lastEffect, 7);
+        }
+        if (bAt < 0 && b.s().hourReached()) {
+            bAt = i;
+            EXPECT_EQ(b.screen.lastEffect, 7);
+        }
+        // On B the notice goes by itself within 1.1 s; on A the opponent
+        // pauses half a second in, and that notice must outlast the hour's.
+        if (bAt >= 0 && i == bAt + 66) {
+            EXPECT_FALSE(b.screen.effectVisible);
+        }
+        if (aAt >= 0 && i == aAt + 30) {
+            a.with([&] { a.s().onReceivedPacket(pause.data(), pause.size()); });
+        }
+        if (aAt >= 0 && i == aAt + 90) {
+            EXPECT_TRUE(a.screen.effectVisible);
+            EXPECT_EQ(a.screen.lastEffect, 13);
+        }
+    }
+    ASSERT_GE(aAt, 0);
+    ASSERT_GE(bAt, 0);
+}
+
+// Packets 400 and 410 say that the peer's clock holds the hour; far from it
+// on this side's clock they are refused, so they cannot start the hour's rule.
+TEST_F(OnlineMatch, HourPacketsFarFromTheHourAreRefused) {
+    ASSERT_TRUE(bothPlaying(20.0f));
+    run(30.0f);
+    MatchLog log;
+    for (const int code : {PKT_TIME_OVER_SCORE, PKT_LAST_CHANCE}) {
+        const auto bytes = encodeMatchPacket(code);
+        a.with([&] { EXPECT_TRUE(a.s().onReceivedPacket(bytes.data(), bytes.size())); });
+    }
     run(1.0f);
-    EXPECT_FALSE(b.screen.effectVisible);
-    EXPECT_TRUE(a.screen.effectVisible);
-    EXPECT_EQ(a.screen.lastEffect, 13);
+    EXPECT_FALSE(a.s().hourReached());
+    EXPECT_FALSE(a.s().oppTimeOverScore());
+    EXPECT_LT(a.s().gameClock(), 100.0f);
+    EXPECT_FALSE(a.screen.called("effect 7"));
+    EXPECT_TRUE(log.has("refusing the peer's score decision"));
+    EXPECT_TRUE(log.has("refusing the peer's last chance"));
 }
 
 TEST_F(OnlineMatch, OpponentPauseReachingSixtySecondsAndRematch) {

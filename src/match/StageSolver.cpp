@@ -921,6 +921,15 @@ void StageSolver::takePeerClock(std::int32_t theirMs) {
     }
 }
 
+bool StageSolver::peerAtTheHour(const char* what) const {
+    // A peer sends these only once its own clock holds the hour, and its clock
+    // keeps within the same tolerance of ours as the clocks its moves carry.
+    if (m_hourReached || m_gameClock >= kHourSeconds - kPeerClockToleranceSeconds) return true;
+    JLOG_WARN("match", "refusing the peer's %s: this side's game clock reads %d ms", what,
+              static_cast<int>(m_gameClock * 1000.0f));
+    return false;
+}
+
 bool StageSolver::onReceivedPacket(const std::uint8_t* bytes, std::size_t length) {
     const auto packet = decodeMatchPacket(bytes, length);
     if (!packet) return false;
@@ -971,10 +980,12 @@ void StageSolver::onPacket(const MatchPacket& packet) {
             if (p[0] == m_player1.team) leaveMatch();
             break;
         case PKT_TIME_OVER_SCORE:
+            if (!peerAtTheHour("score decision")) break;
             m_oppTimeOverScore = true;
             m_gameClock = kHourSeconds;
             break;
         case PKT_LAST_CHANCE:
+            if (!peerAtTheHour("last chance")) break;
             m_hourReached = true;
             m_gameClock = kHourSeconds;
             break;

@@ -200,6 +200,9 @@ class StageSolver {
     void refusePeerMove(const char* what);
     // The game clock a peer's turn carries, taken only when it is plausible.
     void takePeerClock(std::int32_t theirMs);
+    // Whether the peer's word that its clock reached the hour (packets 400 and
+    // 410) fits this side's clock; a refusal is logged.
+    bool peerAtTheHour(const char* what) const;
     void sendPacket(int code, const std::int32_t* payload = nullptr, int count = 0);
     void sendTextMessage(const std::string& cmd);
     void finishTurnState() const;
