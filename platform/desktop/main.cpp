@@ -24,6 +24,7 @@
 #include "LocalFiles.h"
 #include "ProgramOptions.h"
 #include "SdlGLView.h"
+#include "TextureCache.h"
 #include "host/Host.h"
 #include "online/EmbeddedServer.h"
 #include "online/OnlineConfig.h"
@@ -120,9 +121,12 @@ class GameTarget final : public janggi::desktop::ScriptTarget {
     std::string m_shots;
 };
 
-// Lets the network answer before a fixed-step frame goes on, so that a script
-// sees the same game however fast the machine draws.
-void waitForNetwork() {
+// Lets the background work (texture loads, web requests) finish before a
+// fixed-step frame goes on, so that a script sees the same game however fast
+// the machine draws.
+void waitForBackgroundWork() {
+    e2d::TextureCache& textures = e2d::TextureCache::getInstance();
+    if (textures.pendingAsyncCount() > 0) textures.waitForLoader();
     e2d::network::HttpClient* http = e2d::network::HttpClient::peekInstance();
     if (http == nullptr) return;
     const auto deadline = std::chrono::steady_clock::now() + kNetworkWait;
@@ -264,7 +268,7 @@ int main(int argc, char** argv) {
             }
             double dt = kFrameSeconds;
             if (options.fixedStep) {
-                waitForNetwork();
+                waitForBackgroundWork();
             } else {
                 const auto now = std::chrono::steady_clock::now();
                 dt = std::chrono::duration<double>(now - last).count();

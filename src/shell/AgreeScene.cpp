@@ -1,27 +1,78 @@
 #include "shell/AgreeScene.h"
 
-#include "Actions.h"
 #include "Director.h"
-#include "EventDispatcher.h"
-#include "EventListener.h"
 #include "Label.h"
 #include "Sprite.h"
-#include "Transition.h"
 #include "host/Host.h"
 #include "shell/AppManager.h"
 
 namespace {
 
-// Layout in design pixels (origin bottom left).
+// Layout (design pixels, origin bottom left) and texts. The scene is shown
+// to Korean players only, so its texts are Korean.
 constexpr e2d::Vec2 kPanel{360.0f, 640.0f};
-constexpr e2d::Vec2 kTitle{360.0f, 900.0f};
-constexpr e2d::Vec2 kBoxes[2] = {{140.0f, 700.0f}, {140.0f, 560.0f}};
-constexpr float kBoxSize = 64.0f;
+constexpr e2d::Vec2 kTitle{360.0f, 910.0f};
+constexpr e2d::Vec2 kIntro{360.0f, 810.0f};
+constexpr e2d::Vec2 kRows[2] = {{360.0f, 680.0f}, {360.0f, 540.0f}};
+constexpr e2d::Vec2 kHint{360.0f, 380.0f};
+constexpr e2d::Size kRowSize{560.0f, 104.0f};
+constexpr float kBoxSize = 60.0f;
+constexpr float kBoxInset = 24.0f;
+constexpr int kRowTags[2] = {1, 2};
+constexpr e2d::Color4B kInk{70, 40, 20, 255};
+constexpr e2d::Color4B kBackground{40, 26, 16, 255};
+constexpr e2d::Color4B kRowFill{250, 238, 214, 255};
+constexpr e2d::Color4B kRowPressed{236, 214, 176, 255};
+constexpr e2d::Color4B kBoxEdge{120, 80, 40, 255};
+constexpr e2d::Color4B kMarkFill{196, 40, 30, 255};
+constexpr const char* kTitleText = "이용약관 동의";
+constexpr const char* kIntroText = "게임을 시작하려면 아래 두 항목에|모두 동의해 주세요.";
+constexpr const char* kRowTexts[2] = {"서비스 이용약관 동의 (필수)",
+                                      "개인정보 수집 및 이용 동의 (필수)"};
+constexpr const char* kHintText = "두 항목을 모두 선택하면 게임이 시작됩니다.";
 constexpr float kBothCheckedDelay = 0.5f;
 constexpr float kFadeSeconds = 0.5f;
+constexpr const char* kDoneKey = "agreeDone";
 
-const char* const kBoxTexts[2] = {"서비스 이용약관에 동의합니다",
-                                  "개인정보 수집 및 이용에 동의합니다"};
+std::string lines(const char* text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c == '|') c = '\n';
+    }
+    return out;
+}
+
+e2d::Label* label(const std::string& text, float size) {
+    e2d::Label* l = e2d::Label::createWithSystemFont(text, "", size);
+    if (l != nullptr) l->setTextColor(kInk);
+    return l;
+}
+
+// One row: a filled plate with a check box at its left and the text after it.
+e2d::Node* rowImage(const char* text, const e2d::Color4B& fill, e2d::Node** mark) {
+    e2d::LayerColor* plate = e2d::LayerColor::create(fill, kRowSize.width, kRowSize.height);
+    const float boxY = (kRowSize.height - kBoxSize) / 2.0f;
+    e2d::LayerColor* edge = e2d::LayerColor::create(kBoxEdge, kBoxSize, kBoxSize);
+    edge->setPosition(kBoxInset, boxY);
+    plate->addChild(edge);
+    e2d::LayerColor* inside =
+        e2d::LayerColor::create(e2d::Color4B{255, 255, 255, 255}, kBoxSize - 8.0f, kBoxSize - 8.0f);
+    inside->setPosition(4.0f, 4.0f);
+    edge->addChild(inside);
+    if (mark != nullptr) {
+        e2d::LayerColor* m = e2d::LayerColor::create(kMarkFill, kBoxSize - 24.0f, kBoxSize - 24.0f);
+        m->setPosition(8.0f, 8.0f);
+        m->setVisible(false);
+        inside->addChild(m);
+        *mark = m;
+    }
+    if (e2d::Label* words = label(text, 28.0f)) {
+        words->setAnchorPoint(e2d::Vec2{0.0f, 0.5f});
+        words->setPosition(kBoxInset + kBoxSize + 24.0f, kRowSize.height / 2.0f);
+        plate->addChild(words);
+    }
+    return plate;
+}
 
 }  // namespace
 
@@ -42,36 +93,38 @@ AgreeScene* AgreeScene::create() {
 }
 
 bool AgreeScene::init() {
-    if (!e2d::Layer::init()) return false;
-    addChild(e2d::LayerColor::create(e2d::Color4B{40, 26, 16, 255}));
+    if (!VkLayer::init(kBackground)) return false;
     if (e2d::Sprite* panel = e2d::Sprite::createWithSpriteFrameName("gdpr/board.webp")) {
         panel->setPosition(kPanel);
         addChild(panel);
     }
-    if (e2d::Label* title = e2d::Label::createWithSystemFont("이용약관 동의", "", 40)) {
-        title->setTextColor(e2d::Color4B{60, 30, 10, 255});
+    if (e2d::Label* title = label(kTitleText, 44.0f)) {
         title->setPosition(kTitle);
         addChild(title);
     }
+    if (e2d::Label* intro = label(lines(kIntroText), 28.0f)) {
+        intro->setAlignment(e2d::TextHAlignment::CENTER);
+        intro->setPosition(kIntro);
+        addChild(intro);
+    }
     for (int i = 0; i < 2; ++i) {
-        auto* box = e2d::LayerColor::create(e2d::Color4B{90, 60, 30, 255}, kBoxSize, kBoxSize);
-        box->setPosition(kBoxes[i].x - kBoxSize / 2, kBoxes[i].y - kBoxSize / 2);
-        addChild(box);
-        auto* inner =
-            e2d::LayerColor::create(e2d::Color4B{250, 240, 220, 255}, kBoxSize - 8, kBoxSize - 8);
-        inner->setPosition(4, 4);
-        box->addChild(inner);
-        m_marks[i] =
-            e2d::LayerColor::create(e2d::Color4B{200, 40, 30, 255}, kBoxSize - 24, kBoxSize - 24);
-        m_marks[i]->setPosition(8, 8);
-        m_marks[i]->setVisible(false);
-        inner->addChild(m_marks[i]);
-        if (e2d::Label* text = e2d::Label::createWithSystemFont(kBoxTexts[i], "", 28)) {
-            text->setTextColor(e2d::Color4B{60, 30, 10, 255});
-            text->setAnchorPoint(e2d::Vec2{0.0f, 0.5f});
-            text->setPosition(kBoxes[i].x + kBoxSize / 2 + 20, kBoxes[i].y);
-            addChild(text);
-        }
+        e2d::Node* normal = rowImage(kRowTexts[i], kRowFill, &m_marks[i]);
+        e2d::Node* pressed = rowImage(kRowTexts[i], kRowPressed, nullptr);
+        TouchSprite* row = TouchSprite::createWithNodes(normal, pressed, nullptr, this,
+                                                        click_selector(AgreeScene::onClick_Check));
+        row->setTag(kRowTags[i]);
+        row->setPosition(kRows[i]);
+        addChild(row);
+        // The mark shows over the pressed plate too.
+        m_marks[i]->retain();
+        m_marks[i]->removeFromParentAndCleanup(false);
+        row->addChild(m_marks[i], 1);
+        m_marks[i]->release();
+        m_marks[i]->setPosition(kBoxInset + 12.0f, (kRowSize.height - kBoxSize) / 2.0f + 12.0f);
+    }
+    if (e2d::Label* hint = label(kHintText, 24.0f)) {
+        hint->setPosition(kHint);
+        addChild(hint);
     }
     auto& host = janggi::host::Host::getInstance();
     host.sendTrackerScreenInfo("AGREE");
@@ -79,27 +132,18 @@ bool AgreeScene::init() {
     return true;
 }
 
-void AgreeScene::onEnter() {
-    e2d::Layer::onEnter();
-    auto* touch = e2d::EventListenerTouchOneByOne::create();
-    touch->onTouchBegan = [](e2d::Touch*, e2d::Event*) { return true; };
-    touch->onTouchEnded = [this](e2d::Touch* t, e2d::Event*) {
-        if (!m_inputEnabled) return;
-        const e2d::Vec2 p = convertTouchToNodeSpace(t);
-        for (int i = 0; i < 2; ++i) {
-            // The whole row is the check box's target.
-            if (p.y > kBoxes[i].y - 50 && p.y < kBoxes[i].y + 50 && p.x > 80 && p.x < 680) {
-                toggle(i);
-            }
-        }
-    };
-    auto* keys = e2d::EventListenerKeyboard::create();
-    keys->onKeyReleased = [](e2d::KeyCode code, e2d::Event*) {
-        if (code == e2d::KeyCode::Back) e2d::Director::getInstance().end();
-    };
-    auto& dispatcher = e2d::Director::getInstance().getEventDispatcher();
-    dispatcher.addEventListenerWithSceneGraphPriority(touch, this);
-    dispatcher.addEventListenerWithSceneGraphPriority(keys, this);
+bool AgreeScene::onClick_Check(TouchSprite* sender, e2d::Touch*, tagCLICK_EVENT_ID id, int,
+                               bool inside) {
+    switch (guardClick(this, id, inside)) {
+        case ClickGuard::Refuse:
+            return false;
+        case ClickGuard::Track:
+            return true;
+        case ClickGuard::Perform:
+            break;
+    }
+    toggle(sender->getTag() == kRowTags[0] ? 0 : 1);
+    return true;
 }
 
 void AgreeScene::toggle(int box) {
@@ -110,14 +154,19 @@ void AgreeScene::toggle(int box) {
     fields["checked"] = m_checked[box];
     AppManager::trace("agree_box", fields);
     if (m_checked[0] && m_checked[1]) {
-        scheduleOnce([this](float) { onBothChecked(); }, kBothCheckedDelay, "agreeDone");
+        scheduleOnce([this](float) { onBothChecked(); }, kBothCheckedDelay, kDoneKey);
     } else {
-        unschedule("agreeDone");
+        unschedule(kDoneKey);
     }
 }
 
 void AgreeScene::onBothChecked() {
-    m_inputEnabled = false;
+    setInputEnabled(false);
     AppManager::setAgree(true);
     AppManager::replaceScene("Logo", kFadeSeconds);
+}
+
+void AgreeScene::onKeyReleased(e2d::KeyCode key, e2d::Event*) {
+    if (key != e2d::KeyCode::Back || !isKeyEnabled()) return;
+    e2d::Director::getInstance().end();
 }

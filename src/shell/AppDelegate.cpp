@@ -41,6 +41,7 @@ AppDelegate::~AppDelegate() {
     VarList::destroy();
     VersionCheckManager::closeInstance();
     e2d::AudioEngine::end();
+    // Requests still in flight are cancelled before the engine they report to ends.
     e2d::network::HttpClient::destroyInstance();
     e2d::Director::destroyInstance();
     janggi::online::PhotonManager::closeInstance();
@@ -92,6 +93,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     files.addSearchPath(janggi::shell::languageFolderFor(VarList::get("SVR_LANGUAGE")));
     files.addSearchPath("gfx/game/en");
+    // The tables were read before the language folder was searched; read
+    // them again so that a Korean player gets Korean texts.
+    app->reloadStrings();
 
     app->loadResource(0);
     firstLaunchData();

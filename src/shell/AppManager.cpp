@@ -11,14 +11,18 @@
 #include "AudioEngine.h"
 #include "Director.h"
 #include "Scene.h"
-#include "SpriteFrameCache.h"
 #include "Transition.h"
 #include "host/AppFlags.h"
 #include "host/GameMessageQueue.h"
+#include "host/Host.h"
 #include "online/PhotonManager.h"
 #include "online/PlayGameServices.h"
 #include "shell/LoadingLayer.h"
 #include "shell/VarList.h"
+#include "ui/PopLayer.h"
+#include "ui/UiServices.h"
+#include "ui/VkLayer.h"
+#include "util/JsonText.h"
 #include "util/Log.h"
 
 namespace {
@@ -32,17 +36,6 @@ constexpr const char* kThisApp = "com.velkor.hexaplay";
 std::map<std::string, AppManager::SceneFactory>& sceneFactories() {
     static std::map<std::string, AppManager::SceneFactory> s_factories;
     return s_factories;
-}
-
-// The frame files of each sprite-sheet set.
-const std::vector<std::string>& sheetSet(int set) {
-    static const std::vector<std::string> kSets[3] = {
-        {"common.plist", "nopolygon.plist", "lang.plist"},
-        {"bg.plist", "menu.plist", "menuui.plist", "game.plist", "gameui.plist"},
-        {"game.plist", "gameui.plist"},
-    };
-    static const std::vector<std::string> kNone;
-    return set >= 0 && set < 3 ? kSets[set] : kNone;
 }
 
 bool equalsIgnoringCase(const std::string& a, const std::string& b) {
@@ -80,17 +73,22 @@ AppManager::AppManager() { e2d::AudioEngine::getInstance().setBackgroundMusicVol
 
 AppManager::~AppManager() {
     janggi::host::setCallbackTarget(nullptr);
+    ui::setUiServices({});
+    m_resources.setHooks({});
+    m_resources.soundUnLoad();
     m_dispatcher.removeVkPlayGameListener(this);
     m_dispatcher.setVkPlayGameListener({});
     m_shuttingDown = true;
     if (e2d::Director* director = e2d::Director::peekInstance()) {
         director->getScheduler().unscheduleAllForTarget(this);
+        director->removeFrameHook(m_frameHook);
     }
     janggi::host::GameMessageQueue::shared().clear();
     setGameServices(nullptr);
     m_services.reset();
     if (m_loadingLayer != nullptr) m_loadingLayer->release();
     m_loadingLayer = nullptr;
+    m_resources.cleanupCache();
 }
 
 // [SECTION] Initialisation
@@ -102,6 +100,7 @@ void AppManager::computeFullScreenFactors() {
     const float m = std::min(frame.width / 720.0f, frame.height / 1280.0f);
     m_fx = m / view->getScaleX();
     m_fy = m / view->getScaleY();
+    ui::setFullScreenFactors(m_fx, m_fy);
 }
 
 void AppManager::init() {
@@ -122,6 +121,27 @@ void AppManager::init() {
     setGameServices(m_services.get());
     janggi::host::clearRewardState();
 
+    m_resources.setHooks({[](const std::string& name, int) {
+                              Json::Value fields(Json::objectValue);
+                              fields["name"] = name;
+                              trace("sound", fields);
+                          },
+                          [](const std::string& track) {
+                              Json::Value fields(Json::objectValue);
+                              fields["track"] = track;
+                              trace("music", fields);
+                          },
+                          [](int set) {
+                              Json::Value fields(Json::objectValue);
+                              fields["set"] = set;
+                              trace("sheets", fields);
+                          }});
+    m_resources.soundLoad();
+    m_resources.stringLoad();
+    installUiServices();
+    m_invitedAtLogin = false;
+    m_invited = false;
+
     loadSaveDataInfo();
     loadGiboInfo();
     setCurUserIndex(static_cast<int>(getSaveInfoData().getAppDataInt(0, 1)));
@@ -140,9 +160,24 @@ void AppManager::init() {
     setYoutubeShowOn(true);
     janggi::host::setCallbackTarget(this);
 
+    janggi::online::SessionHooks hooks;
+    hooks.installationUuid = [] { return getUUID(); };
+    hooks.masterFlags = [](bool localIsMaster) {
+        onMainThread([localIsMaster] {
+            if (AppManager* app = peekSharedAppManager()) {
+                app->getMyData().host = localIsMaster;
+                app->getOppData().host = !localIsMaster;
+            }
+        });
+    };
+    janggi::online::PhotonManager::getInstance()->setHooks(std::move(hooks));
+
     e2d::Scheduler& scheduler = e2d::Director::getInstance().getScheduler();
     scheduler.schedule([this](float dt) { onFrame(dt); }, this, 0.0f, e2d::kRepeatForever, 0.0f,
                        false, kTimerKeyClock);
+    // Scene changes take effect after the scheduler ran; the hook sees them in
+    // the same frame.
+    m_frameHook = e2d::Director::getInstance().addFrameHook([this] { traceSceneChange(); });
     scheduler.schedule([this](float dt) { tick(dt); }, this, 1.0f / 60.0f, e2d::kRepeatForever,
                        0.0f, false, kTimerOwnerKeyTick);
     scheduler.schedule([this](float dt) { gameMessageTimer(dt); }, this, 0.02f, e2d::kRepeatForever,
@@ -166,6 +201,24 @@ void AppManager::selectSaveSlot() {
     }
     initSaveData();
     saveSaveData();
+}
+
+void AppManager::installUiServices() {
+    ui::UiServices services;
+    services.playSoundEffect = [this](const std::string& name) {
+        return m_resources.playSoundEffect(name);
+    };
+    services.getString = [this](const std::string& key) {
+        return m_resources.getstringDataStr(key);
+    };
+    services.popupChanged = [](const PopLayer& popup, bool opened) {
+        Json::Value fields(Json::objectValue);
+        fields["message"] = popup.getMessageKey();
+        trace(opened ? "popup_open" : "popup_close", fields);
+    };
+    services.fx = m_fx;
+    services.fy = m_fy;
+    ui::setUiServices(std::move(services));
 }
 
 // [SECTION] Scenes by name
@@ -219,6 +272,9 @@ bool AppManager::replaceScene(const std::string& name, float fadeSeconds) {
 void AppManager::onFrame(float dt) {
     m_gameTime += double{dt};
     janggi::shell::setTraceTime(m_gameTime);
+}
+
+void AppManager::traceSceneChange() {
     const std::string name = runningSceneName();
     if (!name.empty() && name != m_lastSceneName) {
         m_lastSceneName = name;
@@ -233,48 +289,131 @@ void AppManager::gameMessageTimer(float) {
     m_dispatcher.pumpGameMessage(janggi::host::GameMessageQueue::shared());
 }
 
-// [SECTION] Sprite sheets
-
-void AppManager::loadResource(int set) {
-    m_resourceSet = set;
-    auto& frames = e2d::SpriteFrameCache::getInstance();
-    for (const std::string& file : sheetSet(set)) {
-        if (!frames.isSpriteFramesWithFileLoaded(file) && !frames.addSpriteFramesWithFile(file)) {
-            JLOG_ERROR(kTag, "sprite sheet %s did not load", file.c_str());
-        }
-    }
-}
-
-bool AppManager::checkLoadResourceEnd() const {
-    const auto& frames = e2d::SpriteFrameCache::getInstance();
-    for (const std::string& file : sheetSet(m_resourceSet)) {
-        if (!frames.isSpriteFramesWithFileLoaded(file)) return false;
-    }
-    return true;
-}
-
 // [SECTION] Host callbacks
 
-void AppManager::setSoundMuted(bool muted) {
-    setMusicOn(!muted);
-    setSoundOn(!muted);
-    auto& audio = e2d::AudioEngine::getInstance();
-    if (muted) {
-        audio.stopBackgroundMusic();
-        audio.stopAllEffects();
-    }
+void AppManager::onMainThread(std::function<void()> work) {
+    e2d::Director* director = e2d::Director::peekInstance();
+    if (director == nullptr) return;
+    director->getScheduler().performFunctionInMainThread(std::move(work));
 }
 
-void AppManager::resumeSound() { e2d::AudioEngine::getInstance().resumeBackgroundMusic(); }
+void AppManager::setSoundMuted(bool muted) {
+    onMainThread([muted] {
+        AppManager* app = peekSharedAppManager();
+        if (app == nullptr) return;
+        setMusicOn(!muted);
+        setSoundOn(!muted);
+        if (muted) {
+            app->stopBackgroundTrack();
+            e2d::AudioEngine::getInstance().stopAllEffects();
+        } else {
+            app->playBackgroundTrack(AppResources::kBackgroundMusic);
+        }
+    });
+}
 
-void AppManager::pauseMainLayer() {}
+void AppManager::resumeSound() {
+    onMainThread([] {
+        if (AppManager* app = peekSharedAppManager()) app->soundResume();
+    });
+}
 
-void AppManager::endEngine() { e2d::Director::getInstance().end(); }
+void AppManager::pauseMainLayer() {
+    onMainThread([] {
+        AppManager* app = peekSharedAppManager();
+        if (app == nullptr || app->m_mainLayer == nullptr) return;
+        if (e2d::Director::getInstance().getRunningScene() != nullptr) app->m_mainLayer->onPause();
+    });
+}
+
+void AppManager::endEngine() {
+    onMainThread([] { e2d::Director::getInstance().end(); });
+}
 
 void AppManager::setCloudReset(bool reset) { setCloudRest(reset); }
 
 bool AppManager::getCloudReset() { return getCloudRest(); }
 
-void AppManager::onEnterBackground() {}
+void AppManager::onEnterBackground() {
+    g_pauseApp = true;
+    e2d::Director& director = e2d::Director::getInstance();
+    director.stopAnimation();
+    director.pause();
+    auto& audio = e2d::AudioEngine::getInstance();
+    audio.pauseBackgroundMusic();
+    audio.pauseAllEffects();
+    trace("background");
+    if (director.getRunningScene() != nullptr && m_mainLayer != nullptr) m_mainLayer->onPause();
+}
 
-void AppManager::onEnterForeground() {}
+void AppManager::onEnterForeground() {
+    e2d::Director& director = e2d::Director::getInstance();
+    director.stopAnimation();
+    director.resume();
+    director.startAnimation();
+    trace("foreground");
+    if (director.getRunningScene() != nullptr && m_mainLayer != nullptr) m_mainLayer->onResume();
+}
+
+// [SECTION] Game-service listener
+
+void AppManager::onLoginSuccess() { setSavedPopEnd(true); }
+
+void AppManager::onLoginInvited() { m_invitedAtLogin = true; }
+
+void AppManager::onInvited() {
+    m_invited = true;
+    if (m_menuAlive || m_mainLayer == nullptr || m_loadingLayer == nullptr) return;
+    auto& host = janggi::host::Host::getInstance();
+    host.hideAd();
+    host.hideMidAd();
+    m_loadingLayer->loadScene(m_mainLayer, LoadingLayer::kKindMenu);
+}
+
+void AppManager::onMessage(const std::string& text) {
+    Json::Value message;
+    if (!parseJsonText(text, &message) || !message.isObject()) return;
+    const Json::Value& cmd = message["cmd"];
+    if (!cmd.isString()) return;
+    auto textOf = [&](const char* key) {
+        const Json::Value& v = message[key];
+        return v.isString() ? v.asString() : std::string();
+    };
+    if (cmd.asString() == "sendmydata") {
+        PlayerDataInfo& opp = getOppData();
+        opp.realname = textOf("realname");
+        opp.name = textOf("name");
+        opp.id = textOf("id");
+        opp.parid = textOf("parid");
+    } else if (cmd.asString() == "sendsavedata") {
+        // Always acknowledged; the menu reads the record itself.
+        Json::Value ack(Json::objectValue);
+        ack["cmd"] = "sendsavedata_a";
+        Json::Value command(Json::objectValue);
+        command["cmd"] = "sndmsg";
+        command["rmsg"] = styledJson(ack);
+        if (m_services) m_services->vkPlayGameMessage(command);
+    }
+}
+
+void AppManager::onSetData(const std::string& text) {
+    Json::Value report;
+    if (!parseJsonText(text, &report) || !report.isObject()) return;
+    const Json::Value& code = report["setdatacom"];
+    if (!code.isString()) return;
+    auto textOf = [&](const char* key, const char* fallback) {
+        const Json::Value& v = report[key];
+        return v.isString() ? v.asString() : std::string(fallback);
+    };
+    if (code.asString() == "setmy") {
+        PlayerDataInfo& me = getMyData();
+        me.realname = textOf("realname", "");
+        me.name = textOf("name", "");
+        me.id = textOf("id", "");
+        me.parid = textOf("parid", "");
+        const std::string country = VarList::get("SVR_COUNTRY");
+        me.country = country.empty() ? "none" : country;
+    } else if (code.asString() == "checksavedata") {
+        checkSaveFileIdName(textOf("loginname", "local"), textOf("value", ""));
+    }
+}

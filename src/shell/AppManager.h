@@ -21,11 +21,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/HostCallbacks.h"
 #include "online/VkPlayGameDispatcher.h"
 #include "online/VkPlayGameListener.h"
 #include "shell/AppManagerCore.h"
+#include "shell/AppResources.h"
 #include "shell/Trace.h"
 
 namespace e2d {
@@ -89,10 +91,40 @@ class AppManager final : public AppManagerCore,
     void computeFullScreenFactors();
     LoadingLayer* getLoadingLayer() const { return m_loadingLayer; }
 
-    // [SECTION] Sprite sheets
-    // Set 0 (launch), 1 (menu) or 2 (play).
-    void loadResource(int set);
-    bool checkLoadResourceEnd() const;
+    // [SECTION] Sound, strings and sheets (AppResources.h has the details)
+    AppResources& getResources() { return m_resources; }
+    bool soundLoad() { return m_resources.soundLoad(); }
+    void soundUnLoad() { m_resources.soundUnLoad(); }
+    int playSoundEffect(const std::string& name) { return m_resources.playSoundEffect(name); }
+    void stopSoundEffect(int id) { m_resources.stopSoundEffect(id); }
+    void playBackgroundTrack(const std::string& name) { m_resources.playBackgroundTrack(name); }
+    void stopBackgroundTrack() { m_resources.stopBackgroundTrack(); }
+    void soundResume() { m_resources.soundResume(); }
+    bool stringLoad() { return m_resources.stringLoad(); }
+    std::string getstringDataStr(const std::string& key) const {
+        return m_resources.getstringDataStr(key);
+    }
+    const char* getstringData(const std::string& key) const {
+        return m_resources.getstringData(key);
+    }
+    // Set 0 (launch, at once), 1 (menu) or 2 (play) (in the background).
+    void loadResource(int set) { m_resources.loadResource(set); }
+    void loadResourceOnce(int set) { m_resources.loadResourceOnce(set); }
+    bool checkLoadResourceEnd() const { return m_resources.checkLoadResourceEnd(); }
+    void unLoadResource(int set) { m_resources.unLoadResource(set); }
+    static std::vector<e2d::SpriteFrame*> getAnimation(const std::string& format, int count,
+                                                       int first) {
+        return AppResources::getAnimation(format, count, first);
+    }
+    e2d::SkeletonAnimation* createWithFile(const std::string& skeleton, const std::string& atlas,
+                                           float scale) {
+        return m_resources.createWithFile(skeleton, atlas, scale);
+    }
+    void cleanupCache() { m_resources.cleanupCache(); }
+    bool addDownImgFiles(const std::string& name) { return m_resources.addDownImgFiles(name); }
+    void checkDownImgFiles() { m_resources.checkDownImgFiles(); }
+    // Once the language folder is on the search path: the language's texts.
+    void reloadStrings() { m_resources.stringReload(); }
 
     // [SECTION] Game services and messages
     janggi::online::VkPlayGameDispatcher& getDispatcher() { return m_dispatcher; }
@@ -119,12 +151,30 @@ class AppManager final : public AppManagerCore,
     void onEnterBackground();
     void onEnterForeground();
 
+    // [SECTION] Game-service listener (VkPlayGameListener)
+    void onLoginSuccess() override;
+    void onLoginInvited() override;
+    void onInvited() override;
+    void onMessage(const std::string& text) override;
+    void onSetData(const std::string& text) override;
+    bool isInvitedAtLogin() const { return m_invitedAtLogin; }
+    void setInvitedAtLogin(bool invited) { m_invitedAtLogin = invited; }
+    bool isInvited() const { return m_invited; }
+    void setInvited(bool invited) { m_invited = invited; }
+    // Set by the menu while it is on screen (it handles invitations itself).
+    bool isMenuAlive() const { return m_menuAlive; }
+    void setMenuAlive(bool alive) { m_menuAlive = alive; }
+
   private:
     AppManager();
     ~AppManager() override;
     void init();
     void selectSaveSlot();
     void onFrame(float dt);
+    void traceSceneChange();
+    void installUiServices();
+    // Host callbacks may come from the host's thread; the work runs on the main thread.
+    static void onMainThread(std::function<void()> work);
 
     float m_fx = 1.0f;
     float m_fy = 1.0f;
@@ -132,9 +182,13 @@ class AppManager final : public AppManagerCore,
     LoadingLayer* m_loadingLayer = nullptr;
     bool m_shuttingDown = false;
     int m_gameSpeed = 0;
-    int m_resourceSet = -1;
+    AppResources m_resources;
     double m_gameTime = 0.0;
+    int m_frameHook = 0;
     std::string m_lastSceneName;
+    bool m_invitedAtLogin = false;
+    bool m_invited = false;
+    bool m_menuAlive = false;
 
     janggi::online::VkPlayGameDispatcher m_dispatcher;
     std::unique_ptr<janggi::online::PlayGameServices> m_services;

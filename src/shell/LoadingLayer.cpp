@@ -2,6 +2,7 @@
 
 #include "Actions.h"
 #include "Director.h"
+#include "EventListener.h"
 #include "Sprite.h"
 #include "shell/AppManager.h"
 #include "util/Log.h"
@@ -29,7 +30,7 @@ LoadingLayer* LoadingLayer::create() {
 }
 
 bool LoadingLayer::init() {
-    if (!initWithColor(e2d::Color4B{0, 0, 0, kDimOpacity})) return false;
+    if (!VkLayer::init(e2d::Color4B{0, 0, 0, kDimOpacity})) return false;
     if (AppManager* app = AppManager::peekSharedAppManager()) {
         setScale(app->getFullScreenScaleFactorX(), app->getFullScreenScaleFactorY());
     }
@@ -42,7 +43,7 @@ std::string LoadingLayer::sceneNameOf(int kind) {
     return {};
 }
 
-void LoadingLayer::loadScene(e2d::Node* from, int kind) {
+void LoadingLayer::loadScene(VkLayer* from, int kind) {
     if (kind == m_kind || from == nullptr) return;
     if (m_spinner == nullptr) {
         m_spinner = e2d::Sprite::createWithSpriteFrameName(kSpinnerFrame);
@@ -56,9 +57,10 @@ void LoadingLayer::loadScene(e2d::Node* from, int kind) {
         m_spinner->stopAllActions();
         m_spinner->runAction(e2d::RepeatForever::create(e2d::RotateBy::create(1.0f, -360.0f)));
     }
-    if (getParent() != from) {
+    if (m_owner != from) {
         removeFromOwner();
-        from->addChild(this, 0);
+        m_owner = from;
+        from->addLayer(this, true, 0);
     }
     m_finished = false;
     m_stopped = false;
@@ -83,9 +85,12 @@ void LoadingLayer::poll(float dt) {
     if (m_sheetsLoaded) {
         unschedule(kPollKey);
         m_stopped = true;
+        setInputEnabled(true);
         finish();
         return;
     }
+    // Touches wait while loading; the back key still reaches the layer.
+    if (getTouchListener() != nullptr) getTouchListener()->setEnabled(false);
     m_elapsed += dt;
     if (m_elapsed > kGiveUpSeconds) {
         unschedule(kPollKey);
@@ -107,5 +112,8 @@ void LoadingLayer::finish() {
 }
 
 void LoadingLayer::removeFromOwner() {
-    if (getParent() != nullptr) removeFromParentAndCleanup(true);
+    VkLayer* owner = m_owner;
+    m_owner = nullptr;
+    // An owner that went away has let go of this layer already.
+    if (owner != nullptr && getParent() == owner) owner->removeLayer(this);
 }

@@ -12,13 +12,13 @@
 
 #include <string>
 
-#include "Scene.h"
+#include "ui/VkLayer.h"
 
 namespace e2d {
 class Sprite;
 }
 
-class LoadingLayer : public e2d::LayerColor {
+class LoadingLayer : public VkLayer {
   public:
     static constexpr int kKindNone = -1;
     static constexpr int kKindMenu = 0;
@@ -29,7 +29,7 @@ class LoadingLayer : public e2d::LayerColor {
 
     // Shows the loading screen on `from` and loads towards kind 0 (the menu)
     // or 1 (the play screen). The kind already loading: nothing happens.
-    void loadScene(e2d::Node* from, int kind);
+    void loadScene(VkLayer* from, int kind);
     int getTargetKind() const { return m_kind; }
     // The scene name of a kind ("MenuScene", "PlayScene"), empty for others.
     static std::string sceneNameOf(int kind);
@@ -40,6 +40,8 @@ class LoadingLayer : public e2d::LayerColor {
     void poll(float dt);
     void finish();
     void removeFromOwner();
+
+    VkLayer* m_owner = nullptr;
 
     int m_kind = kKindNone;
     e2d::Sprite* m_spinner = nullptr;

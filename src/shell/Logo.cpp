@@ -6,6 +6,8 @@
 #include "host/Host.h"
 #include "shell/AppManager.h"
 #include "shell/LoadingLayer.h"
+#include "ui/PopLayer.h"
+#include "ui/UiServices.h"
 #include "util/Log.h"
 #include "web/VersionCheckManager.h"
 
@@ -17,6 +19,10 @@ constexpr const char* kLogoFrame = "logo/logo_m.webp";
 constexpr float kTimerInterval = 0.5f;
 constexpr float kHoldSeconds = 3.1f;
 constexpr float kNoAnswerSeconds = 3.0f;
+// The popups' buttons, in panel coordinates.
+constexpr const char* kYesFrame = "common/btn_yes.webp";
+constexpr const char* kNoFrame = "common/btn_no.webp";
+constexpr float kButtonY = 107.0f;
 
 }  // namespace
 
@@ -37,7 +43,7 @@ Logo* Logo::create() {
 }
 
 bool Logo::init() {
-    if (!e2d::Layer::init()) return false;
+    if (!VkLayer::init()) return false;
     auto& frames = e2d::SpriteFrameCache::getInstance();
     if (!frames.isSpriteFramesWithFileLoaded(kLogoSheet))
         frames.addSpriteFramesWithFile(kLogoSheet);
@@ -64,13 +70,13 @@ bool Logo::init() {
 }
 
 void Logo::onEnterTransitionDidFinish() {
-    e2d::Layer::onEnterTransitionDidFinish();
+    VkLayer::onEnterTransitionDidFinish();
     schedule([this](float dt) { onTimer(dt); }, kTimerInterval, kTimerKey);
 }
 
 void Logo::onExitTransitionDidStart() {
     unschedule(kTimerKey);
-    e2d::Layer::onExitTransitionDidStart();
+    VkLayer::onExitTransitionDidStart();
 }
 
 void Logo::onTimer(float dt) {
@@ -85,6 +91,8 @@ void Logo::onTimer(float dt) {
     }
     if (check->isVersionCheckDone() && !m_continued && m_elapsed >= kHoldSeconds) {
         m_continued = true;
+        setInputEnabled(false);
+        // The related-apps page is not offered on the desktop; the menu follows.
         AppManager::sharedAppManager()->getLoadingLayer()->loadScene(this, LoadingLayer::kKindMenu);
         return;
     }
@@ -95,13 +103,31 @@ void Logo::onTimer(float dt) {
 }
 
 void Logo::showUpdatePopup() {
-    Json::Value fields(Json::objectValue);
-    fields["message"] = "versionerror_update";
-    AppManager::trace("popup_open", fields);
+    PopLayer* popup = PopLayer::create();
+    popup->setMessageKey("versionerror_update");
+    popup->setMessageColor(e2d::Color3B{255, 255, 255});
+    popup->hide_Back_Btn();
+    const float width = popup->getPopWidth();
+    popup->addYesBtnFrame(kYesFrame, width * 3.0f / 4.0f, kButtonY, this,
+                          callfunc_selector(Logo::onUpdate));
+    popup->addNoBtnFrame(kNoFrame, width / 4.0f, kButtonY, this, callfunc_selector(Logo::onQuit));
+    addLayer(popup, true, 0);
+    ui::playSound("POP_WARN");
 }
 
 void Logo::showErrorPopup() {
-    Json::Value fields(Json::objectValue);
-    fields["message"] = "error";
-    AppManager::trace("popup_open", fields);
+    PopLayer* popup = PopLayer::create();
+    popup->setMessageKey("error");
+    popup->setMessageColor(e2d::Color3B{255, 255, 255});
+    popup->hide_Back_Btn();
+    popup->addOkBtnFrame(kYesFrame, popup->getPopWidth() / 2.0f, kButtonY, this,
+                         callfunc_selector(Logo::onQuit));
+    addLayer(popup, true, 0);
+    ui::playSound("POP_WARN");
 }
+
+void Logo::onUpdate() {
+    janggi::host::Host::getInstance().goUpdate(4, VersionCheckManager::getInstance()->getAppId());
+}
+
+void Logo::onQuit() { e2d::Director::getInstance().end(); }

@@ -8,8 +8,9 @@
 #pragma once
 
 #include "Scene.h"
+#include "ui/VkLayer.h"
 
-class Logo : public e2d::Layer {
+class Logo : public VkLayer {
   public:
     static e2d::Scene* scene();
     static Logo* create();
@@ -22,11 +23,17 @@ class Logo : public e2d::Layer {
     static constexpr const char* kAppId = "com.velkor.hexaplay";
     static constexpr int kBuildNumber = 12;
 
+    // Touches do nothing on the logo.
+    void onTouchesBegan(const std::vector<e2d::Touch*>&, e2d::Event*) override {}
+
   private:
     Logo() = default;
     void onTimer(float dt);
     void showUpdatePopup();
     void showErrorPopup();
+    // Popup actions.
+    void onUpdate();
+    void onQuit();
 
     float m_elapsed = 0.0f;
     bool m_continued = false;
