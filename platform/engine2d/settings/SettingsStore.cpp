@@ -1,6 +1,8 @@
 #include "SettingsStore.h"
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "util/AtomicFile.h"
 #include "util/Files.h"
@@ -14,6 +16,21 @@ constexpr const char* kTag = "settings";
 constexpr const char* kFileName = "settings.json";
 // Settings are a flat object of scalars.
 constexpr int kSettingsDepth = 1;
+
+// A settings file that is there but cannot be read is renamed beside itself
+// ("settings.json.damaged", replacing an older copy) before the next flush
+// writes the defaults over it, so what it held can still be recovered.
+void keepDamagedFile(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return;
+    const std::string aside = path + ".damaged";
+    std::filesystem::rename(path, aside, error);
+    if (error) {
+        JLOG_ERROR(kTag, "%s could not be kept aside: %s", path.c_str(), error.message().c_str());
+        return;
+    }
+    JLOG_WARN(kTag, "kept the unreadable settings aside as %s", aside.c_str());
+}
 
 std::unique_ptr<SettingsStore>& instance() {
     static std::unique_ptr<SettingsStore> store;
@@ -39,12 +56,16 @@ SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) {
     if (path_.empty()) return;
     std::string text;
     // A missing file is a first launch; any other refusal is logged by the reader.
-    if (!vkutils::readWholeFile(path_, vkutils::kMaxSettingsFileBytes, kTag, &text)) return;
+    if (!vkutils::readWholeFile(path_, vkutils::kMaxSettingsFileBytes, kTag, &text)) {
+        keepDamagedFile(path_);
+        return;
+    }
     // The same reader as every other outside text: no comments, nothing after
     // the object, so what loads is exactly what the next flush writes back.
     Json::Value parsed;
     if (!parseJsonText(text, &parsed, kSettingsDepth) || !parsed.isObject()) {
         JLOG_WARN(kTag, "%s is damaged; starting from the defaults", path_.c_str());
+        keepDamagedFile(path_);
         return;
     }
     values_ = std::move(parsed);

@@ -6,6 +6,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "util/Files.h"
@@ -106,6 +107,25 @@ TEST_F(SettingsStoreTest, DamagedFilesStartFromDefaults) {
         ASSERT_TRUE(store.flush());
         EXPECT_EQ(e2d::SettingsStore(file_).getInt("plcnt", 0), 2) << "a flush repairs the file";
     }
+}
+
+// A damaged file is moved aside whole before anything writes over it; only
+// the newest damaged copy is kept, and a missing file is no damage.
+TEST_F(SettingsStoreTest, ADamagedFileIsKeptAsideBeforeTheNextFlush) {
+    const std::string aside = file_ + ".damaged";
+    vkutils::LogCapture log;
+    ASSERT_TRUE(e2d::SettingsStore(file_).flush());
+    EXPECT_FALSE(fs::exists(aside)) << "a first launch has nothing to keep";
+    for (const std::string text : {"{\"plcnt\": 7", "{\"plcnt\": \"x\"} and more"}) {
+        writeFile(text);
+        e2d::SettingsStore store(file_);
+        store.setInt("plcnt", 1);
+        ASSERT_TRUE(store.flush());
+        std::ifstream in(aside, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+    }
+    EXPECT_TRUE(log.contains("kept the unreadable settings aside")) << log.text();
+    EXPECT_EQ(e2d::SettingsStore(file_).getInt("plcnt", 0), 1);
 }
 
 // Texts a hostile or damaged file could hold. None may abort the game, and
