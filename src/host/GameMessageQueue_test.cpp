@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "util/WaitUntil.h"
+
 namespace janggi::host {
 namespace {
 
@@ -42,10 +44,13 @@ TEST(GameMessageQueue, TextsAppendedFromAnotherThreadAllArrive) {
     });
     std::vector<std::string> handled;
     auto handler = [&](const std::string& text) { handled.push_back(text); };
-    while (handled.size() < static_cast<std::size_t>(kTexts)) {
-        if (!queue.handleFirst(handler)) std::this_thread::yield();
-    }
+    const bool all = vkutils::waitUntil([&] {
+        while (queue.handleFirst(handler)) {
+        }
+        return handled.size() >= static_cast<std::size_t>(kTexts);
+    });
     producer.join();
+    ASSERT_TRUE(all) << handled.size() << " of " << kTexts << " texts arrived";
     for (int i = 0; i < kTexts; ++i)
         ASSERT_EQ(handled[static_cast<std::size_t>(i)], std::to_string(i));
     EXPECT_EQ(queue.size(), 0u);

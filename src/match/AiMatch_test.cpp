@@ -10,6 +10,7 @@
 #include "engine/EngineState.h"
 #include "match/MatchTestSupport.h"
 #include "match/StageSolver.h"
+#include "util/WaitUntil.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ TEST_F(AiMatch, GivingUpAfter44SecondsPlaysTheMoveFoundSoFar) {
                   [&](int) {
                       ++runs;
                       m_best_move = {8, 3, 8, 4, kNone};  // soldier (3,8) -> (4,8)
-                      while (!stop) UThread::ThreadSleep(1);
+                      vkutils::waitUntil([&] { return stop.load(); });
                   },
                   [&] { stop = true; }};
     start(slow);
@@ -132,9 +133,7 @@ TEST_F(AiMatch, EngineSearchStopsWhenTheWaitIsGivenUp) {
 TEST_F(AiMatch, DestroyingTheControllerWhileThinkingJoinsTheSearch) {
     std::atomic<bool> stop{false};
     AiSearch slow{[&] { stop = false; },
-                  [&](int) {
-                      while (!stop) UThread::ThreadSleep(1);
-                  },
+                  [&](int) { vkutils::waitUntil([&] { return stop.load(); }); },
                   [&] { stop = true; }};
     start(slow);
     playLocal({6, 0, 5, 0});
@@ -150,7 +149,7 @@ TEST_F(AiMatch, GivingUpWithNoMoveFoundPassesTheTurn) {
     AiSearch slow{[&] { stop = false; },
                   [&](int) {
                       m_best_move = {0, 0, 0, 0, kNone};  // nothing found
-                      while (!stop) UThread::ThreadSleep(1);
+                      vkutils::waitUntil([&] { return stop.load(); });
                   },
                   [&] { stop = true; }};
     start(slow);

@@ -23,30 +23,30 @@ TEST(Scramble, TwiceGivesBackTheBytes) {
     EXPECT_EQ(data, original);
 }
 
-TEST(Scramble, KeyRepeatsEveryThreeBytes) {
-    std::vector<unsigned char> zeros(7, 0);
-    encBytes(zeros.data(), zeros.size());
-    const char* key = janggi::keys::kSaveKey;
-    for (std::size_t i = 0; i < zeros.size(); ++i) {
-        EXPECT_EQ(zeros[i], static_cast<unsigned char>(key[i % 3])) << "byte " << i;
-    }
+// The bytes the product's files hold on disk, worked out by hand from the
+// product's keys ("VKJ", 0x5A): files written by earlier releases must still
+// read, so these never change with the code.
+bool productKeys() {
+    return std::string(janggi::keys::kSaveKey) == "VKJ" && janggi::keys::kDownloadListMask == 0x5A;
 }
 
-TEST(Scramble, OneByteUsesOnlyTheFirstKeyLetter) {
-    unsigned char one = 0x41;
+TEST(Scramble, SaveFilesHoldTheProductsBytes) {
+    if (!productKeys()) GTEST_SKIP() << "built with other keys than the product's";
+    std::vector<unsigned char> data = bytesOf("{\"lv\" : 3}\n");
+    encBytes(data.data(), data.size());
+    EXPECT_EQ(data, bytesOf("\x2d\x69\x26\x20\x69\x6a\x6c\x6b\x79\x2b\x41"));
+    unsigned char one = 'A';
     encBytes(&one, 1);
-    EXPECT_EQ(one, 0x41 ^ static_cast<unsigned char>(janggi::keys::kSaveKey[0]));
+    EXPECT_EQ(one, 0x17) << "every file starts at the first key letter";
 }
 
-TEST(Scramble, DownloadListMaskIsOneByte) {
-    std::vector<unsigned char> data = bytesOf("sound/a.ogg\nsound/b.ogg\n");
-    const auto original = data;
+TEST(Scramble, DownloadListHoldsTheProductsBytes) {
+    if (!productKeys()) GTEST_SKIP() << "built with other keys than the product's";
+    std::vector<unsigned char> data = bytesOf("sound/a.ogg\n");
     maskDownloadList(data.data(), data.size());
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        EXPECT_EQ(data[i], original[i] ^ janggi::keys::kDownloadListMask);
-    }
+    EXPECT_EQ(data, bytesOf("\x29\x35\x2f\x34\x3e\x75\x3b\x74\x35\x3d\x3d\x50"));
     maskDownloadList(data.data(), data.size());
-    EXPECT_EQ(data, original);
+    EXPECT_EQ(data, bytesOf("sound/a.ogg\n"));
     maskDownloadList(nullptr, 3);
 }
 

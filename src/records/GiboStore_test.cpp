@@ -1,7 +1,6 @@
 #include "records/GiboStore.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <iterator>
 
 #include "util/Files.h"
+#include "util/TempFolder.h"
 
 namespace {
 
@@ -17,22 +17,18 @@ namespace fs = std::filesystem;
 class GiboStoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/gibo_store_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
+        ASSERT_FALSE(m_dir.empty());
         vkutils::setWritablePath(m_dir.string());
     }
-    void TearDown() override {
-        vkutils::setWritablePath("");
-        fs::remove_all(m_dir);
-    }
+    void TearDown() override { vkutils::setWritablePath(""); }
 
     std::vector<std::uint8_t> fileBytes(const std::string& name) const {
         std::ifstream in(m_dir / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    fs::path m_dir;
+    vkutils::TempFolder m_folder;
+    fs::path m_dir = fs::path(m_folder.path()).parent_path();
     std::int64_t m_now = 1700000000000LL;
     GiboStore m_store{[this] { return m_now; }};
 };

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,15 +17,12 @@
 #include "shell/AppManagerCore.h"
 #include "util/Calendar.h"
 #include "util/Files.h"
+#include "util/TempFolder.h"
 
 class ShellCoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("shell-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        ASSERT_FALSE(dir_.empty());
         vkutils::setWritablePath(dir_.string());
         e2d::SettingsStore::destroyInstance();
         Json::Value ok(Json::objectValue);
@@ -37,7 +33,6 @@ class ShellCoreTest : public ::testing::Test {
     void TearDown() override {
         e2d::SettingsStore::destroyInstance();
         vkutils::setWritablePath("");
-        std::filesystem::remove_all(dir_);
     }
 
     // Forgets the settings store, as a relaunch would; the next access reloads it.
@@ -63,7 +58,8 @@ class ShellCoreTest : public ::testing::Test {
         return vkutils::_gettimems(&t);
     }
 
-    std::filesystem::path dir_;
+    vkutils::TempFolder folder_;
+    std::filesystem::path dir_ = std::filesystem::path(folder_.path()).parent_path();
     janggi::host::RecordingHost host_;
     janggi::host::ScopedHost scopedHost_{host_};
     janggi::online::RecordingGameServices services_;

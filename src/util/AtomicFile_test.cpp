@@ -8,25 +8,21 @@
 #include <iterator>
 #include <string>
 
+#include "util/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 class AtomicFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("atomicfile-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { ASSERT_FALSE(dir_.empty()); }
     static std::string read(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
-    fs::path dir_;
+    vkutils::TempFolder folder_;
+    fs::path dir_ = fs::path(folder_.path()).parent_path();
 };
 
 TEST_F(AtomicFileTest, ReplacesContentsAndLeavesNoTemporaryFile) {

@@ -1,7 +1,6 @@
 #include "util/Files.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "util/LogCapture.h"
+#include "util/TempFolder.h"
 
 namespace {
 
@@ -19,21 +19,15 @@ constexpr std::size_t kCap = 1024;
 class FilesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("files-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        ASSERT_FALSE(dir_.empty());
         vkutils::setWritablePath(dir_.string());
     }
-    void TearDown() override {
-        vkutils::setWritablePath("");
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { vkutils::setWritablePath(""); }
     void writeRaw(const std::string& name, const std::string& bytes) {
         std::ofstream(dir_ / name, std::ios::binary) << bytes;
     }
-    fs::path dir_;
+    vkutils::TempFolder folder_;
+    fs::path dir_ = fs::path(folder_.path()).parent_path();
 };
 
 TEST_F(FilesTest, WritablePathEndsWithSlash) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "util/Uuid.h"
 
@@ -16,14 +17,21 @@ TEST(Random, SeedZeroStartsWithTheMixingConstant) {
     EXPECT_EQ(vkutils::rand(), 0x49616e42u);
 }
 
-TEST(Random, FollowsTheRecurrence) {
-    vkutils::srand(12345);
-    std::uint32_t a = 12345, b = 12345u ^ 0x49616e42u;
-    for (int i = 0; i < 100; ++i) {
-        const std::uint32_t r = (a >> 2) + (a << 2) + b;
-        a = r;
-        b += r;
-        ASSERT_EQ(vkutils::rand(), r);
+// The first numbers after a seed, fixed: a change to the generator changes
+// every game that replays from a seed.
+TEST(Random, KnownSeedsGiveKnownSequences) {
+    const struct {
+        std::uint32_t seed;
+        std::vector<std::uint32_t> first;
+    } cases[] = {
+        {12345u, {0x49622b6du, 0xcaa4c277u, 0xbaa486d8u, 0x3148104du, 0x1ac728cbu, 0xd5ea79adu}},
+        {1u, {0x49616e47u, 0xcaa0f137u, 0xba8fceeau, 0x30d6cc0du, 0x185b4befu, 0xc8a9b75eu}},
+    };
+    for (const auto& c : cases) {
+        vkutils::srand(c.seed);
+        std::vector<std::uint32_t> got;
+        for (std::size_t i = 0; i < c.first.size(); ++i) got.push_back(vkutils::rand());
+        EXPECT_EQ(got, c.first) << "seed " << c.seed;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "util/UThread.h"
+#include "util/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ TEST(UThread, WorkerPublishesItsResultUnderTheMutex) {
     bool found = false;
     int result = 0;
     // The main thread polls the done flag, as the match controller does.
-    while (!thread.poll(&found, &result)) UThread::ThreadSleep(1);
+    ASSERT_TRUE(vkutils::waitUntil([&] { return thread.poll(&found, &result); }));
     EXPECT_EQ(thread.Close(), 0);
     EXPECT_TRUE(found);
     EXPECT_EQ(result, 100000);
@@ -79,7 +80,7 @@ TEST(UThread, CloseStopsALoopingBody) {
     LoopingThread thread;
     thread.begin();
     ASSERT_TRUE(thread.StartThread());
-    while (!thread.started.load()) UThread::ThreadSleep(1);
+    ASSERT_TRUE(vkutils::waitUntil([&] { return thread.started.load(); }));
     EXPECT_EQ(thread.Close(), 0);
     EXPECT_TRUE(thread.stopped.load());
     EXPECT_EQ(thread.Close(), 0);  // a second close has nothing to join

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "util/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -56,7 +58,7 @@ class AudioFiles : public ::testing::Test {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("audio-test-" + std::to_string(::getpid()));
+        ASSERT_FALSE(dir_.empty());
         fs::create_directories(dir_ / "mfx");
         writeWav(dir_ / "mfx" / "click.wav", 150);
         writeWav(dir_ / "mfx" / "snd1.wav", 400);
@@ -64,12 +66,12 @@ class AudioFiles : public ::testing::Test {
                       fs::copy_options::overwrite_existing);
         std::ofstream(dir_ / "mfx" / "broken.wav") << "RIFF this is not a wave file";
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     e2d::AudioEngine::PathResolver resolver() const {
         return [dir = dir_](const std::string& path) { return (dir / path).string(); };
     }
-    fs::path dir_;
+    vkutils::TempFolder folder_;
+    fs::path dir_ = fs::path(folder_.path()).parent_path();
 };
 
 class AudioEngineTest : public AudioFiles,

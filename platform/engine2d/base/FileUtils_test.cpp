@@ -1,11 +1,12 @@
 #include "FileUtils.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+
+#include "util/TempFolder.h"
 
 namespace e2d {
 namespace {
@@ -15,10 +16,7 @@ namespace fs = std::filesystem;
 class FileUtilsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("e2d_files_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
+        ASSERT_FALSE(root_.empty());
         write("gfx/game/small/a.txt", "small");
         write("gfx/game/en/a.txt", "en");
         write("gfx/game/en/b.txt", "en-b");
@@ -26,15 +24,13 @@ class FileUtilsTest : public ::testing::Test {
         FileUtils::getInstance().setDefaultResourceRootPath(root_.string());
         FileUtils::getInstance().setSearchPaths({"gfx/game/small", "gfx/game/en"});
     }
-    void TearDown() override {
-        FileUtils::destroyInstance();
-        fs::remove_all(root_);
-    }
+    void TearDown() override { FileUtils::destroyInstance(); }
     void write(const std::string& name, const std::string& text) {
         fs::create_directories((root_ / name).parent_path());
         std::ofstream(root_ / name) << text;
     }
-    fs::path root_;
+    vkutils::TempFolder folder_;
+    fs::path root_ = fs::path(folder_.path()).parent_path();
 };
 
 TEST_F(FileUtilsTest, SearchPathsAreTriedInOrderThenTheRoot) {

@@ -13,6 +13,7 @@
 
 #include "Director.h"
 #include "HttpDispatch.h"
+#include "util/WaitUntil.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ class LocalServer {
     std::string url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
+    // Requests read whole so far (answered or, for /slow, being held).
+    int requestsSeen() const { return seen_.load(); }
 
   private:
     void serve() {
@@ -74,6 +77,7 @@ class LocalServer {
             if (got <= 0) return;
             request.append(buffer, static_cast<std::size_t>(got));
         }
+        ++seen_;
         const std::string path =
             request.substr(request.find(' ') + 1,
                            request.find(' ', request.find(' ') + 1) - request.find(' ') - 1);
@@ -103,6 +107,7 @@ class LocalServer {
     int listener_ = -1;
     unsigned short port_ = 0;
     std::atomic<bool> stop_{false};
+    std::atomic<int> seen_{0};
     std::thread thread_;
 };
 
@@ -256,7 +261,8 @@ TEST(HttpClientTest, DestroyingWithARequestInFlightReturnsPromptly) {
         HttpRequest request;
         request.url = server.url("/slow");
         client.send(request);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_TRUE(vkutils::waitUntil([&] { return server.requestsSeen() == 1; }))
+            << "the request never reached the server";
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }

@@ -1,7 +1,6 @@
 #include "TextureCache.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <thread>
@@ -10,6 +9,7 @@
 #include "FileUtils.h"
 #include "janggi/ProductKeys.h"
 #include "util/AtomicFile.h"
+#include "util/TempFolder.h"
 
 namespace e2d {
 namespace {
@@ -27,11 +27,8 @@ Image solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::u
 class TextureCacheTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("e2d_tex_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
+        ASSERT_FALSE(folder_.path().empty());
+        root_ = folder_.path();
         key_ = *TextureKey::fromHex(janggi::keys::kTextureKeyHex);
         writeBytes("red.etex", sealTextureRgba(solid(4, 2, 255, 0, 0, 255), key_));
         writeBytes("green.etex", sealTextureRgba(solid(8, 8, 0, 255, 0, 255), key_));
@@ -44,12 +41,12 @@ class TextureCacheTest : public ::testing::Test {
         TextureCache::destroyInstance();
         FileUtils::destroyInstance();
         AutoreleasePool::drain();
-        fs::remove_all(root_);
     }
     void writeBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
         ASSERT_FALSE(bytes.empty());
         ASSERT_TRUE(vkutils::writeFileAtomic((root_ / name).string(), bytes.data(), bytes.size()));
     }
+    vkutils::TempFolder folder_;
     fs::path root_;
     TextureKey key_;
 };
@@ -119,9 +116,30 @@ TEST_F(TextureCacheTest, AsyncCompletesOnTheMainThreadOneAtATimeInOrder) {
     EXPECT_EQ(order.back(), "green cached");
 }
 
+// The cache may be destroyed while its loader still decodes: the dropped
+// loads never call back, and the next cache starts empty and loads normally.
 TEST_F(TextureCacheTest, DestroyingWithLoadsInFlightIsClean) {
-    for (int i = 0; i < 5; ++i) TextureCache::getInstance().addImageAsync("green.etex", nullptr);
+    int calls = 0;
+    for (int i = 0; i < 5; ++i) {
+        TextureCache::getInstance().addImageAsync("green.etex", [&calls](Texture2D*) { ++calls; });
+    }
     TextureCache::destroyInstance();
+    EXPECT_EQ(calls, 0);
+
+    TextureCache& next = TextureCache::getInstance();
+    next.setTextureKey(key_);
+    EXPECT_EQ(next.pendingAsyncCount(), 0u);
+    EXPECT_EQ(next.textureCount(), 0u);
+    Texture2D* loaded = nullptr;
+    next.addImageAsync("green.etex", [&](Texture2D* texture) {
+        ++calls;
+        loaded = texture;
+    });
+    next.waitForLoader();
+    EXPECT_EQ(next.processAsyncCompletions(), 1u);
+    EXPECT_EQ(calls, 1);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->getPixelsWide(), 8);
 }
 
 TEST_F(TextureCacheTest, RemoveUnusedKeepsTexturesStillHeld) {

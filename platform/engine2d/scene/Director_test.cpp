@@ -11,6 +11,7 @@
 #include "Transition.h"
 #include "janggi/ProductKeys.h"
 #include "util/AtomicFile.h"
+#include "util/TempFolder.h"
 
 namespace e2d {
 namespace {
@@ -97,9 +98,9 @@ TEST_F(DirectorTest, FadeCoversTheScreenAtTheMidpoint) {
 
 TEST_F(DirectorTest, AsyncTextureCompletesDuringAFrameOnTheMainThread) {
     namespace fs = std::filesystem;
-    const fs::path root =
-        fs::temp_directory_path() / ("e2d_director_async_" + std::to_string(::getpid()));
-    fs::create_directories(root);
+    const vkutils::TempFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const fs::path root = folder.path();
     Image image;
     image.width = image.height = 2;
     image.rgba.assign(16, 200);
@@ -118,7 +119,6 @@ TEST_F(DirectorTest, AsyncTextureCompletesDuringAFrameOnTheMainThread) {
     steps(1);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->getPixelsWide(), 2);
-    fs::remove_all(root);
 }
 
 TEST_F(DirectorTest, FrameHooksRunEveryFrameUntilRemoved) {

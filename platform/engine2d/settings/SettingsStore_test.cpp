@@ -1,7 +1,6 @@
 #include "SettingsStore.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
@@ -11,6 +10,7 @@
 
 #include "util/Files.h"
 #include "util/LogCapture.h"
+#include "util/TempFolder.h"
 
 namespace {
 
@@ -18,22 +18,15 @@ namespace fs = std::filesystem;
 
 class SettingsStoreTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("settings-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        file_ = (dir_ / "settings.json").string();
-    }
+    void SetUp() override { ASSERT_FALSE(dir_.empty()); }
     void TearDown() override {
         e2d::SettingsStore::destroyInstance();
         vkutils::setWritablePath("");
-        fs::remove_all(dir_);
     }
     void writeFile(const std::string& text) { std::ofstream(file_, std::ios::binary) << text; }
-    fs::path dir_;
-    std::string file_;
+    vkutils::TempFolder folder_;
+    fs::path dir_ = fs::path(folder_.path()).parent_path();
+    std::string file_ = (dir_ / "settings.json").string();
 };
 
 TEST_F(SettingsStoreTest, FreshStoreAnswersDefaults) {
