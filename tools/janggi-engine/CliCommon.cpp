@@ -30,7 +30,7 @@ bool parse_long(std::string_view text, long& value) {
 }
 
 constexpr std::string_view kValueOptions[] = {"--fen",   "--bottom", "--side", "--arrangement",
-                                              "--level", "--think",  "--seed"};
+                                              "--level", "--think",  "--seed", "--positions"};
 
 bool takes_value(std::string_view name) {
     for (std::string_view known : kValueOptions) {
@@ -64,6 +64,7 @@ bool apply_option(std::string_view name, std::string_view value, Options& opts, 
             fail.message = "--level must be 0..5";
             return false;
         }
+        opts.has_level = true;
     } else if (name == "--think") {
         if (!parse_int(value, 1, 3600, opts.think)) {
             fail.message = "--think must be whole seconds 1..3600";
@@ -75,6 +76,9 @@ bool apply_option(std::string_view name, std::string_view value, Options& opts, 
             return false;
         }
         opts.has_seed = true;
+    } else if (name == "--positions") {
+        opts.positions = value;
+        opts.has_positions = true;
     }
     return true;
 }

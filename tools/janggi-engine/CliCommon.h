@@ -25,9 +25,12 @@ struct Options {
     int32_t arrangement_bottom = 0;
     int32_t arrangement_top = 0;
     int32_t level = 5;
+    bool has_level = false;
     int32_t think = 43;
     long seed = 0;
     bool has_seed = false;
+    std::string_view positions;  // bench: a file of positions to time
+    bool has_positions = false;
     bool help = false;
 };
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -138,6 +140,98 @@ TEST(EngineCli, SearchPlaysTheSideToMoveFromTheTop) {
     EXPECT_NE(r.out.find("move r (8,0)-(8,4) takes the general"), std::string::npos) << r.out;
     r = run({"search", "--fen", "9/9/9/9/4k4/9/9/9/4K4/9 b"});
     EXPECT_NE(r.out.find("no move"), std::string::npos) << r.out;
+}
+
+// The bench's node counts per level are the search's signature: a faster
+// search must visit exactly the same nodes.
+TEST(EngineCli, BenchKeepsItsSignature) {
+    const CliRun r = run({"bench"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const uint64_t kNodesPerLevel[6] = {258, 2704, 2926, 34956, 475719, 520986};
+    std::istringstream lines(r.out);
+    std::string line;
+    int levels_seen = 0;
+    while (std::getline(lines, line)) {
+        int level = -1;
+        double seconds = 0.0;
+        unsigned long long nodes = 0;
+        if (std::sscanf(line.c_str(), "%d %lf %llu", &level, &seconds, &nodes) != 3) continue;
+        ASSERT_GE(level, 0) << line;
+        ASSERT_LE(level, 5) << line;
+        EXPECT_EQ(nodes, kNodesPerLevel[level]) << "level " << level;
+        ++levels_seen;
+    }
+    EXPECT_EQ(levels_seen, 6) << r.out;
+    EXPECT_NE(r.out.find("\nBench: 1037549\n"), std::string::npos) << r.out;
+}
+
+class BenchPositionsFile : public ::testing::Test {
+  protected:
+    void TearDown() override { std::remove(path_.c_str()); }
+    const std::string& write(const std::string& text) {
+        std::FILE* file = std::fopen(path_.c_str(), "wb");
+        EXPECT_NE(file, nullptr);
+        if (file != nullptr) {
+            std::fputs(text.c_str(), file);
+            std::fclose(file);
+        }
+        return path_;
+    }
+    std::string path_ = ::testing::TempDir() + "janggi_engine_bench_positions.txt";
+};
+
+// Each file position gets a line with its figures, the same as a search of
+// that position alone; the per-line --bottom wins over the command's.
+TEST_F(BenchPositionsFile, TimesEachPositionAsASearchWould) {
+    const std::string fen1 = "3k1a3/4R4/5C3/9/9/9/9/9/4A4/3K1A3 b";
+    const std::string fen2 = "R1BAKAB1R/9/1CN3NC1/P3P1P1P/2P6/6p2/p1p1p3p/1cn3nc1/9/r1bakab1r w";
+    const std::string& path =
+        write("# two positions\n" + fen1 + "\n\n  " + fen2 + " --bottom han\r\n");
+    const CliRun r = run({"bench", "--positions", path, "--level", "3", "--bottom", "cho"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("2 positions"), std::string::npos) << r.out;
+    const CliRun s1 =
+        run({"search", "--fen", fen1, "--bottom", "cho", "--level", "3", "--seed", "1"});
+    const CliRun s2 =
+        run({"search", "--fen", fen2, "--bottom", "han", "--level", "3", "--seed", "1"});
+    for (const auto& [search, name] : {std::pair{&s1, "line 2"}, std::pair{&s2, "line 4"}}) {
+        const std::size_t at = search->out.find("move ");
+        const std::size_t comma = search->out.find(", score", at);
+        ASSERT_NE(comma, std::string::npos) << search->out;
+        const std::string move = search->out.substr(at + 5, comma - at - 5);
+        const std::size_t nodes_at = search->out.find("nodes ");
+        const std::string nodes =
+            search->out.substr(nodes_at + 6, search->out.find(',', nodes_at) - nodes_at - 6);
+        const std::size_t row = r.out.find(std::string(name) + ": " + move);
+        ASSERT_NE(row, std::string::npos) << name << " " << move << "\n" << r.out;
+        const std::size_t row_start = r.out.rfind('\n', row) + 1;
+        EXPECT_NE(r.out.substr(row_start, row - row_start).find(" " + nodes + " "),
+                  std::string::npos)
+            << r.out;
+    }
+    EXPECT_EQ(count_of(r.out, "\n    3 "), 3u) << r.out;  // two positions and the sum
+}
+
+TEST_F(BenchPositionsFile, BadFilesGetOneErrorLine) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", "no positions"},
+        {"# nothing\n\n", "no positions"},
+        {"3k1a3/4R4/5C3/9/9/9/9/9/4A4/3K1A3 b\nxx\n", "line 2: bad FEN"},
+        {"3k1a3/4R4/5C3/9/9/9/9/9/4A4/3K1A3 b --bottom blue\n", "line 1: --bottom"},
+        {"--bottom han\n", "line 1: no FEN"},
+        {"3k1a3/4R4/5C3/9/9/9/9/9/4A4/3K1A3 b --bottom han\n", "line 1: the computer"},
+        {std::string(600, 'x') + "\n", "line 1: longer than"},
+    };
+    for (const auto& [text, message] : cases) {
+        const CliRun r = run({"bench", "--positions", write(text)});
+        EXPECT_EQ(r.code, janggi::cli::kExitBadInput) << text;
+        EXPECT_NE(r.err.find(message), std::string::npos) << text << " -> " << r.err;
+        EXPECT_EQ(count_of(r.err, "\n"), 1u) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+    const CliRun missing = run({"bench", "--positions", "/nonexistent/positions.txt"});
+    EXPECT_EQ(missing.code, janggi::cli::kExitBadInput);
+    EXPECT_NE(missing.err.find("cannot open"), std::string::npos) << missing.err;
 }
 
 TEST(EngineCli, HelpIsNotAnError) {

@@ -7,9 +7,11 @@
 #include <ctime>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "CliCommon.h"
 #include "EngineCli.h"
+#include "PositionsFile.h"
 #include "engine/Engine.h"
 #include "engine/Fen.h"
 #include "engine/Search.h"
@@ -52,6 +54,16 @@ SearchFigures timed_search(int32_t level, int32_t think) {
     const auto start = std::chrono::steady_clock::now();
     J_play_ai(level, 0, think);
     return {m_best_move, J_ai_score(), J_ai_nodes(), seconds_since(start)};
+}
+
+// "R (9,8)-(1,8)", or "no move".
+std::string move_text(const _MMOVE& mv) {
+    if (mv.nFromX == mv.nToX && mv.nFromY == mv.nToY) return "no move";
+    char text[32];
+    std::snprintf(text, sizeof text, "%c (%d,%d)-(%d,%d)",
+                  piece_letter(m_pan[mv.nFromY][mv.nFromX].nType), mv.nFromY, mv.nFromX, mv.nToY,
+                  mv.nToX);
+    return text;
 }
 
 double per_second(uint64_t nodes, double seconds) {
@@ -111,36 +123,88 @@ int command_search(const Options& opts, std::FILE* out, Failure& fail) {
     return kExitOk;
 }
 
+namespace {
+
+// One position of a bench run: the FEN and where the sides sit.
+struct BenchEntry {
+    std::string name;
+    Options placement;
+};
+
+// The entries point into lines, which must outlive them.
+bool bench_entries(const Options& opts, std::vector<PositionLine>& lines,
+                   std::vector<BenchEntry>& entries, Failure& fail) {
+    if (!opts.has_positions) {
+        for (const BenchPosition& p : kBenchPositions) {
+            BenchEntry entry{p.name, {}};
+            entry.placement.fen = p.fen;
+            entry.placement.has_fen = true;
+            entries.push_back(entry);
+        }
+        return true;
+    }
+    std::string error;
+    if (!read_positions(std::string(opts.positions), lines, error)) {
+        fail.message = error;
+        return false;
+    }
+    for (const PositionLine& line : lines) {
+        BenchEntry entry{"line " + std::to_string(line.line), {}};
+        entry.placement.fen = line.fen;
+        entry.placement.has_fen = true;
+        entry.placement.has_bottom = line.has_bottom || opts.has_bottom;
+        entry.placement.bottom = line.has_bottom ? line.bottom : opts.bottom;
+        entries.push_back(entry);
+    }
+    return true;
+}
+
+}  // namespace
+
 int command_bench(const Options& opts, std::FILE* out, Failure& fail) {
     if (!opts.operands.empty() || opts.has_fen) {
         fail.message = "bench takes no position and no operands";
         return kExitBadInput;
     }
+    std::vector<PositionLine> lines;
+    std::vector<BenchEntry> entries;
+    if (!bench_entries(opts, lines, entries, fail)) return kExitBadInput;
+    // Every position is checked before any is searched, so a bad line costs
+    // no waiting.
+    for (const BenchEntry& entry : entries) {
+        if (!set_up_search_position(entry.placement, fail)) {
+            fail.message = entry.name + ": " + fail.message;
+            return kExitBadInput;
+        }
+    }
     constexpr long kSeed = 1;
-    constexpr int32_t kThink = 43;
-    std::fprintf(out, "%d positions, think %d s, seed %ld\n",
-                 static_cast<int>(std::size(kBenchPositions)), kThink, kSeed);
+    const long seed = opts.has_seed ? opts.seed : kSeed;
+    const int32_t think = opts.think;
+    const int32_t first_level = opts.has_level ? opts.level : 0;
+    const int32_t last_level = opts.has_level ? opts.level : 5;
+    std::fprintf(out, "%d positions, think %d s, seed %ld\n", static_cast<int>(entries.size()),
+                 think, seed);
     std::fprintf(out, "%5s %10s %14s %14s %10s\n", "level", "time s", "nodes", "nodes/s", "max s");
     uint64_t total_nodes = 0;
     double total_seconds = 0.0;
     J_stop_ai(false);
-    for (int32_t level = 0; level <= 5; ++level) {
+    for (int32_t level = first_level; level <= last_level; ++level) {
         uint64_t nodes = 0;
         double seconds = 0.0;
         double longest = 0.0;
-        for (const BenchPosition& p : kBenchPositions) {
-            Options position_opts;
-            position_opts.fen = p.fen;
-            position_opts.has_fen = true;
-            if (!set_up_search_position(position_opts, fail)) {
-                fail.message = std::string(p.name) + ": " + fail.message;
-                return kExitBadInput;
-            }
-            srand48(kSeed);
-            const SearchFigures f = timed_search(level, kThink);
+        for (const BenchEntry& entry : entries) {
+            if (!set_up_search_position(entry.placement, fail)) return kExitBadInput;
+            srand48(seed);
+            const SearchFigures f = timed_search(level, think);
             nodes += f.nodes;
             seconds += f.seconds;
             longest = std::max(longest, f.seconds);
+            if (opts.has_positions) {
+                std::fprintf(out, "%5d %10.3f %14llu %14.0f  %s: %s, score %d\n", level, f.seconds,
+                             static_cast<unsigned long long>(f.nodes),
+                             per_second(f.nodes, f.seconds), entry.name.c_str(),
+                             move_text(f.move).c_str(), f.score);
+            }
         }
         std::fprintf(out, "%5d %10.3f %14llu %14.0f %10.3f\n", level, seconds,
                      static_cast<unsigned long long>(nodes), per_second(nodes, seconds), longest);
