@@ -14,6 +14,7 @@
 
 #include "engine/EngineState.h"
 #include "engine/MoveGen.h"
+#include "engine/SearchBoard.h"
 
 // [SECTION] Settings and clock
 
@@ -64,6 +65,10 @@ inline int32_t mover_value(const _MMOVE& mv) {
 // moves, so the capture nodes need not look for their pieces on every call.
 SideCells g_cells[2];
 
+// Where each kind stands, for the capture lists of plain boards (g_fast).
+janggi::SearchBoard g_board;
+bool g_fast = false;
+
 inline SideCells& cells_of(int32_t colour) { return g_cells[colour == kHan ? 1 : 0]; }
 
 inline void cell_bit(int32_t colour, int32_t row, int32_t col, bool on) {
@@ -74,12 +79,36 @@ inline void cell_bit(int32_t colour, int32_t row, int32_t col, bool on) {
     word = on ? (word | bit) : (word & ~bit);
 }
 
+// A node's moves short of a full list: the captures, sorted, and whether
+// there is a quiet move, asked only when the node needs to know.
+struct CaptureMoves {
+    int32_t colour;
+    int32_t count;
+    bool quiet_known;
+    bool quiet;
+
+    CaptureMoves(int32_t side, _MMOVE* list) : colour(side), quiet_known(!g_fast) {
+        _MMOVE first_quiet;
+        count = g_fast ? g_board.captures(side, list)
+                       : find_captures_in(cells_of(side), cells_of(other_colour(side)), list,
+                                          first_quiet, quiet);
+    }
+    bool has_quiet() {
+        if (!quiet_known) {
+            quiet = g_board.has_quiet(colour);
+            quiet_known = true;
+        }
+        return quiet;
+    }
+};
+
 // After do_move (or evaluate) of a move of the mover, whose destination held
 // a cell of dest_colour.
 inline void cells_made(const _MMOVE& mv, int32_t mover, int32_t dest_colour) {
     cell_bit(mover, mv.nFromY, mv.nFromX, false);
     cell_bit(dest_colour, mv.nToY, mv.nToX, false);
     cell_bit(mover, mv.nToY, mv.nToX, true);
+    if (g_fast) g_board.made(mv, m_pan[mv.nToY][mv.nToX].nType);
 }
 
 // undo_move, and the cells it puts back.
@@ -88,6 +117,7 @@ inline void take_back(const _MMOVE& mv, int32_t mover) {
     cell_bit(mover, mv.nToY, mv.nToX, false);
     cell_bit(mover, mv.nFromY, mv.nFromX, true);
     cell_bit(colour_of_code(mv.nConfirm), mv.nToY, mv.nToX, true);
+    if (g_fast) g_board.taken_back(mv, m_pan[mv.nFromY][mv.nFromX].nType);
 }
 
 inline int32_t dest_colour(const _MMOVE& mv) { return m_pan[mv.nToY][mv.nToX].nColor; }
@@ -98,7 +128,7 @@ inline int32_t dest_colour(const _MMOVE& mv) { return m_pan[mv.nToY][mv.nToX].nC
         const SideCells& kept = cells_of(colour);
         if (board.bits[0] != kept.bits[0] || board.bits[1] != kept.bits[1]) return false;
     }
-    return true;
+    return !g_fast || g_board.matches_board();
 }
 
 }  // namespace
@@ -109,58 +139,87 @@ int32_t J_ai_score() { return g_score; }
 
 // [SECTION] Han's nodes (get_max)
 
+namespace {
+
+// Captures of codes below the cut code are followed in han's capture nodes;
+// in its full-width nodes a capture of exactly that code is scored by
+// position.
+int32_t cut_code(int32_t depth) {
+    if (depth > 6 || m_nAILvl == 5) return kNone;
+    if (G_CUTJOL < depth) return kCho + kSoldier;
+    if (G_CUTSANG < depth) return kCho + kElephant;
+    if (G_CUTMA < depth) return kCho + kHorse;
+    return 0;
+}
+
+int32_t max_full_width(int32_t depth, int32_t alpha, int32_t beta, int32_t score,
+                       const _MMOVE* list, int32_t count) {
+    const int32_t cut = cut_code(depth);
+    for (int32_t i = 0; i < count; ++i) {
+        const _MMOVE mv = list[i];
+        const int32_t old_colour = dest_colour(mv);
+        int32_t value;
+        if (mv.nConfirm == cut) {
+            value = evaluate(mv);
+        } else {
+            do_move(mv);
+            value = G_STONEVAL[mv.nConfirm];
+        }
+        cells_made(mv, kHan, old_colour);
+        const int32_t v = get_min(depth - 1, alpha, beta, score + value);
+        take_back(mv, kHan);
+        if (v >= beta) return kWin;
+        alpha = std::max(alpha, v);
+    }
+    return alpha;
+}
+
+int32_t min_full_width(int32_t depth, int32_t alpha, int32_t beta, int32_t score,
+                       const _MMOVE* list, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+        const _MMOVE mv = list[i];
+        const int32_t old_colour = dest_colour(mv);
+        int32_t value;
+        if (mv.nConfirm == kNone) {
+            value = evaluate(mv);
+        } else {
+            do_move(mv);
+            value = -G_STONEVAL[mv.nConfirm];
+        }
+        cells_made(mv, kCho, old_colour);
+        const int32_t v = get_max(depth - 1, alpha, beta, score + value);
+        take_back(mv, kCho);
+        if (v <= alpha) return kLoss;
+        beta = std::min(beta, v);
+    }
+    return beta;
+}
+
+}  // namespace
+
 int32_t get_max(int32_t depth, int32_t alpha, int32_t beta, int32_t score) {
     ++g_nodes;
     const bool in_time = time_left();
     const bool full_width = m_nCutoff < depth && in_time;
     _MMOVE* list = m_abmove[depth];
-    // Only a full-width node walks its quiet moves; the others need the
-    // captures and the first quiet move, which find_captures_in gives at less
-    // cost, in the same order.
-    _MMOVE first_quiet;
-    bool has_quiet = false;
     assert(cells_match_board() && "the search changed m_pan without keeping g_cells");
-    const int32_t count =
-        full_width ? find_allmove(list, 0, kHan)
-                   : find_captures_in(cells_of(kHan), cells_of(kCho), list, first_quiet, has_quiet);
+    if (full_width) {
+        const int32_t count = find_allmove(list, 0, kHan);
+        m_absize[depth] = count;
+        if (count == 0) return score;
+        if (list[0].nConfirm == kCho + kGeneral) return kWin;
+        return max_full_width(depth, alpha, beta, score, list, count);
+    }
+    // The other nodes need only the captures, and whether a quiet move
+    // exists: those cost far less than the whole list, in the same order.
+    CaptureMoves moves(kHan, list);
+    const int32_t count = moves.count;
     m_absize[depth] = count;
-    if (count == 0 && !has_quiet) return score;
+    if (count == 0 && !moves.has_quiet()) return score;
     if (count > 0 && list[0].nConfirm == kCho + kGeneral) return kWin;
 
-    // Captures of codes below the cut code are followed in capture nodes; in
-    // full-width nodes a capture of exactly that code is scored by position.
-    int32_t cut = 0;
-    if (depth > 6 || m_nAILvl == 5) {
-        cut = kNone;
-    } else if (G_CUTJOL < depth) {
-        cut = kCho + kSoldier;
-    } else if (G_CUTSANG < depth) {
-        cut = kCho + kElephant;
-    } else if (G_CUTMA < depth) {
-        cut = kCho + kHorse;
-    }
-
-    if (full_width) {
-        for (int32_t i = 0; i < count; ++i) {
-            const _MMOVE mv = list[i];
-            const int32_t old_colour = dest_colour(mv);
-            int32_t value;
-            if (mv.nConfirm == cut) {
-                value = evaluate(mv);
-            } else {
-                do_move(mv);
-                value = G_STONEVAL[mv.nConfirm];
-            }
-            cells_made(mv, kHan, old_colour);
-            const int32_t v = get_min(depth - 1, alpha, beta, score + value);
-            take_back(mv, kHan);
-            if (v >= beta) return kWin;
-            alpha = std::max(alpha, v);
-        }
-        return alpha;
-    }
-
-    const _MMOVE* reference = count > 0 ? &list[0] : &first_quiet;
+    const int32_t cut = cut_code(depth);
+    const _MMOVE* reference = count > 0 ? &list[0] : nullptr;
     if (depth >= 1 && in_time) {
         int32_t i = 0;
         for (; i < count && list[i].nConfirm < cut; ++i) {
@@ -175,14 +234,19 @@ int32_t get_max(int32_t depth, int32_t alpha, int32_t beta, int32_t score) {
         }
         if (i < count) {
             reference = &list[i];
-        } else if (has_quiet) {
-            reference = &first_quiet;
+        } else if (moves.has_quiet()) {
+            reference = nullptr;
         } else {
             return alpha;
         }
     }
 
-    // Stand pat, guessing what the best remaining move is worth.
+    // Stand pat, guessing what the best remaining move is worth; a quiet
+    // reference move (nullptr) is worth 10 whoever makes it.
+    if (reference == nullptr) {
+        const int32_t estimate = score + 10;
+        return estimate >= beta ? kWin : std::max(alpha, estimate);
+    }
     const int32_t mover = mover_value(*reference);
     const int32_t victim = G_STONEVAL[reference->nConfirm];
     int32_t estimate;
@@ -208,37 +272,21 @@ int32_t get_min(int32_t depth, int32_t alpha, int32_t beta, int32_t score) {
     const bool in_time = time_left();
     const bool full_width = m_nCutoff < depth && in_time;
     _MMOVE* list = m_abmove[depth];
-    _MMOVE first_quiet;
-    bool has_quiet = false;
     assert(cells_match_board() && "the search changed m_pan without keeping g_cells");
-    const int32_t count =
-        full_width ? find_allmove(list, 0, kCho)
-                   : find_captures_in(cells_of(kCho), cells_of(kHan), list, first_quiet, has_quiet);
+    if (full_width) {
+        const int32_t count = find_allmove(list, 0, kCho);
+        m_absize[depth] = count;
+        if (count == 0) return score;
+        if (list[0].nConfirm == kHan + kGeneral) return kLoss;
+        return min_full_width(depth, alpha, beta, score, list, count);
+    }
+    CaptureMoves moves(kCho, list);
+    const int32_t count = moves.count;
     m_absize[depth] = count;
-    if (count == 0 && !has_quiet) return score;
+    if (count == 0 && !moves.has_quiet()) return score;
     if (count > 0 && list[0].nConfirm == kHan + kGeneral) return kLoss;
 
-    if (full_width) {
-        for (int32_t i = 0; i < count; ++i) {
-            const _MMOVE mv = list[i];
-            const int32_t old_colour = dest_colour(mv);
-            int32_t value;
-            if (mv.nConfirm == kNone) {
-                value = evaluate(mv);
-            } else {
-                do_move(mv);
-                value = -G_STONEVAL[mv.nConfirm];
-            }
-            cells_made(mv, kCho, old_colour);
-            const int32_t v = get_max(depth - 1, alpha, beta, score + value);
-            take_back(mv, kCho);
-            if (v <= alpha) return kLoss;
-            beta = std::min(beta, v);
-        }
-        return beta;
-    }
-
-    const _MMOVE* reference = count > 0 ? &list[0] : &first_quiet;
+    const _MMOVE* reference = count > 0 ? &list[0] : nullptr;
     if (depth >= 1 && in_time) {
         for (int32_t i = 0; i < count; ++i) {
             const _MMOVE mv = list[i];
@@ -250,10 +298,14 @@ int32_t get_min(int32_t depth, int32_t alpha, int32_t beta, int32_t score) {
             if (v <= alpha) return kLoss;
             beta = std::min(beta, v);
         }
-        if (!has_quiet) return beta;
-        reference = &first_quiet;
+        if (!moves.has_quiet()) return beta;
+        reference = nullptr;
     }
 
+    if (reference == nullptr) {
+        const int32_t estimate = score - 10;
+        return estimate <= alpha ? kLoss : std::min(beta, estimate);
+    }
     const int32_t mover = mover_value(*reference);
     const int32_t victim = G_STONEVAL[reference->nConfirm];
     int32_t estimate;
@@ -314,6 +366,8 @@ void J_play_ai(int32_t level, int32_t /*unused*/, int32_t think_seconds) {
     m_nAILvl = level;
     g_cells[0] = side_cells(kCho);
     g_cells[1] = side_cells(kHan);
+    g_board.load();
+    g_fast = g_board.usable();
 
     const int32_t me = m_eStone;
     const bool han = me == kHan;

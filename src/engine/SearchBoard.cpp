@@ -1,0 +1,519 @@
+// [SECTION] Cell tables
+// [SECTION] Keeping the view
+// [SECTION] Captures
+// [SECTION] Quiet moves
+#include "engine/SearchBoard.h"
+
+#include <bit>
+#include <initializer_list>
+
+#include "engine/EngineState.h"
+
+namespace janggi {
+
+namespace {
+
+// [SECTION] Cell tables
+
+constexpr int32_t kCells = kRows * kCols;
+
+constexpr CellBits bit(int32_t cell) { return CellBits{1} << cell; }
+constexpr int32_t cell_of(int32_t row, int32_t col) { return row * kCols + col; }
+
+constexpr int32_t palace_top(int32_t row, int32_t col) {
+    if (col < 3 || col > 5) return -1;
+    if (row <= 2) return 0;
+    if (row >= 7) return 7;
+    return -1;
+}
+
+inline int32_t lowest(CellBits bits) {
+    const auto low = static_cast<uint64_t>(bits);
+    return low != 0 ? std::countr_zero(low)
+                    : 64 + std::countr_zero(static_cast<uint64_t>(bits >> 64));
+}
+
+// A target of a piece on a cell, with up to two cells that must be empty
+// (-1: none).
+struct Step {
+    int8_t to;
+    int8_t via1;
+    int8_t via2;
+};
+
+struct Steps {
+    uint8_t count;
+    Step step[8];
+};
+
+struct Tables {
+    CellBits board;     // all 90 cells
+    CellBits not_col0;  // cells that have a left neighbour
+    CellBits not_col8;  // cells that have a right neighbour
+    Steps horse[kCells];
+    Steps elephant[kCells];
+    Steps palace[kCells];  // general and guard
+    // The chariot's palace diagonals: via1 is the centre when the target is
+    // the far corner (the centre must then be empty).
+    Steps chariot_diagonal[kCells];
+    // The cannon's jump over the palace centre (via1), at most one.
+    Steps cannon_diagonal[kCells];
+    Steps soldier_diagonal[kCells];
+    CellBits palace_targets[kCells];
+    CellBits horse_targets[kCells];
+    CellBits elephant_targets[kCells];
+    CellBits chariot_first[kCells];  // the cells a chariot reaches first
+};
+
+constexpr int8_t kHorseLeaps[8][4] = {
+    {-2, -1, -1, 0}, {-2, 1, -1, 0}, {2, -1, 1, 0}, {2, 1, 1, 0},
+    {-1, -2, 0, -1}, {1, -2, 0, -1}, {-1, 2, 0, 1}, {1, 2, 0, 1},
+};
+constexpr int8_t kElephantLeaps[8][6] = {
+    {-3, -2, -1, 0, -2, -1}, {-3, 2, -1, 0, -2, 1}, {3, -2, 1, 0, 2, -1}, {3, 2, 1, 0, 2, 1},
+    {-2, -3, 0, -1, -1, -2}, {2, -3, 0, -1, 1, -2}, {-2, 3, 0, 1, -1, 2}, {2, 3, 0, 1, 1, 2},
+};
+// By position in the palace (row - top, col - 3), as offsets in the palace.
+constexpr int8_t kPalaceSteps[3][3][8][2] = {
+    {
+        {{1, 0}, {0, 1}, {1, 1}, {-1, -1}},
+        {{0, 0}, {0, 2}, {1, 1}, {-1, -1}},
+        {{0, 1}, {1, 2}, {1, 1}, {-1, -1}},
+    },
+    {
+        {{0, 0}, {2, 0}, {1, 1}, {-1, -1}},
+        {{0, 1}, {2, 1}, {1, 2}, {1, 0}, {2, 2}, {0, 0}, {2, 0}, {0, 2}},
+        {{0, 2}, {2, 2}, {1, 1}, {-1, -1}},
+    },
+    {
+        {{2, 1}, {1, 0}, {1, 1}, {-1, -1}},
+        {{1, 1}, {2, 2}, {2, 0}, {-1, -1}},
+        {{2, 1}, {1, 2}, {1, 1}, {-1, -1}},
+    },
+};
+
+constexpr void add(Steps& steps, int32_t to, int32_t via1 = -1, int32_t via2 = -1) {
+    steps.step[steps.count++] = {static_cast<int8_t>(to), static_cast<int8_t>(via1),
+                                 static_cast<int8_t>(via2)};
+}
+
+constexpr Tables build_tables() {
+    Tables t{};
+    for (int32_t row = 0; row < kRows; ++row) {
+        for (int32_t col = 0; col < kCols; ++col) {
+            const int32_t at = cell_of(row, col);
+            t.board |= bit(at);
+            if (col > 0) t.not_col0 |= bit(at);
+            if (col < kCols - 1) t.not_col8 |= bit(at);
+            for (const auto& l : kHorseLeaps) {
+                if (!on_board(row + l[0], col + l[1])) continue;
+                add(t.horse[at], cell_of(row + l[0], col + l[1]), cell_of(row + l[2], col + l[3]));
+                t.horse_targets[at] |= bit(cell_of(row + l[0], col + l[1]));
+            }
+            for (const auto& l : kElephantLeaps) {
+                if (!on_board(row + l[0], col + l[1])) continue;
+                add(t.elephant[at], cell_of(row + l[0], col + l[1]),
+                    cell_of(row + l[2], col + l[3]), cell_of(row + l[4], col + l[5]));
+                t.elephant_targets[at] |= bit(cell_of(row + l[0], col + l[1]));
+            }
+            if (col > 0) t.chariot_first[at] |= bit(at - 1);
+            if (col < kCols - 1) t.chariot_first[at] |= bit(at + 1);
+            if (row > 0) t.chariot_first[at] |= bit(at - kCols);
+            if (row < kRows - 1) t.chariot_first[at] |= bit(at + kCols);
+            const int32_t top = palace_top(row, col);
+            if (top < 0) continue;
+            for (const auto& s : kPalaceSteps[row - top][col - 3]) {
+                if (s[0] < 0) break;
+                add(t.palace[at], cell_of(top + s[0], 3 + s[1]));
+                t.palace_targets[at] |= bit(cell_of(top + s[0], 3 + s[1]));
+            }
+            const int32_t centre = cell_of(top + 1, 4);
+            const int32_t far_row = row == top ? top + 2 : top;
+            const int32_t far_col = col == 3 ? 5 : 3;
+            if (row == top + 1 && col == 4) {
+                add(t.chariot_diagonal[at], cell_of(top + 2, 5));
+                add(t.chariot_diagonal[at], cell_of(top, 3));
+                add(t.chariot_diagonal[at], cell_of(top + 2, 3));
+                add(t.chariot_diagonal[at], cell_of(top, 5));
+            } else if (row != top + 1 && col != 4) {
+                add(t.chariot_diagonal[at], centre);
+                add(t.chariot_diagonal[at], cell_of(far_row, far_col), centre);
+                add(t.cannon_diagonal[at], cell_of(far_row, far_col), centre);
+            }
+            for (int32_t k = 0; k < t.chariot_diagonal[at].count; ++k) {
+                if (t.chariot_diagonal[at].step[k].via1 < 0) {
+                    t.chariot_first[at] |= bit(t.chariot_diagonal[at].step[k].to);
+                }
+            }
+        }
+    }
+    // A soldier's palace diagonals go by position only.
+    add(t.soldier_diagonal[cell_of(2, 3)], cell_of(1, 4));
+    add(t.soldier_diagonal[cell_of(2, 5)], cell_of(1, 4));
+    add(t.soldier_diagonal[cell_of(1, 4)], cell_of(0, 3));
+    add(t.soldier_diagonal[cell_of(1, 4)], cell_of(0, 5));
+    add(t.soldier_diagonal[cell_of(7, 3)], cell_of(8, 4));
+    add(t.soldier_diagonal[cell_of(7, 5)], cell_of(8, 4));
+    add(t.soldier_diagonal[cell_of(8, 4)], cell_of(9, 3));
+    add(t.soldier_diagonal[cell_of(8, 4)], cell_of(9, 5));
+    return t;
+}
+
+constexpr Tables kTables = build_tables();
+
+constexpr CellBits kSoldierDiagonalFrom = bit(cell_of(2, 3)) | bit(cell_of(2, 5)) |
+                                          bit(cell_of(1, 4)) | bit(cell_of(7, 3)) |
+                                          bit(cell_of(7, 5)) | bit(cell_of(8, 4));
+
+inline bool is_cannon_code(int32_t code) {
+    return code == kCho + kCannon || code == kHan + kCannon;
+}
+
+inline const _MSTONE& cell_at(int32_t cell) { return (&m_pan[0][0])[cell]; }
+
+// Row and column of each cell number.
+struct CellPlaces {
+    uint8_t row[kCells];
+    uint8_t col[kCells];
+};
+
+constexpr CellPlaces build_places() {
+    CellPlaces p{};
+    for (int32_t i = 0; i < kCells; ++i) {
+        p.row[i] = static_cast<uint8_t>(i / kCols);
+        p.col[i] = static_cast<uint8_t>(i % kCols);
+    }
+    return p;
+}
+
+constexpr CellPlaces kPlaces = build_places();
+
+// Captures gathered with a key that restores find_captures' order: the
+// captured code, then the mover's cell (generation visits cells in order),
+// then the place of the move among the mover's own moves.
+struct CaptureList {
+    explicit CaptureList(_MMOVE* out) : list(out) {}
+    _MMOVE* list;
+    uint32_t keys[kMovesPerSide];  // written before read: no need to clear
+    int32_t count = 0;
+
+    void add(int32_t from, int32_t to, int32_t code, int32_t seq) {
+        list[count] = {kPlaces.col[from], kPlaces.row[from], kPlaces.col[to], kPlaces.row[to],
+                       code};
+        keys[count] = static_cast<uint32_t>(code) << 12 | static_cast<uint32_t>(from) << 4 |
+                      static_cast<uint32_t>(seq);
+        ++count;
+    }
+
+    void sort() {
+        for (int32_t i = 1; i < count; ++i) {
+            const _MMOVE mv = list[i];
+            const uint32_t key = keys[i];
+            int32_t j = i;
+            while (j > 0 && keys[j - 1] > key) {
+                list[j] = list[j - 1];
+                keys[j] = keys[j - 1];
+                --j;
+            }
+            list[j] = mv;
+            keys[j] = key;
+        }
+    }
+};
+
+}  // namespace
+
+// [SECTION] Keeping the view
+
+void SearchBoard::load() {
+    *this = SearchBoard{};
+    bool plain = true;
+    for (int32_t row = 0; row < kRows; ++row) {
+        for (int32_t col = 0; col < kCols; ++col) {
+            const _MSTONE& cell = m_pan[row][col];
+            if ((cell.nType == kNone) != (cell.nColor == kNone)) plain = false;
+            if (cell.nType < 0 || cell.nType > kNone) plain = false;
+            if (cell.nType < 0 || cell.nType >= kNone) continue;
+            if (cell.nColor != colour_of_code(cell.nType)) plain = false;
+            const int32_t at = cell_of(row, col);
+            code_[cell.nType] |= bit(at);
+            side_[cell.nType < kHan ? 0 : 1] |= bit(at);
+            occupied_ |= bit(at);
+            cols_[col] = static_cast<uint16_t>(cols_[col] | (1u << row));
+        }
+    }
+    const auto pieces = [](CellBits bits) {
+        return std::popcount(static_cast<uint64_t>(bits)) +
+               std::popcount(static_cast<uint64_t>(bits >> 64));
+    };
+    usable_ = plain && pieces(side_[0]) <= 16 && pieces(side_[1]) <= 16;
+}
+
+void SearchBoard::made(const _MMOVE& mv, int32_t mover_code) {
+    const int32_t from = cell_of(mv.nFromY, mv.nFromX);
+    const int32_t to = cell_of(mv.nToY, mv.nToX);
+    const CellBits both = bit(from) | bit(to);
+    code_[mover_code] ^= both;
+    side_[mover_code < kHan ? 0 : 1] ^= both;
+    if (mv.nConfirm != kNone) {
+        code_[mv.nConfirm] ^= bit(to);
+        side_[mv.nConfirm < kHan ? 0 : 1] ^= bit(to);
+    }
+    occupied_ = (occupied_ & ~bit(from)) | bit(to);
+    cols_[mv.nFromX] = static_cast<uint16_t>(cols_[mv.nFromX] & ~(1u << mv.nFromY));
+    cols_[mv.nToX] = static_cast<uint16_t>(cols_[mv.nToX] | (1u << mv.nToY));
+}
+
+void SearchBoard::taken_back(const _MMOVE& mv, int32_t mover_code) {
+    const int32_t from = cell_of(mv.nFromY, mv.nFromX);
+    const int32_t to = cell_of(mv.nToY, mv.nToX);
+    const CellBits both = bit(from) | bit(to);
+    code_[mover_code] ^= both;
+    side_[mover_code < kHan ? 0 : 1] ^= both;
+    occupied_ |= bit(from);
+    cols_[mv.nFromX] = static_cast<uint16_t>(cols_[mv.nFromX] | (1u << mv.nFromY));
+    if (mv.nConfirm != kNone) {
+        code_[mv.nConfirm] ^= bit(to);
+        side_[mv.nConfirm < kHan ? 0 : 1] ^= bit(to);
+    } else {
+        occupied_ &= ~bit(to);
+        cols_[mv.nToX] = static_cast<uint16_t>(cols_[mv.nToX] & ~(1u << mv.nToY));
+    }
+}
+
+bool SearchBoard::matches_board() const {
+    SearchBoard fresh;
+    fresh.load();
+    for (int32_t code = 0; code < 14; ++code) {
+        if (fresh.code_[code] != code_[code]) return false;
+    }
+    for (int32_t col = 0; col < kCols; ++col) {
+        if (fresh.cols_[col] != cols_[col]) return false;
+    }
+    return fresh.side_[0] == side_[0] && fresh.side_[1] == side_[1] && fresh.occupied_ == occupied_;
+}
+
+// [SECTION] Captures
+
+namespace {
+
+// The nearest set bit below `at` / above it in a row or column mask, or -1.
+inline int32_t below(uint32_t mask, int32_t at) {
+    const uint32_t lower = mask & ((1u << at) - 1);
+    return lower == 0 ? -1 : static_cast<int32_t>(std::bit_width(lower)) - 1;
+}
+inline int32_t above(uint32_t mask, int32_t at) {
+    const uint32_t upper = mask & ~((2u << at) - 1);
+    return upper == 0 ? -1 : std::countr_zero(upper);
+}
+
+// The first piece from the cell in each direction (left, right, up, down),
+// then the piece beyond it: cells as numbers, -1 for none.
+struct Lines {
+    uint32_t row_mask;
+    uint32_t col_mask;
+    int32_t row;
+    int32_t col;
+
+    int32_t next(int32_t dir, int32_t from_along) const {
+        switch (dir) {
+            case 0: {
+                const int32_t c = below(row_mask, from_along);
+                return c < 0 ? -1 : cell_of(row, c);
+            }
+            case 1: {
+                const int32_t c = above(row_mask, from_along);
+                return c < 0 ? -1 : cell_of(row, c);
+            }
+            case 2: {
+                const int32_t r = below(col_mask, from_along);
+                return r < 0 ? -1 : cell_of(r, col);
+            }
+            default: {
+                const int32_t r = above(col_mask, from_along);
+                return r < 0 ? -1 : cell_of(r, col);
+            }
+        }
+    }
+    // Position of a cell along the direction's axis.
+    static int32_t along(int32_t dir, int32_t cell) {
+        return dir < 2 ? cell % kCols : cell / kCols;
+    }
+};
+
+}  // namespace
+
+int32_t SearchBoard::captures(int32_t colour, _MMOVE* list) const {
+    const int32_t me = colour == kHan ? 1 : 0;
+    const CellBits enemy = side_[1 - me];
+    CaptureList out(list);
+
+    // Chariots: palace diagonals first, then the first piece of each line.
+    for (CellBits bits = code_[colour + kChariot]; bits != 0; bits &= bits - 1) {
+        const int32_t at = lowest(bits);
+        const Steps& diagonal = kTables.chariot_diagonal[at];
+        for (int32_t k = 0; k < diagonal.count; ++k) {
+            const Step& s = diagonal.step[k];
+            if (s.via1 >= 0 && (occupied_ & bit(s.via1)) != 0) continue;
+            if ((enemy & bit(s.to)) != 0) out.add(at, s.to, cell_at(s.to).nType, k);
+        }
+        const Lines lines{static_cast<uint32_t>(occupied_ >> (at / kCols * kCols)) & 0x1FF,
+                          cols_[at % kCols], at / kCols, at % kCols};
+        for (int32_t dir = 0; dir < 4; ++dir) {
+            const int32_t hit = lines.next(dir, Lines::along(dir, at));
+            if (hit >= 0 && (enemy & bit(hit)) != 0) {
+                out.add(at, hit, cell_at(hit).nType, 4 + dir);
+            }
+        }
+    }
+    // Cannons: the jump over the palace centre, then over the first piece of
+    // each line to the second; neither piece may be a cannon.
+    for (CellBits bits = code_[colour + kCannon]; bits != 0; bits &= bits - 1) {
+        const int32_t at = lowest(bits);
+        const Steps& diagonal = kTables.cannon_diagonal[at];
+        if (diagonal.count != 0) {
+            const Step& s = diagonal.step[0];
+            if ((occupied_ & bit(s.via1)) != 0 && !is_cannon_code(cell_at(s.via1).nType) &&
+                (enemy & bit(s.to)) != 0 && !is_cannon_code(cell_at(s.to).nType)) {
+                out.add(at, s.to, cell_at(s.to).nType, 0);
+            }
+        }
+        const Lines lines{static_cast<uint32_t>(occupied_ >> (at / kCols * kCols)) & 0x1FF,
+                          cols_[at % kCols], at / kCols, at % kCols};
+        for (int32_t dir = 0; dir < 4; ++dir) {
+            const int32_t screen = lines.next(dir, Lines::along(dir, at));
+            if (screen < 0 || is_cannon_code(cell_at(screen).nType)) continue;
+            const int32_t hit = lines.next(dir, Lines::along(dir, screen));
+            if (hit < 0 || (enemy & bit(hit)) == 0) continue;
+            const int32_t code = cell_at(hit).nType;
+            if (!is_cannon_code(code)) out.add(at, hit, code, 1 + dir);
+        }
+    }
+    // Horses and elephants: the leaps onto enemy pieces whose steps are
+    // empty; most of them have no enemy piece in reach at all.
+    const int32_t them = other_colour(colour);
+    for (int32_t kind : {kHorse, kElephant}) {
+        const Steps* table = kind == kHorse ? kTables.horse : kTables.elephant;
+        const CellBits* reach = kind == kHorse ? kTables.horse_targets : kTables.elephant_targets;
+        for (CellBits bits = code_[colour + kind]; bits != 0; bits &= bits - 1) {
+            const int32_t at = lowest(bits);
+            if ((reach[at] & enemy) == 0) continue;
+            const Steps& leaps = table[at];
+            for (int32_t k = 0; k < leaps.count; ++k) {
+                const Step& s = leaps.step[k];
+                const _MSTONE& target = cell_at(s.to);
+                if (target.nColor != them || cell_at(s.via1).nType != kNone) continue;
+                if (s.via2 >= 0 && cell_at(s.via2).nType != kNone) continue;
+                out.add(at, s.to, target.nType, k);
+            }
+        }
+    }
+    // General and guards: the palace steps.
+    for (CellBits bits = code_[colour + kGeneral] | code_[colour + kGuard]; bits != 0;
+         bits &= bits - 1) {
+        const int32_t at = lowest(bits);
+        if ((kTables.palace_targets[at] & enemy) == 0) continue;
+        const Steps& steps = kTables.palace[at];
+        for (int32_t k = 0; k < steps.count; ++k) {
+            const _MSTONE& target = cell_at(steps.step[k].to);
+            if (target.nColor == them) out.add(at, steps.step[k].to, target.nType, k);
+        }
+    }
+    // Soldiers, all at once: sideways and forward by shifting the set; the
+    // palace diagonals (by position) first, cell by cell.
+    const CellBits soldiers = code_[colour + kSoldier];
+    if (soldiers != 0) {
+        for (CellBits bits = soldiers & kSoldierDiagonalFrom; bits != 0; bits &= bits - 1) {
+            const int32_t at = lowest(bits);
+            const Steps& diagonal = kTables.soldier_diagonal[at];
+            for (int32_t k = 0; k < diagonal.count; ++k) {
+                const int32_t to = diagonal.step[k].to;
+                if ((enemy & bit(to)) != 0) out.add(at, to, cell_at(to).nType, k);
+            }
+        }
+        for (CellBits hits = ((soldiers & kTables.not_col0) >> 1) & enemy; hits != 0;
+             hits &= hits - 1) {
+            const int32_t to = lowest(hits);
+            out.add(to + 1, to, cell_at(to).nType, 2);
+        }
+        for (CellBits hits = ((soldiers & kTables.not_col8) << 1) & enemy; hits != 0;
+             hits &= hits - 1) {
+            const int32_t to = lowest(hits);
+            out.add(to - 1, to, cell_at(to).nType, 3);
+        }
+        const bool down = colour == m_eStone;
+        const CellBits forward = down ? (soldiers << kCols) & kTables.board : soldiers >> kCols;
+        for (CellBits hits = forward & enemy; hits != 0; hits &= hits - 1) {
+            const int32_t to = lowest(hits);
+            out.add(down ? to - kCols : to + kCols, to, cell_at(to).nType, 4);
+        }
+    }
+    out.sort();
+    return out.count;
+}
+
+// [SECTION] Quiet moves
+
+bool SearchBoard::has_quiet(int32_t colour) const {
+    const CellBits empty = ~occupied_ & kTables.board;
+    const CellBits soldiers = code_[colour + kSoldier];
+    const CellBits forward =
+        colour == m_eStone ? (soldiers << kCols) & kTables.board : soldiers >> kCols;
+    if (((((soldiers & kTables.not_col0) >> 1) | ((soldiers & kTables.not_col8) << 1) | forward) &
+         empty) != 0) {
+        return true;
+    }
+    for (CellBits bits = soldiers & kSoldierDiagonalFrom; bits != 0; bits &= bits - 1) {
+        const Steps& diagonal = kTables.soldier_diagonal[lowest(bits)];
+        for (int32_t k = 0; k < diagonal.count; ++k) {
+            if ((empty & bit(diagonal.step[k].to)) != 0) return true;
+        }
+    }
+    for (CellBits bits = code_[colour + kGeneral] | code_[colour + kGuard]; bits != 0;
+         bits &= bits - 1) {
+        if ((kTables.palace_targets[lowest(bits)] & empty) != 0) return true;
+    }
+    // A chariot moves quietly exactly when a cell it reaches first is empty
+    // (its far palace corner needs the empty centre, itself a quiet move).
+    for (CellBits bits = code_[colour + kChariot]; bits != 0; bits &= bits - 1) {
+        if ((kTables.chariot_first[lowest(bits)] & empty) != 0) return true;
+    }
+    for (int32_t kind : {kHorse, kElephant}) {
+        const Steps* table = kind == kHorse ? kTables.horse : kTables.elephant;
+        for (CellBits bits = code_[colour + kind]; bits != 0; bits &= bits - 1) {
+            const Steps& leaps = table[lowest(bits)];
+            for (int32_t k = 0; k < leaps.count; ++k) {
+                const Step& s = leaps.step[k];
+                if (cell_at(s.to).nType != kNone || cell_at(s.via1).nType != kNone) continue;
+                if (s.via2 < 0 || cell_at(s.via2).nType == kNone) return true;
+            }
+        }
+    }
+    // A cannon moves quietly onto an empty cell just beyond a screen that is
+    // not a cannon, or jumps the palace centre onto an empty corner.
+    for (CellBits bits = code_[colour + kCannon]; bits != 0; bits &= bits - 1) {
+        const int32_t at = lowest(bits);
+        const Steps& diagonal = kTables.cannon_diagonal[at];
+        if (diagonal.count != 0) {
+            const Step& s = diagonal.step[0];
+            if ((occupied_ & bit(s.via1)) != 0 && !is_cannon_code(cell_at(s.via1).nType) &&
+                (empty & bit(s.to)) != 0) {
+                return true;
+            }
+        }
+        const Lines lines{static_cast<uint32_t>(occupied_ >> (at / kCols * kCols)) & 0x1FF,
+                          cols_[at % kCols], at / kCols, at % kCols};
+        for (int32_t dir = 0; dir < 4; ++dir) {
+            const int32_t screen = lines.next(dir, Lines::along(dir, at));
+            if (screen < 0 || is_cannon_code(cell_at(screen).nType)) continue;
+            const int32_t step = dir == 0 ? -1 : dir == 1 ? 1 : dir == 2 ? -kCols : kCols;
+            const int32_t along = Lines::along(dir, screen);
+            const bool at_edge = (dir == 0 && along == 0) || (dir == 1 && along == kCols - 1) ||
+                                 (dir == 2 && along == 0) || (dir == 3 && along == kRows - 1);
+            if (!at_edge && (empty & bit(screen + step)) != 0) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace janggi

@@ -1,0 +1,162 @@
+// The search's bit-set view against the move generator it stands in for:
+// on many random boards its capture list is find_captures' list, move for
+// move and in the same order, its quiet-move answer is the generator's, and
+// making and taking back moves keeps it in step with the board.
+#include "engine/SearchBoard.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Fen.h"
+#include "engine/MoveGen.h"
+#include "engine/TestBoards.h"
+
+namespace {
+
+using janggi::SearchBoard;
+
+// A side's pieces at the start, by kind.
+constexpr int32_t kPieceCounts[7] = {1, 2, 2, 2, 2, 2, 5};
+
+// Puts a random part of both sides' pieces on random cells of an empty board
+// (not only where a game could bring them: the rules are the same anywhere).
+void random_board(std::mt19937& rng, int32_t bottom) {
+    janggi::Position empty;
+    for (auto& row : empty.board) {
+        for (_MSTONE& cell : row) cell = {kNone, kNone};
+    }
+    janggi::load_position(empty, bottom);
+    std::uniform_int_distribution<int32_t> cell(0, kRows * kCols - 1);
+    std::bernoulli_distribution present(0.7);
+    for (int32_t colour : {kCho, kHan}) {
+        for (int32_t kind = 0; kind < 7; ++kind) {
+            for (int32_t n = 0; n < kPieceCounts[kind]; ++n) {
+                if (!present(rng)) continue;
+                int32_t at = cell(rng);
+                while (m_pan[at / kCols][at % kCols].nType != kNone) at = cell(rng);
+                m_pan[at / kCols][at % kCols] = {colour + kind, colour};
+            }
+        }
+    }
+}
+
+std::string text(const _MMOVE* list, int32_t count) {
+    std::string out;
+    for (int32_t i = 0; i < count; ++i) {
+        const _MMOVE& m = list[i];
+        out += std::to_string(m.nFromY) + ',' + std::to_string(m.nFromX) + '-' +
+               std::to_string(m.nToY) + ',' + std::to_string(m.nToX) + 'x' +
+               std::to_string(m.nConfirm) + ' ';
+    }
+    return out;
+}
+
+void expect_same_as_generator(const SearchBoard& board, const std::string& where) {
+    for (int32_t colour : {kCho, kHan}) {
+        _MMOVE expected[kMovesPerSide];
+        _MMOVE first_quiet;
+        bool quiet = false;
+        const int32_t n = find_captures(expected, colour, first_quiet, quiet);
+        _MMOVE got[kMovesPerSide];
+        const int32_t m = board.captures(colour, got);
+        ASSERT_EQ(text(got, m), text(expected, n)) << where << " colour " << colour;
+        ASSERT_EQ(board.has_quiet(colour), quiet) << where << " colour " << colour;
+    }
+}
+
+TEST(SearchBoard, CapturesAndQuietMovesMatchTheGeneratorOnRandomBoards) {
+    std::mt19937 rng(2024);
+    for (int32_t round = 0; round < 3000; ++round) {
+        const int32_t bottom = round % 2 == 0 ? kCho : kHan;
+        random_board(rng, bottom);
+        SearchBoard board;
+        board.load();
+        ASSERT_TRUE(board.usable());
+        const std::string where = janggi::format_fen(m_pan, kCho);
+        expect_same_as_generator(board, where);
+        if (HasFatalFailure()) return;
+    }
+}
+
+// Down a random line of moves and back up it, the view follows the board.
+TEST(SearchBoard, FollowsMovesMadeAndTakenBack) {
+    std::mt19937 rng(7);
+    for (int32_t game = 0; game < 200; ++game) {
+        random_board(rng, game % 2 == 0 ? kCho : kHan);
+        SearchBoard board;
+        board.load();
+        _MMOVE line[12];
+        int32_t made = 0;
+        int32_t side = kCho;
+        for (; made < 12; ++made) {
+            _MMOVE list[kMovesPerSide];
+            const int32_t n = find_allmove(list, 0, side);
+            if (n == 0) break;
+            line[made] = list[std::uniform_int_distribution<int32_t>(0, n - 1)(rng)];
+            do_move(line[made]);
+            board.made(line[made], m_pan[line[made].nToY][line[made].nToX].nType);
+            ASSERT_TRUE(board.matches_board()) << "after move " << made;
+            expect_same_as_generator(board, janggi::format_fen(m_pan, side));
+            if (HasFatalFailure()) return;
+            side = other_colour(side);
+        }
+        while (made-- > 0) {
+            undo_move(line[made]);
+            board.taken_back(line[made], m_pan[line[made].nFromY][line[made].nFromX].nType);
+            ASSERT_TRUE(board.matches_board()) << "after taking back move " << made;
+        }
+    }
+}
+
+// Boards where cho's one piece is hemmed in, so the quiet-move answer rests
+// on a single rule; random boards nearly always find a quiet move at once.
+TEST(SearchBoard, QuietMoveOfAHemmedInPiece) {
+    struct Case {
+        const char* name;
+        const char* fen;
+        bool quiet;
+    };
+    const Case cases[] = {
+        {"elephant, second step taken", "9/9/9/9/9/9/9/1p7/9/Bp7 w", false},
+        {"elephant, second step free", "9/9/9/9/9/9/9/9/9/Bp7 w", true},
+        {"horse, both first steps taken", "9/9/9/9/9/9/9/9/p8/Np7 w", false},
+        {"cannon, a piece right beyond each screen", "9/9/9/9/9/9/9/p8/p8/Cpp6 w", false},
+        {"cannon, a cannon as the screen", "9/9/9/9/9/9/9/9/9/Cc7 w", false},
+        {"cannon, only the palace jump", "9/9/9/9/9/9/9/3p5/3pp4/1baCna3 w", true},
+        {"chariot boxed in", "9/9/9/9/9/9/9/9/p8/Rp7 w", false},
+        {"soldier on the last row", "Pp7/9/9/9/9/9/9/9/9/9 w", false},
+        {"general surrounded", "9/9/9/9/9/9/9/9/3pp4/3Kp4 w", false},
+    };
+    for (const Case& c : cases) {
+        if (!janggi::testing::load(c.fen, kCho)) continue;
+        SearchBoard board;
+        board.load();
+        EXPECT_EQ(board.has_quiet(kCho), c.quiet) << c.name;
+        expect_same_as_generator(board, c.name);
+    }
+}
+
+TEST(SearchBoard, RefusesBoardsTheGeneratorMustHandle) {
+    SearchBoard board;
+    // Unplaced horses and elephants: empty cells that a side owns.
+    J_init_ready(kCho, kHan, -1, -1);
+    board.load();
+    EXPECT_FALSE(board.usable());
+    J_init_ready(kCho, kHan, 0, 0);
+    board.load();
+    EXPECT_TRUE(board.usable());
+    // A piece whose colour is not its code's.
+    m_pan[9][0] = {kCho + kChariot, kHan};
+    board.load();
+    EXPECT_FALSE(board.usable());
+    // More pieces than a side has.
+    J_init_ready(kCho, kHan, 0, 0);
+    for (int32_t col = 1; col < kCols; col += 2) m_pan[4][col] = {kCho + kSoldier, kCho};
+    board.load();
+    EXPECT_FALSE(board.usable());
+}
+
+}  // namespace
