@@ -597,16 +597,22 @@ bool is_jangun(int32_t colour) {
     int32_t generals = 0;
     int32_t gr = -1;
     int32_t gc = -1;
+    bool plain = true;
     for (int32_t row = 0; row < kRows; ++row) {
         for (int32_t col = 0; col < kCols; ++col) {
-            if (m_pan[row][col].nType == colour) {
+            const _MSTONE& cell = m_pan[row][col];
+            if (cell.nType == colour) {
                 ++generals;
                 gr = row;
                 gc = col;
             }
+            plain = plain && (cell.nType == kNone ? cell.nColor == kNone
+                                                  : cell.nType >= 0 && cell.nType < kNone &&
+                                                        cell.nColor == colour_of_code(cell.nType));
         }
     }
     if (generals == 0) return false;
+    if (generals == 1 && plain) return general_attacked(gr, gc, colour);
     const int32_t enemy = other_colour(colour);
     _MMOVE moves[kMovesPerPiece];
     for (int32_t row = 0; row < kRows; ++row) {

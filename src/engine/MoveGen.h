@@ -51,6 +51,11 @@ int32_t find_captures_in(const SideCells& cells, const SideCells& enemy, _MMOVE*
 // other colour on m_pan. Generals and guards never give check.
 bool is_jangun(int32_t colour);
 
+// The check test for the general of the colour on (row, col), looking
+// outwards from it; the same answer as is_jangun on a board with that one
+// general and no empty cell owned by a side (set-up state).
+bool general_attacked(int32_t row, int32_t col, int32_t colour);
+
 // The destination takes the source cell; the source becomes empty.
 inline void do_move(const _MMOVE& mv) {
     m_pan[mv.nToY][mv.nToX] = m_pan[mv.nFromY][mv.nFromX];

@@ -17,31 +17,7 @@
 namespace {
 
 using janggi::SearchBoard;
-
-// A side's pieces at the start, by kind.
-constexpr int32_t kPieceCounts[7] = {1, 2, 2, 2, 2, 2, 5};
-
-// Puts a random part of both sides' pieces on random cells of an empty board
-// (not only where a game could bring them: the rules are the same anywhere).
-void random_board(std::mt19937& rng, int32_t bottom) {
-    janggi::Position empty;
-    for (auto& row : empty.board) {
-        for (_MSTONE& cell : row) cell = {kNone, kNone};
-    }
-    janggi::load_position(empty, bottom);
-    std::uniform_int_distribution<int32_t> cell(0, kRows * kCols - 1);
-    std::bernoulli_distribution present(0.7);
-    for (int32_t colour : {kCho, kHan}) {
-        for (int32_t kind = 0; kind < 7; ++kind) {
-            for (int32_t n = 0; n < kPieceCounts[kind]; ++n) {
-                if (!present(rng)) continue;
-                int32_t at = cell(rng);
-                while (m_pan[at / kCols][at % kCols].nType != kNone) at = cell(rng);
-                m_pan[at / kCols][at % kCols] = {colour + kind, colour};
-            }
-        }
-    }
-}
+using janggi::testing::random_board;
 
 std::string text(const _MMOVE* list, int32_t count) {
     std::string out;

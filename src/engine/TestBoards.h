@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,30 @@ inline std::string destinations(int32_t row, int32_t col) {
         text += std::to_string(rows[i]) + ',' + std::to_string(cols[i]);
     }
     return text;
+}
+
+// Puts a random part of both sides' pieces (each with probability 0.7) on
+// random cells of an empty board, not only where a game could bring them:
+// the rules are the same anywhere.
+inline void random_board(std::mt19937& rng, int32_t bottom) {
+    constexpr int32_t kPieceCounts[7] = {1, 2, 2, 2, 2, 2, 5};
+    Position empty;
+    for (auto& row : empty.board) {
+        for (_MSTONE& cell : row) cell = {kNone, kNone};
+    }
+    load_position(empty, bottom);
+    std::uniform_int_distribution<int32_t> cell(0, kRows * kCols - 1);
+    std::bernoulli_distribution present(0.7);
+    for (int32_t colour : {kCho, kHan}) {
+        for (int32_t kind = 0; kind < 7; ++kind) {
+            for (int32_t n = 0; n < kPieceCounts[kind]; ++n) {
+                if (!present(rng)) continue;
+                int32_t at = cell(rng);
+                while (m_pan[at / kCols][at % kCols].nType != kNone) at = cell(rng);
+                m_pan[at / kCols][at % kCols] = {colour + kind, colour};
+            }
+        }
+    }
 }
 
 inline bool boards_equal(const _MSTONE (&a)[kRows][kCols], const _MSTONE (&b)[kRows][kCols]) {
