@@ -84,12 +84,7 @@ void update_check_memory(const _MMOVE& mv, bool gave_check) {
 void J_init_ready(int32_t user_colour, int32_t enemy_colour, int32_t user_arrangement,
                   int32_t enemy_arrangement) {
     srand48(static_cast<long>(std::time(nullptr)));
-    m_bJang = false;
-    m_bEnd = false;
-    m_nConfirmN = 0;
-    m_nConfirm = kNone;
-    m_nLastX = -1;
-    m_nLastY = -1;
+    reset_game_bookkeeping();
     m_eStone = enemy_colour;
     m_uStone = user_colour;
     set_pojin(user_arrangement, enemy_arrangement);

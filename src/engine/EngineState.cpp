@@ -35,3 +35,12 @@ bool m_bEnd = false;
 _MMOVE m_best_move = {0, 0, 0, 0, kNone};
 int32_t m_lastJangX[2] = {-1, -1};
 int32_t m_lastJangY[2] = {-1, -1};
+
+void reset_game_bookkeeping() {
+    m_bJang = false;
+    m_bEnd = false;
+    m_nConfirmN = 0;
+    m_nConfirm = kNone;
+    m_nLastX = -1;
+    m_nLastY = -1;
+}

@@ -38,3 +38,7 @@ extern _MMOVE m_best_move;
 // Two-slot memory of the computer's consecutive checks (cells it checked from).
 extern int32_t m_lastJangX[2];
 extern int32_t m_lastJangY[2];
+
+// Clears the bookkeeping of the real game (no check, not over, nothing
+// selected, no last move), as every new game and loaded position starts.
+void reset_game_bookkeeping();

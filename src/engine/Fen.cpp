@@ -169,12 +169,7 @@ void load_position(const Position& position, int32_t bottom_colour) {
             m_dpan[row][col] = position.board[row][col];
         }
     }
-    m_bJang = false;
-    m_bEnd = false;
-    m_nConfirmN = 0;
-    m_nConfirm = kNone;
-    m_nLastX = -1;
-    m_nLastY = -1;
+    reset_game_bookkeeping();
 }
 
 }  // namespace janggi

@@ -100,7 +100,7 @@ TEST_F(AiMatch, GivingUpAfter44SecondsPlaysTheMoveFoundSoFar) {
     ASSERT_TRUE(runUntil(s(), GST_PLAY, 1.0f));
     // Fixed steps with no waiting: the search cannot finish by itself.
     for (int i = 0; i < 60 * 43; ++i) s().update(kFrame);
-    EXPECT_EQ(s().aiState(), 2);
+    EXPECT_EQ(s().aiState(), AI_SEARCHING);
     EXPECT_TRUE(s().aiThread().isStarted());
     for (int i = 0; i < 60 * 2 && s().state() == GST_PLAY; ++i) s().update(kFrame);
     EXPECT_EQ(s().state(), GST_MOVING);
@@ -139,7 +139,7 @@ TEST_F(AiMatch, DestroyingTheControllerWhileThinkingJoinsTheSearch) {
     playLocal({6, 0, 5, 0});
     ASSERT_TRUE(runUntil(s(), GST_PLAY, 1.0f));
     s().update(kFrame);
-    ASSERT_EQ(s().aiState(), 2);
+    ASSERT_EQ(s().aiState(), AI_SEARCHING);
     m_solver.reset();
     EXPECT_TRUE(stop.load());
 }

@@ -30,5 +30,27 @@ inline constexpr int kLastPlayingState = 18;
 
 inline bool isResultPhase(int state) { return state > kLastPlayingState && state <= GST_END; }
 
+// The notices the controller asks the play screen to show
+// (MatchScreen::showEffect); the numbers are the screen's.
+enum MatchEffect {
+    EFFECT_TURN = 2,              // turn change
+    EFFECT_CHECK = 3,             // check
+    EFFECT_CHECK_ANSWERED = 4,    // the check was escaped
+    EFFECT_PASS = 5,              // pass by choice
+    EFFECT_TIME_OUT = 6,          // pass by time-out
+    EFFECT_ONE_HOUR = 7,          // the match has lasted an hour
+    EFFECT_LAST_CHANCE = 8,       // the last move after the hour
+    EFFECT_RESUME = 12,           // the match goes on after a pause
+    EFFECT_OPPONENT_PAUSED = 13,  // the online opponent left the app
+};
+
+// Where the computer opponent's search stands, as the controller tracks it.
+enum AiState {
+    AI_IDLE = 0,        // no search
+    AI_SEARCHING = 2,   // the worker thread searches
+    AI_MOVE_FOUND = 3,  // its move is ready to play
+    AI_NO_MOVE = 4,     // it found none, or gave up: the computer passes
+};
+
 // Game modes of the play screen.
 enum GameMode { MODE_ONLINE = 0, MODE_COMPUTER = 1, MODE_TWO_PLAYERS = 2 };

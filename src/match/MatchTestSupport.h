@@ -37,6 +37,9 @@ class FakeScreen : public MatchScreen {
     std::vector<std::string> sounds;
     std::vector<std::pair<int, int>> killed;  // (team, code)
 
+    // The text a showEffect call records.
+    static std::string effect(MatchEffect code) { return "effect " + std::to_string(code); }
+
     bool called(const std::string& text) const {
         for (const auto& c : calls) {
             if (c == text) return true;
@@ -174,7 +177,7 @@ class RecordingReports : public LadderReports {
 // Waits (without sleeping longer than a millisecond at a time) until a running
 // search has published its result, so fixed-step frames see it on the next poll.
 inline void waitForSearch(StageSolver& s) {
-    if (s.aiState() != 2 || !s.aiPolling()) return;
+    if (s.aiState() != AI_SEARCHING || !s.aiPolling()) return;
     for (int i = 0; i < 20000 && !s.aiThread().isDone(); ++i) UThread::ThreadSleep(1);
 }
 

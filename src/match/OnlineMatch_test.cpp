@@ -264,8 +264,8 @@ TEST_F(OnlineMatch, PassesByTimeOutAndByChoice) {
     ASSERT_TRUE(bothPlaying(20.0f));
     ASSERT_TRUE(a.s().isMyTurn());
     run(45.5f);  // A's turn runs out: both see a time-out pass
-    ASSERT_TRUE(a.screen.called("effect 6"));
-    ASSERT_TRUE(b.screen.called("effect 6"));
+    ASSERT_TRUE(a.screen.called(FakeScreen::effect(EFFECT_TIME_OUT)));
+    ASSERT_TRUE(b.screen.called(FakeScreen::effect(EFFECT_TIME_OUT)));
     ASSERT_TRUE(bothPlaying());
     EXPECT_TRUE(b.s().isMyTurn());
     int fc, fr, tc, tr, cap;
@@ -301,7 +301,7 @@ TEST_F(OnlineMatch, OneHourRuleWithLastChanceDecidesByScore) {
     ASSERT_EQ(taker.s().state(), GST_PLAY);
     ASSERT_LT(taker.s().turnTimer(), 40.0f) << "the hour must leave time for a move";
     EXPECT_FLOAT_EQ(taker.s().gameClock(), 3600.0f);
-    EXPECT_TRUE(taker.screen.called("effect 7"));
+    EXPECT_TRUE(taker.screen.called(FakeScreen::effect(EFFECT_ONE_HOUR)));
     EXPECT_FALSE(isResultPhase(other.s().state()));
     // After the hour a capture grants the last chance: the game goes on.
     const bool cho = &taker == &a;
@@ -312,7 +312,7 @@ TEST_F(OnlineMatch, OneHourRuleWithLastChanceDecidesByScore) {
     EXPECT_TRUE(taker.s().lastChance());
     EXPECT_TRUE(other.s().lastChance());
     EXPECT_FLOAT_EQ(other.s().player1().getGameScore(), cho ? 60.5f : 59.0f);
-    EXPECT_TRUE(other.screen.called("effect 8"));
+    EXPECT_TRUE(other.screen.called(FakeScreen::effect(EFFECT_LAST_CHANCE)));
     // The other side's last move ends the match by score on both devices.
     other.with([&] { other.s().startLocalMove(6, cho ? 0 : 2, 5, cho ? 0 : 2); });
     run(1.6f);  // its animation; the taker's starts when the packet arrives
@@ -423,11 +423,11 @@ TEST_F(OnlineMatch, TheHourNoticeHidesItselfUnlessAnotherNoticeReplacesIt) {
         tick();
         if (aAt < 0 && a.s().hourReached()) {
             aAt = i;
-            EXPECT_EQ(a.screen.lastEffect, 7);
+            EXPECT_EQ(a.screen.lastEffect, EFFECT_ONE_HOUR);
         }
         if (bAt < 0 && b.s().hourReached()) {
             bAt = i;
-            EXPECT_EQ(b.screen.lastEffect, 7);
+            EXPECT_EQ(b.screen.lastEffect, EFFECT_ONE_HOUR);
         }
         // On B the notice goes by itself within 1.1 s; on A the opponent
         // pauses half a second in, and that notice must outlast the hour's.
@@ -439,7 +439,7 @@ TEST_F(OnlineMatch, TheHourNoticeHidesItselfUnlessAnotherNoticeReplacesIt) {
         }
         if (aAt >= 0 && i == aAt + 90) {
             EXPECT_TRUE(a.screen.effectVisible);
-            EXPECT_EQ(a.screen.lastEffect, 13);
+            EXPECT_EQ(a.screen.lastEffect, EFFECT_OPPONENT_PAUSED);
         }
     }
     ASSERT_GE(aAt, 0);
@@ -460,7 +460,7 @@ TEST_F(OnlineMatch, HourPacketsFarFromTheHourAreRefused) {
     EXPECT_FALSE(a.s().hourReached());
     EXPECT_FALSE(a.s().oppTimeOverScore());
     EXPECT_LT(a.s().gameClock(), 100.0f);
-    EXPECT_FALSE(a.screen.called("effect 7"));
+    EXPECT_FALSE(a.screen.called(FakeScreen::effect(EFFECT_ONE_HOUR)));
     EXPECT_TRUE(log.has("refusing the peer's score decision"));
     EXPECT_TRUE(log.has("refusing the peer's last chance"));
 }
@@ -471,7 +471,7 @@ TEST_F(OnlineMatch, OpponentPauseReachingSixtySecondsAndRematch) {
     a.background = true;
     run(0.1f);
     EXPECT_TRUE(b.s().player2().paused);
-    EXPECT_TRUE(b.screen.called("effect 13"));
+    EXPECT_TRUE(b.screen.called(FakeScreen::effect(EFFECT_OPPONENT_PAUSED)));
     // Pause time is counted in whole milliseconds per frame (16 of 16.7).
     run(62.0f);
     EXPECT_EQ(b.s().state(), GST_PLAY);

@@ -35,7 +35,7 @@ StageSolver::StageSolver(int gamemode, PlayerDataInfo& myData, PlayerDataInfo& o
 StageSolver::~StageSolver() { stopAi(); }
 
 void StageSolver::init() {
-    m_aiState = 0;
+    m_aiState = AI_IDLE;
     m_state = m_prevState = GST_NONE;
     m_player1.init();
     m_player2.init();
@@ -80,7 +80,7 @@ void StageSolver::initGame() {
     m_resultValid = false;
     m_player1.ready = m_player2.ready = false;
     m_player1.retry = m_player2.retry = false;
-    m_aiState = 0;
+    m_aiState = AI_IDLE;
     m_record.init();
 }
 
@@ -165,30 +165,30 @@ void StageSolver::enterState(GAME_ST s) {
             break;
         case GST_PLAY:
             m_screen.hideEffect();
-            if (isMyTurn() && m_lastChance) m_screen.showEffect(8);
+            if (isMyTurn() && m_lastChance) m_screen.showEffect(EFFECT_LAST_CHANCE);
             break;
         case GST_TURN:
             changeTurn(true);
-            m_screen.showEffect(2);
+            m_screen.showEffect(EFFECT_TURN);
             break;
         case GST_JANG:
             changeTurn(true);
-            m_screen.showEffect(3);
+            m_screen.showEffect(EFFECT_CHECK);
             m_screen.playSound("SND_JANG");
             break;
         case GST_MUNG:
             changeTurn(true);
-            m_screen.showEffect(4);
+            m_screen.showEffect(EFFECT_CHECK_ANSWERED);
             m_screen.playSound("SND_MUNG");
             break;
         case GST_SKIP:
             changeTurn(true);
-            m_screen.showEffect(5);
+            m_screen.showEffect(EFFECT_PASS);
             m_screen.playSound("SND_TURNTIMEOVER");
             break;
         case GST_TIMEOVER:
             changeTurn(true);
-            m_screen.showEffect(6);
+            m_screen.showEffect(EFFECT_TIME_OUT);
             m_screen.playSound("SND_TURNTIMEOVER");
             break;
         case GST_WIN:
@@ -363,7 +363,7 @@ void StageSolver::framePlay(float dt) {
         if (!m_hourReached && m_gameClock >= kHourSeconds) {
             m_hourReached = true;
             m_gameClock = kHourSeconds;
-            m_screen.showEffect(7);
+            m_screen.showEffect(EFFECT_ONE_HOUR);
             // The screen's scheduled hide: any later notice cancels it, so the
             // hour never takes down a check or pause notice shown after it.
             m_screen.hideEffectAfter(kHourNoticeSeconds);
@@ -374,10 +374,10 @@ void StageSolver::framePlay(float dt) {
     m_turnTimer += dt;
 
     if (m_gamemode == MODE_COMPUTER && m_turn == m_player2.turnIndex) {
-        if (m_aiState < 2) {
+        if (m_aiState == AI_IDLE) {
             doAi();
-        } else if (m_aiState == 3 || m_aiState == 4) {
-            playComputerMove(m_aiState == 4);
+        } else if (m_aiState == AI_MOVE_FOUND || m_aiState == AI_NO_MOVE) {
+            playComputerMove(m_aiState == AI_NO_MOVE);
         }
     }
     if (m_state != GST_PLAY) {
@@ -388,7 +388,7 @@ void StageSolver::framePlay(float dt) {
 
     if (m_turnTimer >= kTurnLimitSeconds) {
         // The search may not use the board while the pass is judged.
-        if (m_aiState == 2) stopAi();
+        if (m_aiState == AI_SEARCHING) stopAi();
         J_set_confirm(kNone);
         if (m_gamemode != MODE_ONLINE || isMyTurn()) playerControl(-1, -1, -1, -1, kNone, false);
     } else if (m_turnTimer >= kTurnWarnSeconds && !m_turnWarned) {
@@ -405,7 +405,7 @@ void StageSolver::playComputerMove(bool gaveUp) {
     const bool usable = on_board(fromRow, fromCol) && on_board(toRow, toCol) &&
                         (fromRow != toRow || fromCol != toCol) &&
                         J_get_color(fromRow, fromCol) == m_player2.engineColor();
-    m_aiState = 0;
+    m_aiState = AI_IDLE;
     if (usable) {
         m_screen.move_kimul(fromRow, fromCol, toRow, toCol, true);
         changeGameState(GST_MOVING);
@@ -689,7 +689,7 @@ void StageSolver::completeMove(int fromRow, int fromCol, int toRow, int toCol, b
 // [SECTION] Computer opponent
 
 void StageSolver::doAi() {
-    m_aiState = 2;
+    m_aiState = AI_SEARCHING;
     startSolveThread();
 }
 
@@ -701,7 +701,7 @@ void StageSolver::startSolveThread() {
     m_aiThread._init(this, m_player2.aiLevel, m_services.search);
     if (!m_aiThread.StartThread()) {
         // No thread: the computer passes this turn rather than freezing the match.
-        m_aiState = 4;
+        m_aiState = AI_NO_MOVE;
         return;
     }
     m_aiPollTime = 0.0f;
@@ -712,7 +712,7 @@ void StageSolver::readSolveThread(float dt) {
     if (m_aiThread.isDone()) {
         m_aiPolling = false;
         m_aiThread.Close();
-        m_aiState = m_aiThread.isFound() ? 3 : 4;
+        m_aiState = m_aiThread.isFound() ? AI_MOVE_FOUND : AI_NO_MOVE;
         return;
     }
     m_aiWait += dt;
@@ -722,14 +722,14 @@ void StageSolver::readSolveThread(float dt) {
         m_aiThread._stop();
         m_aiThread.stopAndJoin();
         m_aiPolling = false;
-        m_aiState = 4;
+        m_aiState = AI_NO_MOVE;
     }
 }
 
 void StageSolver::stopAi() {
     m_aiPolling = false;
     m_aiThread.stopAndJoin();
-    if (m_aiState == 2) m_aiState = 0;
+    if (m_aiState == AI_SEARCHING) m_aiState = AI_IDLE;
 }
 
 // [SECTION] Online: pausing, rematch, giving up, leaving
@@ -991,7 +991,7 @@ void StageSolver::onPacket(const MatchPacket& packet) {
             break;
         case PKT_PAUSE:
             m_player2.paused = true;
-            m_screen.showEffect(13);
+            m_screen.showEffect(EFFECT_OPPONENT_PAUSED);
             break;
         case PKT_RESUME:
             m_player2.paused = false;

@@ -113,7 +113,7 @@ class StageSolver {
     void doAi();
     void startSolveThread();
     void readSolveThread(float dt);
-    // Asks a running search to stop and joins it; aiState back to 0.
+    // Asks a running search to stop and joins it; aiState back to AI_IDLE.
     void stopAi();
 
     // [SECTION] Online: pausing, rematch, giving up, leaving
@@ -163,7 +163,7 @@ class StageSolver {
     float gameClock() const { return m_gameClock; }
     float turnTimer() const { return m_turnTimer; }
     int turn() const { return m_turn; }
-    int aiState() const { return m_aiState; }
+    AiState aiState() const { return m_aiState; }
     bool iWon() const { return m_iWon; }
     bool resultValid() const { return m_resultValid; }
     bool hourReached() const { return m_hourReached; }
@@ -235,7 +235,7 @@ class StageSolver {
     std::int64_t m_pauseStartMs = 0;
     std::vector<std::pair<int, int>> m_removals;  // (col, row)
     bool m_handicapOpen = false;
-    int m_aiState = 0;
+    AiState m_aiState = AI_IDLE;
     AiThread m_aiThread;
     float m_aiWait = 0.0f;
     bool m_aiPolling = false;

@@ -21,7 +21,8 @@ TEST(OnlineMatchLinkDeliver, HandsTheOpponentsMessagesToTheController) {
     screen.solver = &solver;
 
     EXPECT_TRUE(OnlineMatchLink::deliver(R"({"cmd":"mg_byte","rmsg":"000001f4"})", solver));
-    EXPECT_TRUE(screen.called("effect 13")) << "the opponent's pause packet";
+    EXPECT_TRUE(screen.called(FakeScreen::effect(EFFECT_OPPONENT_PAUSED)))
+        << "the opponent's pause packet";
     EXPECT_TRUE(OnlineMatchLink::deliver(
         R"({"cmd":"sendsavedata","lv":9,"win":4,"lose":2,"ver":1,"country":"KR"})", solver));
     EXPECT_EQ(solver.player2().level, 9);
