@@ -31,6 +31,23 @@ void ServerCore::removeSession(SessionBase* s) {
 
 namespace {
 
+void startConnection(ServerCore& core, tcp::socket socket) {
+    if (core.connections.load() >= core.config.maxConnections) {
+        JLOG_WARN("server", "refusing a connection: %zu open", core.connections.load());
+        boost::system::error_code ignored;
+        socket.close(ignored);
+        return;
+    }
+    ConnectionSlot slot(core.connections);
+    boost::system::error_code ignored;
+    socket.set_option(tcp::no_delay(true), ignored);
+    if (core.tls) {
+        startTlsConnection(core, std::move(socket), std::move(slot));
+    } else {
+        startPlainConnection(core, std::move(socket), std::move(slot));
+    }
+}
+
 void acceptNext(ServerCore& core) {
     core.acceptor.async_accept(net::make_strand(core.ioc),
                                [&core](boost::system::error_code ec, tcp::socket socket) {

@@ -16,36 +16,12 @@
 #include <thread>
 #include <vector>
 
-#include "Peer.h"
+#include "ConnectionSlot.h"
 #include "RoomRegistry.h"
 #include "ServerConfig.h"
+#include "SessionBase.h"
 
 namespace janggi::server {
-
-// A WebSocket connection as the shutdown sees it.
-class SessionBase : public Peer {
-  public:
-    // Sends a going-away notice and closes; callable from any thread.
-    virtual void goAway(std::int32_t code, std::string reason) = 0;
-};
-
-// Counts one open connection for as long as it lives.
-class ConnectionSlot {
-  public:
-    explicit ConnectionSlot(std::atomic<std::size_t>& count) : m_count(&count) { ++*m_count; }
-    ConnectionSlot(ConnectionSlot&& other) noexcept : m_count(other.m_count) {
-        other.m_count = nullptr;
-    }
-    ConnectionSlot(const ConnectionSlot&) = delete;
-    ConnectionSlot& operator=(const ConnectionSlot&) = delete;
-    ConnectionSlot& operator=(ConnectionSlot&&) = delete;
-    ~ConnectionSlot() {
-        if (m_count) --*m_count;
-    }
-
-  private:
-    std::atomic<std::size_t>* m_count;
-};
 
 struct ServerCore {
     explicit ServerCore(ServerConfig c);
@@ -70,8 +46,12 @@ struct ServerCore {
     bool running = false;
 };
 
-// Takes over an accepted socket: TLS handshake when configured, then one HTTP
-// request that either upgrades to a WebSocket session or is answered.
-void startConnection(ServerCore& core, boost::asio::ip::tcp::socket socket);
+// Take over an accepted socket (plain, or TLS with its handshake first): one
+// HTTP request that either upgrades to a WebSocket session or is answered. One
+// unit each (PlainConnection.cpp, TlsConnection.cpp), since each instantiates
+// the whole WebSocket stack for its stream type.
+void startPlainConnection(ServerCore& core, boost::asio::ip::tcp::socket socket,
+                          ConnectionSlot slot);
+void startTlsConnection(ServerCore& core, boost::asio::ip::tcp::socket socket, ConnectionSlot slot);
 
 }  // namespace janggi::server

@@ -1,19 +1,20 @@
-// [SECTION] WebSocket session: reading and dispatch
-// [SECTION] WebSocket session: ordered writes and closing
-// [SECTION] First request: upgrade or the version document
-// [SECTION] Accepted sockets
+// One client connection after the WebSocket upgrade, for one stream type
+// (plain TCP or TLS). Included only by the unit that instantiates it for its
+// stream (PlainSession.cpp, TlsSession.cpp).
+#pragma once
+
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/asio/ssl/stream.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-#include <boost/beast/ssl.hpp>
+#include <boost/beast/http/field.hpp>
 #include <boost/beast/websocket.hpp>
-#include <boost/beast/websocket/ssl.hpp>
 #include <deque>
-#include <fstream>
-#include <iterator>
+#include <map>
+#include <memory>
+#include <span>
 
+#include "HttpAnswer.h"
 #include "RateLimiter.h"
 #include "ServerCore.h"
 #include "messaging/wire/Frame.h"
@@ -26,17 +27,6 @@ namespace http = beast::http;
 namespace websocket = beast::websocket;
 namespace net = boost::asio;
 namespace code = wire::code;
-using tcp = net::ip::tcp;
-using PlainStream = beast::tcp_stream;
-using TlsStream = beast::ssl_stream<beast::tcp_stream>;
-using Request = http::request<http::string_body>;
-
-namespace {
-
-constexpr std::size_t kMaxVersionDocumentBytes = 1 << 20;
-constexpr const char* kVersionPath = "/versioncheck/version.json";
-
-// ---- [SECTION] WebSocket session: reading and dispatch ----
 
 // One client connection after the upgrade. Everything it does runs on its
 // strand; frames for it arrive through deliver() from any thread and are
@@ -54,7 +44,7 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
 
     ~WsSession() override { m_core.removeSession(this); }
 
-    void start(Request request) {
+    void start(HttpRequest request) {
         m_core.addSession(this->shared_from_this());
         beast::get_lowest_layer(m_ws).expires_never();
         const auto& cfg = m_core.config;
@@ -308,137 +298,5 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
     bool m_closeSent = false;
     bool m_finished = false;
 };
-
-// ---- [SECTION] First request: upgrade or the version document ----
-
-template <class Stream>
-http::response<http::string_body> answer(const ServerCore& core, const Request& req) {
-    http::response<http::string_body> res;
-    res.version(req.version());
-    res.keep_alive(false);
-    res.set(http::field::server, "janggi-server");
-    const auto status = [&](http::status s, std::string body, const char* type) {
-        res.result(s);
-        res.set(http::field::content_type, type);
-        res.body() = std::move(body);
-        res.prepare_payload();
-    };
-    if (req.method() != http::verb::get) {
-        status(http::status::method_not_allowed, "method not allowed\n", "text/plain");
-        return res;
-    }
-    if (req.target() != kVersionPath || core.config.versionFile.empty()) {
-        status(http::status::not_found, "not found\n", "text/plain");
-        return res;
-    }
-    std::ifstream in(core.config.versionFile, std::ios::binary);
-    std::string body;
-    if (in) {
-        body.resize(kMaxVersionDocumentBytes + 1);
-        in.read(body.data(), static_cast<std::streamsize>(body.size()));
-        body.resize(static_cast<std::size_t>(in.gcount()));
-    }
-    if (!in && !in.eof()) {
-        JLOG_WARN("server", "version document %s cannot be read", core.config.versionFile.c_str());
-        status(http::status::not_found, "not found\n", "text/plain");
-    } else if (body.size() > kMaxVersionDocumentBytes) {
-        JLOG_WARN("server", "version document %s is over 1 MiB", core.config.versionFile.c_str());
-        status(http::status::internal_server_error, "version document too large\n", "text/plain");
-    } else {
-        status(http::status::ok, std::move(body), "application/json");
-        res.set(http::field::cache_control, "no-cache");
-    }
-    return res;
-}
-
-// Reads the first request of a connection (bounded, under the handshake
-// time-out) and hands the stream to a WebSocket session or answers it.
-template <class Stream>
-class FirstRequest : public std::enable_shared_from_this<FirstRequest<Stream>> {
-  public:
-    FirstRequest(ServerCore& core, Stream&& stream, ConnectionSlot slot)
-        : m_core(core), m_stream(std::move(stream)), m_slot(std::move(slot)) {}
-
-    void start() {
-        beast::get_lowest_layer(m_stream).expires_after(m_core.config.handshakeTimeout);
-        if constexpr (std::is_same_v<Stream, TlsStream>) {
-            m_stream.async_handshake(net::ssl::stream_base::server,
-                                     [self = this->shared_from_this()](beast::error_code ec) {
-                                         if (ec) return;
-                                         self->read();
-                                     });
-        } else {
-            read();
-        }
-    }
-
-  private:
-    void read() {
-        m_parser.emplace();
-        m_parser->header_limit(8 * 1024);
-        m_parser->body_limit(1024);
-        http::async_read(m_stream, m_buffer, *m_parser,
-                         [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
-                             self->onRead(ec);
-                         });
-    }
-
-    void onRead(beast::error_code ec) {
-        if (ec) return;
-        Request req = m_parser->release();
-        if (websocket::is_upgrade(req)) {
-            auto ws =
-                std::make_shared<WsSession<Stream>>(m_core, std::move(m_stream), std::move(m_slot));
-            ws->start(std::move(req));
-            return;
-        }
-        m_response = answer<Stream>(m_core, req);
-        http::async_write(m_stream, m_response,
-                          [self = this->shared_from_this()](beast::error_code, std::size_t) {
-                              self->shutdown();
-                          });
-    }
-
-    void shutdown() {
-        if constexpr (std::is_same_v<Stream, TlsStream>) {
-            m_stream.async_shutdown([self = this->shared_from_this()](beast::error_code) {});
-        } else {
-            beast::error_code ignored;
-            m_stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
-        }
-    }
-
-    ServerCore& m_core;
-    Stream m_stream;
-    ConnectionSlot m_slot;
-    beast::flat_buffer m_buffer;
-    std::optional<http::request_parser<http::string_body>> m_parser;
-    http::response<http::string_body> m_response;
-};
-
-}  // namespace
-
-// ---- [SECTION] Accepted sockets ----
-
-void startConnection(ServerCore& core, tcp::socket socket) {
-    if (core.connections.load() >= core.config.maxConnections) {
-        JLOG_WARN("server", "refusing a connection: %zu open", core.connections.load());
-        beast::error_code ignored;
-        socket.close(ignored);
-        return;
-    }
-    ConnectionSlot slot(core.connections);
-    beast::error_code ignored;
-    socket.set_option(tcp::no_delay(true), ignored);
-    if (core.tls) {
-        std::make_shared<FirstRequest<TlsStream>>(
-            core, TlsStream(beast::tcp_stream(std::move(socket)), *core.tls), std::move(slot))
-            ->start();
-    } else {
-        std::make_shared<FirstRequest<PlainStream>>(core, PlainStream(std::move(socket)),
-                                                    std::move(slot))
-            ->start();
-    }
-}
 
 }  // namespace janggi::server

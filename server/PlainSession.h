@@ -1,0 +1,15 @@
+// Starts the WebSocket session of an upgraded plain connection (PlainSession.cpp
+// instantiates the session for the bare TCP stream).
+#pragma once
+
+#include <boost/beast/core/tcp_stream.hpp>
+
+#include "HttpAnswer.h"
+#include "ServerCore.h"
+
+namespace janggi::server {
+
+void startPlainSession(ServerCore& core, boost::beast::tcp_stream&& stream, ConnectionSlot slot,
+                       HttpRequest upgrade);
+
+}  // namespace janggi::server
