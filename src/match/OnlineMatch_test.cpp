@@ -368,20 +368,24 @@ TEST_F(OnlineMatch, APassAfterTheHourDecidesByScoreOnBothDevices) {
 TEST_F(OnlineMatch, APeerClockIsTakenOnlyNearThisSidesOwn) {
     ASSERT_TRUE(bothPlaying(20.0f));
     b.background = true;  // B's part is played by hand below
-    run(70.0f);           // A's first turn times out; then A waits for B
+    run(150.0f);          // A's first turn times out; then A waits for B
     struct Case {
         const char* what;
         bool relative;  // ms added to A's clock, else the ms sent as they are
         std::int32_t ms;
         bool taken;
+        const char* logged;  // what the log says, or null for nothing
     };
     const Case cases[] = {
-        {"the hour at once", false, 3600000, false},
-        {"before the start", false, -5000, false},
-        {"a minute behind", true, -60000, false},
-        {"half a minute ahead", true, 30000, false},
-        {"behind by an animation and a slow network", true, -4000, true},
-        {"a little ahead", true, 3000, true},
+        {"the hour at once", false, 3600000, false, "refusing the peer's game clock"},
+        {"before the start", false, -5000, false, "refusing the peer's game clock"},
+        {"half a minute ahead", true, 30000, false, "refusing the peer's game clock"},
+        {"two minutes behind", true, -120000, false, "trails this side's"},
+        // A conforming peer: behind by its animation and the network, which
+        // never takes this side's clock back, or a few seconds ahead.
+        {"behind by an animation and a slow network", true, -4000, false, nullptr},
+        {"a little ahead", true, 3000, true, nullptr},
+        {"less than a second ahead", true, 600, false, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -397,10 +401,13 @@ TEST_F(OnlineMatch, APeerClockIsTakenOnlyNearThisSidesOwn) {
         EXPECT_EQ(a.s().state(), GST_TIMEOVER) << "the pass itself is played";
         if (c.taken) {
             EXPECT_NEAR(a.s().gameClock(), static_cast<float>(sent) / 1000.0f, 0.01f);
-            EXPECT_FALSE(log.has("clock"));
         } else {
             EXPECT_FLOAT_EQ(a.s().gameClock(), mine);
-            EXPECT_TRUE(log.has("refusing the peer's game clock"));
+        }
+        if (c.logged != nullptr) {
+            EXPECT_TRUE(log.has(c.logged));
+        } else {
+            EXPECT_FALSE(log.has("clock"));
         }
         run(0.8f);
         EXPECT_FALSE(a.s().hourReached());

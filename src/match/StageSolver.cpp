@@ -908,23 +908,28 @@ void StageSolver::refusePeerMove(const char* what) {
 
 void StageSolver::takePeerClock(std::int32_t theirMs) {
     const float theirs = static_cast<float>(theirMs) / 1000.0f;
-    // Both clocks run only while a side waits for a move, so a peer's differs
-    // from ours by about its move animation and the network's delay. Anything
-    // further, or a time before the start, cannot come from a running clock.
-    if (theirMs < 0 || std::fabs(theirs - m_gameClock) > kPeerClockToleranceSeconds) {
+    const float lead = theirs - m_gameClock;
+    // Both clocks run only while a side waits for a move, so a peer's usually
+    // trails ours by its move animation and the network's delay, and leads it
+    // only by a moment. A lead beyond that, or a time before the start, cannot
+    // come from a running clock and would bring the hour forward.
+    if (theirMs < 0 || lead > kPeerClockLeadSeconds) {
         JLOG_WARN("match", "refusing the peer's game clock of %d ms; this side's reads %d ms",
                   static_cast<int>(theirMs), static_cast<int>(m_gameClock * 1000.0f));
         return;
     }
-    if (std::fabs(m_gameClock - theirs) > 1.0f) {
-        m_gameClock = theirs < kHourSeconds ? theirs : kHourSeconds;
+    // A trailing clock is never taken: it would put the hour off.
+    if (lead < -kPeerClockFarSeconds) {
+        JLOG_WARN("match", "the peer's game clock of %d ms trails this side's %d ms by too much",
+                  static_cast<int>(theirMs), static_cast<int>(m_gameClock * 1000.0f));
     }
+    if (lead > 1.0f) m_gameClock = theirs < kHourSeconds ? theirs : kHourSeconds;
 }
 
 bool StageSolver::peerAtTheHour(const char* what) const {
     // A peer sends these only once its own clock holds the hour, and its clock
-    // keeps within the same tolerance of ours as the clocks its moves carry.
-    if (m_hourReached || m_gameClock >= kHourSeconds - kPeerClockToleranceSeconds) return true;
+    // keeps close to ours, so the hour is near on this side too.
+    if (m_hourReached || m_gameClock >= kHourSeconds - kPeerClockFarSeconds) return true;
     JLOG_WARN("match", "refusing the peer's %s: this side's game clock reads %d ms", what,
               static_cast<int>(m_gameClock * 1000.0f));
     return false;

@@ -61,9 +61,13 @@ class StageSolver {
     static constexpr float kAiPollSeconds = 0.1f;
     static constexpr float kReadySeconds = 10.0f;
     static constexpr int kPauseLimitMs = 60000;
-    // How far the game clock a peer's move carries may differ from this
-    // side's and still be taken.
-    static constexpr float kPeerClockToleranceSeconds = 10.0f;
+    // How far the game clock a peer's move carries may lead this side's and
+    // still be taken; a trailing one is never taken.
+    static constexpr float kPeerClockLeadSeconds = 5.0f;
+    // Farther than this from the hour on this side's clock, the peer's word
+    // that its clock holds the hour (packets 400, 410) is refused; a peer's
+    // clock trailing this side's by more is logged.
+    static constexpr float kPeerClockFarSeconds = 60.0f;
     static constexpr std::size_t kMaxRemovals = 30;
 
     // [SECTION] Construction and state machine
@@ -198,7 +202,8 @@ class StageSolver {
     bool isPeerMoveLegal(int fromRow, int fromCol, int toRow, int toCol) const;
     // A peer's move that fails those checks: the match ends, with a log line.
     void refusePeerMove(const char* what);
-    // The game clock a peer's turn carries, taken only when it is plausible.
+    // The game clock a peer's turn carries, taken only when it leads this
+    // side's by a plausible moment.
     void takePeerClock(std::int32_t theirMs);
     // Whether the peer's word that its clock reached the hour (packets 400 and
     // 410) fits this side's clock; a refusal is logged.
