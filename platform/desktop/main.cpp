@@ -3,6 +3,8 @@
 // Exit status: 0 done, 2 bad arguments, script line or no display, 3 an
 // `until` that timed out.
 
+#include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -121,6 +123,66 @@ class GameTarget final : public janggi::desktop::ScriptTarget {
     std::string m_shots;
 };
 
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// What the trace reports about the program itself: when the first frame was
+// drawn and the menu became interactive (wall-clock ms since start), and the
+// main thread's CPU time and draw calls per frame while the menu runs.
+class FrameStats {
+  public:
+    explicit FrameStats(std::chrono::steady_clock::time_point start) : m_start(start) {}
+
+    void beforeFrame() { m_cpuBefore = threadCpuMs(); }
+    void afterFrame() {
+        const double cpu = threadCpuMs() - m_cpuBefore;
+        const double wall = sinceStart();
+        if (!m_firstFrame) {
+            m_firstFrame = true;
+            Json::Value fields(Json::objectValue);
+            fields["wall_ms"] = wall;
+            janggi::shell::trace("first_frame", fields);
+        }
+        if (AppManager::runningSceneName() != "MenuScene") return;
+        if (m_menuFrames == 0) {
+            Json::Value fields(Json::objectValue);
+            fields["wall_ms"] = wall;
+            janggi::shell::trace("menu_ready", fields);
+        }
+        ++m_menuFrames;
+        m_menuCpuMs += cpu;
+        m_menuDraws += e2d::Director::getInstance().getRenderDevice().lastDrawCalls();
+    }
+    void report() const {
+        Json::Value fields(Json::objectValue);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        fields["peak_rss_kb"] = static_cast<Json::Int64>(usage.ru_maxrss);
+        fields["menu_frames"] = static_cast<Json::UInt64>(m_menuFrames);
+        if (m_menuFrames > 0) {
+            const double frames = static_cast<double>(m_menuFrames);
+            fields["menu_cpu_ms_per_frame"] = m_menuCpuMs / frames;
+            fields["menu_draw_calls_per_frame"] = static_cast<double>(m_menuDraws) / frames;
+        }
+        janggi::shell::trace("stats", fields);
+    }
+
+  private:
+    double sinceStart() const {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_start)
+            .count();
+    }
+    std::chrono::steady_clock::time_point m_start;
+    double m_cpuBefore = 0.0;
+    bool m_firstFrame = false;
+    std::size_t m_menuFrames = 0;
+    double m_menuCpuMs = 0.0;
+    std::size_t m_menuDraws = 0;
+};
+
 // Lets the background work (texture loads, web requests) finish before a
 // fixed-step frame goes on, so that a script sees the same game however fast
 // the machine draws.
@@ -140,6 +202,7 @@ void waitForBackgroundWork() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto start = std::chrono::steady_clock::now();
     ProgramOptions options;
     std::string error;
     if (!janggi::desktop::parseProgramOptions(std::vector<std::string>(argv + 1, argv + argc),
@@ -247,12 +310,22 @@ int main(int argc, char** argv) {
             return fail(options.offscreen ? "no offscreen GLES2 surface (is Mesa's EGL installed?)"
                                           : "cannot open the game window");
         }
+        sdlView->setBackgroundCallback([&app, &host](bool background) {
+            if (background) {
+                app.applicationDidEnterBackground();
+            } else {
+                app.applicationWillEnterForeground();
+                // The phone's host resumes the sound through its callback.
+                host.appWillEnterForeground();
+            }
+        });
         GameTarget target(options.shots);
         std::unique_ptr<ScriptRunner> runner;
         if (!options.script.empty()) runner = std::make_unique<ScriptRunner>(script, target);
 
         e2d::Director& director = e2d::Director::getInstance();
         double gameTime = 0.0;
+        FrameStats stats(start);
         auto last = std::chrono::steady_clock::now();
         auto next = last;
         while (!director.isEnded() && !sdlView->windowShouldClose()) {
@@ -276,7 +349,9 @@ int main(int argc, char** argv) {
                 if (dt <= 0.0) dt = kFrameSeconds;
                 last = now;
             }
+            stats.beforeFrame();
             director.step(static_cast<float>(dt));
+            stats.afterFrame();
             gameTime += dt;
             if (!options.fixedStep) {
                 next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -289,6 +364,7 @@ int main(int argc, char** argv) {
                 }
             }
         }
+        stats.report();
         janggi::shell::trace("quit");
     }
     janggi::shell::closeTrace();

@@ -22,6 +22,7 @@
 #include "ui/PopLayer.h"
 #include "ui/UiServices.h"
 #include "ui/VkLayer.h"
+#include "util/Files.h"
 #include "util/JsonText.h"
 #include "util/Log.h"
 
@@ -74,6 +75,7 @@ AppManager::AppManager() { e2d::AudioEngine::getInstance().setBackgroundMusicVol
 AppManager::~AppManager() {
     janggi::host::setCallbackTarget(nullptr);
     ui::setUiServices({});
+    vkutils::setSaveObserver({});
     m_resources.setHooks({});
     m_resources.soundUnLoad();
     m_dispatcher.removeVkPlayGameListener(this);
@@ -138,6 +140,11 @@ void AppManager::init() {
                           }});
     m_resources.soundLoad();
     m_resources.stringLoad();
+    vkutils::setSaveObserver([](const std::string& file) {
+        Json::Value fields(Json::objectValue);
+        fields["file"] = file;
+        trace("save", fields);
+    });
     installUiServices();
     m_invitedAtLogin = false;
     m_invited = false;

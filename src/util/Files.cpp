@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <new>
+#include <utility>
 
 #include "util/AtomicFile.h"
 #include "util/Log.h"
@@ -49,6 +51,13 @@ bool bExistFile(const std::string& path) {
     return file != nullptr;
 }
 
+namespace {
+std::function<void(const std::string&)>& saveObserver() {
+    static std::function<void(const std::string&)> s_observer;
+    return s_observer;
+}
+}  // namespace
+
 bool saveFile(const std::string& name, const void* data, std::size_t length) {
     if (getWritablePath().empty()) {
         JLOG_ERROR("file", "cannot save %s: the writable folder is not set", name.c_str());
@@ -58,7 +67,13 @@ bool saveFile(const std::string& name, const void* data, std::size_t length) {
         JLOG_ERROR("file", "refusing to save under the name \"%s\"", name.c_str());
         return false;
     }
-    return writeFileAtomic(getWritablePath() + name, data, length);
+    const bool saved = writeFileAtomic(getWritablePath() + name, data, length);
+    if (saved && saveObserver()) saveObserver()(name);
+    return saved;
+}
+
+void setSaveObserver(std::function<void(const std::string& name)> observer) {
+    saveObserver() = std::move(observer);
 }
 
 bool readWholeFile(const std::string& path, std::size_t maxBytes, const char* tag,

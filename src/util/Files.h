@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,9 @@ bool bExistFile(const std::string& path);
 // atomically. False when the folder is not set, the name is not a plain file
 // name, or the write fails (the old file then stays as it was).
 bool saveFile(const std::string& name, const void* data, std::size_t length);
+// Called on the main thread with the file name after each successful
+// saveFile (the application's trace records saves); empty: nothing is called.
+void setSaveObserver(std::function<void(const std::string& name)> observer);
 
 // The largest file each of the game's file kinds can be: each is far above
 // what its real content can reach, so a bigger file is damage, not data, and

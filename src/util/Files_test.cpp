@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "util/LogCapture.h"
 #include "util/TempFolder.h"
@@ -127,3 +128,15 @@ TEST_F(FilesTest, NothingIsWrittenWithoutAWritableFolder) {
 }
 
 }  // namespace
+
+TEST_F(FilesTest, TheSaveObserverHearsOfEverySaveThatWasWritten) {
+    std::vector<std::string> saved;
+    vkutils::setSaveObserver([&](const std::string& name) { saved.push_back(name); });
+    const char bytes[] = "x";
+    EXPECT_TRUE(vkutils::saveFile("vksave0.sav", bytes, 1));
+    EXPECT_FALSE(vkutils::saveFile("../vksave0.sav", bytes, 1));
+    EXPECT_TRUE(vkutils::saveFile("vksi.sav", bytes, 1));
+    vkutils::setSaveObserver({});
+    EXPECT_TRUE(vkutils::saveFile("vksave1.sav", bytes, 1));
+    EXPECT_EQ(saved, (std::vector<std::string>{"vksave0.sav", "vksi.sav"}));
+}

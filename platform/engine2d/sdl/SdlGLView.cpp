@@ -139,6 +139,15 @@ void SdlGLView::handleEvent(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateFrameFromWindow();
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                const bool background = event.window.event == SDL_WINDOWEVENT_MINIMIZED;
+                if (background != background_) {
+                    background_ = background;
+                    if (background) cancelAllTouches();
+                    if (backgroundCallback_) backgroundCallback_(background);
+                }
+            }
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 mouseDown_ = false;
                 cancelAllTouches();

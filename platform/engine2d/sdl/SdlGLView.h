@@ -9,6 +9,7 @@
 // render device there. Reference counted like every view. Main thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,11 @@ class SdlGLView : public GLView {
     void end() override;
 
     GlDevice& device() { return *device_; }
+    // Called with true when the window is minimised (the app goes to the
+    // background) and with false when it is shown again.
+    void setBackgroundCallback(std::function<void(bool background)> callback) {
+        backgroundCallback_ = std::move(callback);
+    }
     // Turns one SDL event into engine input; public for tests of the mapping.
     void handleEvent(const SDL_Event& event);
 
@@ -58,6 +64,8 @@ class SdlGLView : public GLView {
     void* context_ = nullptr;
     std::unique_ptr<GlDevice> device_;
     bool closeRequested_ = false;
+    bool background_ = false;
+    std::function<void(bool)> backgroundCallback_;
     bool mouseDown_ = false;
     float pixelRatioX_ = 1.0f;
     float pixelRatioY_ = 1.0f;
