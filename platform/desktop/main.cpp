@@ -273,7 +273,10 @@ int main(int argc, char** argv) {
         }
         janggi::online::EmbeddedServer::setVersionFile(document);
         const std::string address = janggi::online::EmbeddedServer::start(embeddedPort);
-        janggi::online::PhotonManager::getInstance()->setServerAddress(address);
+        // Each search asks again, so a window that outlives the one serving
+        // the port takes it over.
+        janggi::online::PhotonManager::getInstance()->setServerAddress(
+            std::string(janggi::online::kEmbeddedServer) + ":" + std::to_string(embeddedPort));
         if (versionServer.empty())
             versionServer = "http://" + address.substr(address.find("//") + 2);
     } else {

@@ -72,6 +72,24 @@ std::string resolveServerAddress(const std::string& configured) {
     if (configured.empty() || configured == kEmbeddedServer) {
         return EmbeddedServer::start(kEmbeddedPort);
     }
+    // "embedded:PORT": asked again at every session, so that a window whose
+    // service holder quit serves the port itself (or finds the new holder).
+    const std::string prefix = std::string(kEmbeddedServer) + ":";
+    if (configured.rfind(prefix, 0) == 0) {
+        const std::string digits = configured.substr(prefix.size());
+        unsigned long port = 0;
+        bool valid = !digits.empty() && digits.size() <= 5;
+        for (const char c : digits) {
+            if (c < '0' || c > '9') valid = false;
+        }
+        if (valid) port = std::stoul(digits);
+        if (!valid || port > 65535) {
+            JLOG_WARN(kTag, "no port in the server setting; using %u",
+                      static_cast<unsigned>(kEmbeddedPort));
+            port = kEmbeddedPort;
+        }
+        return EmbeddedServer::start(static_cast<std::uint16_t>(port));
+    }
     return configured;
 }
 

@@ -27,8 +27,10 @@ class EmbeddedServer {
 };
 
 // The address sessions connect to for the configured server: "embedded" (or
-// nothing) starts the in-game service on its port; anything else is taken as
-// the address itself ("ws://host:port", "wss://host:port").
+// nothing) makes sure the in-game service answers on its port, "embedded:PORT"
+// on that port; anything else is taken as the address itself
+// ("ws://host:port", "wss://host:port"). Sessions ask at every start, so a
+// window outliving the one that served takes the port over.
 std::string resolveServerAddress(const std::string& configured);
 
 }  // namespace janggi::online

@@ -68,6 +68,33 @@ TEST(EmbeddedServer, APortTakenByAnotherWindowIsUsedAsItIs) {
     otherWindow.stop();
 }
 
+TEST(EmbeddedServer, TheSurvivorOfTheWindowThatServedTakesThePortOver) {
+    server::ServerConfig config;
+    config.port = 0;
+    auto otherWindow = std::make_unique<server::Server>(config);
+    ASSERT_TRUE(otherWindow->start());
+    const std::uint16_t port = otherWindow->port();
+    const std::string setting = "embedded:" + std::to_string(port);
+
+    EXPECT_EQ(resolveServerAddress(setting), "ws://127.0.0.1:" + std::to_string(port));
+    EXPECT_FALSE(EmbeddedServer::running()) << "the other window serves";
+    otherWindow->stop();
+    otherWindow.reset();
+
+    // The next search finds the port free and serves it here.
+    EXPECT_EQ(resolveServerAddress(setting), "ws://127.0.0.1:" + std::to_string(port));
+    EXPECT_TRUE(EmbeddedServer::running());
+    {
+        Side side("", "uuid-4");
+        side.manager->setServerAddress(setting);
+        side.manager->connectPhotonSvr("ninefold-board", "1.0.1", 2, 1);
+        EXPECT_TRUE(eventually([&] { return side.hasReport("setmy"); }));
+        side.manager->stopServiceThread();
+        EXPECT_TRUE(PhotonManager::waitForServiceThreads(2s));
+    }
+    EmbeddedServer::stop();
+}
+
 TEST(EmbeddedServer, AConfiguredAddressIsUsedAsItIs) {
     EXPECT_EQ(resolveServerAddress("wss://rooms.example.org:443"), "wss://rooms.example.org:443");
     EXPECT_FALSE(EmbeddedServer::running());
