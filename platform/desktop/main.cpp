@@ -331,8 +331,16 @@ int main(int argc, char** argv) {
         FrameStats stats(start);
         auto last = std::chrono::steady_clock::now();
         auto next = last;
+        e2d::Size frame = sdlView->getFrameSize();
         while (!director.isEnded() && !sdlView->windowShouldClose()) {
             sdlView->pollEvents();
+            // A resized window keeps the design stretched over it; layers that
+            // keep their aspect ratio need the new full-screen factors.
+            if (sdlView->getFrameSize().width != frame.width ||
+                sdlView->getFrameSize().height != frame.height) {
+                frame = sdlView->getFrameSize();
+                AppManager::sharedAppManager()->computeFullScreenFactors();
+            }
             if (runner) {
                 const ScriptRunner::Status step = runner->beforeFrame(gameTime);
                 if (step == ScriptRunner::Status::Quit) break;

@@ -48,7 +48,8 @@ class LaunchTest(GameTest):
     def test_korean_player_agrees_once_and_the_consent_is_kept(self):
         script = ("until AgreeScene 2\nwait 0.5\nshot agree_ko\n"
                   "tap %d %d\nwait 0.3\nshot agree_one_ko\ntap %d %d\n"
-                  "until Logo 3\nwait 0.5\nshot logo_ko\nuntil MenuScene 10\n"
+                  "until Logo 3\nwait 0.5\nshot logo_ko\nwait 3.05\nshot loading_ko\n"
+                  "until MenuScene 10\n"
                   % (TERMS_ROW + PRIVACY_ROW))
         run = self.game.run(script, lang="ko")
         self.assertRan(run)
