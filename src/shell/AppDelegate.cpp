@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "AudioEngine.h"
 #include "Director.h"
@@ -15,6 +17,7 @@
 #include "TextureCache.h"
 #include "TextureContainer.h"
 #include "host/AppFlags.h"
+#include "host/Host.h"
 #include "janggi/ProductKeys.h"
 #include "online/PhotonManager.h"
 #include "shell/AppManager.h"
@@ -30,6 +33,38 @@ namespace {
 constexpr const char* kTag = "app";
 constexpr float kDesignWidth = 720.0f;
 constexpr float kDesignHeight = 1280.0f;
+
+// Starts decoding the textures of the launch sheets (set 0 and the logo) on
+// the engine's loader thread, so that they decode while the manager starts;
+// set 0 then finds them in the texture cache.
+void prefetchLaunchTextures(const std::string& languageFolder) {
+    e2d::FileUtils& files = e2d::FileUtils::getInstance();
+    std::vector<std::string> paths;
+    for (const char* name : {"common.etex", "nopolygon.etex", "logo.etex"}) {
+        paths.push_back(files.fullPathForFilename(name));
+    }
+    for (const std::string& folder : {languageFolder, std::string("gfx/game/en")}) {
+        const std::string lang = files.fullPathForFilename(folder + "/lang.etex");
+        if (!lang.empty()) {
+            paths.push_back(lang);
+            break;
+        }
+    }
+    e2d::TextureCache& textures = e2d::TextureCache::getInstance();
+    for (const std::string& path : paths) {
+        if (!path.empty() && textures.getTextureForKey(path) == nullptr) {
+            textures.addImageAsync(path, [](e2d::Texture2D*) {});
+        }
+    }
+}
+
+// Turns the prefetched textures into cache entries before set 0 asks for them.
+void finishPrefetch() {
+    e2d::TextureCache& textures = e2d::TextureCache::getInstance();
+    textures.waitForLoader();
+    while (textures.pendingAsyncCount() > 0 && textures.processAsyncCompletions(1) > 0) {
+    }
+}
 
 }  // namespace
 
@@ -57,12 +92,25 @@ void AppDelegate::seedRandom() const {
 
 bool AppDelegate::applicationDidFinishLaunching() {
     e2d::Director& director = e2d::Director::getInstance();
+    // From here on the teardown has engine parts to end, whatever fails.
+    m_launched = true;
+    e2d::FileUtils& files = e2d::FileUtils::getInstance();
+    if (!m_options.assetRoot.empty()) files.setDefaultResourceRootPath(m_options.assetRoot);
+    // The launch sheets' textures decode on the loader thread while the window
+    // opens and the manager starts. Every size class uses the same folder, so
+    // it is known before the frame size is.
+    if (auto key = e2d::TextureKey::fromHex(janggi::keys::kTextureKeyHex)) {
+        e2d::TextureCache::getInstance().setTextureKey(*key);
+    }
+    files.setSearchPaths({janggi::shell::resourceDirectory(0).directory});
+    const std::string language = janggi::host::Host::getInstance().getLanguage();
+    prefetchLaunchTextures(janggi::shell::languageFolderFor(language.empty() ? "en" : language));
+
     if (m_options.makeView) {
         e2d::GLView* view = m_options.makeView();
         if (view == nullptr) return false;
         director.setOpenGLView(view);
     }
-    m_launched = true;
     e2d::GLView* view = director.getOpenGLView();
 
     director.setProjection(e2d::Director::Projection::TwoD);
@@ -70,9 +118,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
     const e2d::Size frame = view->getFrameSize();
     g_txtScaleFactor = std::min(frame.width / kDesignWidth, frame.height / kDesignHeight);
 
-    if (auto key = e2d::TextureKey::fromHex(janggi::keys::kTextureKeyHex)) {
-        e2d::TextureCache::getInstance().setTextureKey(*key);
-    }
     if (frame.width <= 800.0f && frame.height <= 480.0f) {
         e2d::Texture2D::setDefaultAlphaPixelFormat(e2d::Texture2D::PixelFormat::RGBA4444);
     }
@@ -81,8 +126,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     seedRandom();
 
-    e2d::FileUtils& files = e2d::FileUtils::getInstance();
-    if (!m_options.assetRoot.empty()) files.setDefaultResourceRootPath(m_options.assetRoot);
     const janggi::shell::ResourceDirectory& sizeClass = janggi::shell::resourceDirectory(0);
     files.setSearchPaths({janggi::shell::sizeClassFolderFor(frame.height)});
     director.setContentScaleFactor(sizeClass.height / kDesignHeight);
@@ -97,6 +140,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // them again so that a Korean player gets Korean texts.
     app->reloadStrings();
 
+    finishPrefetch();
     app->loadResource(0);
     firstLaunchData();
 

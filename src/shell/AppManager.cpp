@@ -10,7 +10,9 @@
 
 #include "AudioEngine.h"
 #include "Director.h"
+#include "FileUtils.h"
 #include "Scene.h"
+#include "TextureCache.h"
 #include "Transition.h"
 #include "host/AppFlags.h"
 #include "host/GameMessageQueue.h"
@@ -294,6 +296,18 @@ void AppManager::traceSceneChange() {
 void AppManager::gameMessageTimer(float) {
     if (m_shuttingDown) return;
     m_dispatcher.pumpGameMessage(janggi::host::GameMessageQueue::shared());
+}
+
+void AppManager::prefetchResource(int set) {
+    e2d::FileUtils& files = e2d::FileUtils::getInstance();
+    e2d::TextureCache& textures = e2d::TextureCache::getInstance();
+    for (const std::string& plist : AppResources::frameFilesOf(set)) {
+        const std::string path =
+            files.fullPathForFilename(plist.substr(0, plist.size() - 6) + ".etex");
+        if (!path.empty() && textures.getTextureForKey(path) == nullptr) {
+            textures.addImageAsync(path, [](e2d::Texture2D*) {});
+        }
+    }
 }
 
 // [SECTION] Host callbacks

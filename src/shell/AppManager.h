@@ -123,6 +123,10 @@ class AppManager final : public AppManagerCore,
     void cleanupCache() { m_resources.cleanupCache(); }
     bool addDownImgFiles(const std::string& name) { return m_resources.addDownImgFiles(name); }
     void checkDownImgFiles() { m_resources.checkDownImgFiles(); }
+    // Starts decoding the textures of a set in the background without
+    // registering its frames, so that a later loadResource(set) finds them
+    // cached (the logo does it for the menu's set while it waits).
+    void prefetchResource(int set);
     // Once the language folder is on the search path: the language's texts.
     void reloadStrings() { m_resources.stringReload(); }
 

@@ -71,6 +71,8 @@ bool Logo::init() {
 
 void Logo::onEnterTransitionDidFinish() {
     VkLayer::onEnterTransitionDidFinish();
+    // The logo stays at least 3.1 s: time to decode the menu's sheets.
+    AppManager::sharedAppManager()->prefetchResource(1);
     schedule([this](float dt) { onTimer(dt); }, kTimerInterval, kTimerKey);
 }
 
