@@ -2,6 +2,8 @@
 // refused with exit code 2 and a single error line.
 #include "EngineCli.h"
 
+#include "util/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -167,7 +169,6 @@ TEST(EngineCli, BenchKeepsItsSignature) {
 
 class BenchPositionsFile : public ::testing::Test {
   protected:
-    void TearDown() override { std::remove(path_.c_str()); }
     const std::string& write(const std::string& text) {
         std::FILE* file = std::fopen(path_.c_str(), "wb");
         EXPECT_NE(file, nullptr);
@@ -177,7 +178,9 @@ class BenchPositionsFile : public ::testing::Test {
         }
         return path_;
     }
-    std::string path_ = ::testing::TempDir() + "janggi_engine_bench_positions.txt";
+    // A folder of each test's own: the test programs run in parallel.
+    vkutils::TempFolder folder_;
+    std::string path_ = folder_.path() + "positions.txt";
 };
 
 // Each file position gets a line with its figures, the same as a search of
