@@ -1,0 +1,20 @@
+// Sprites from sheet frames for the play and replay screens. A frame missing
+// from the loaded sheets gives an empty sprite (and one log line) instead of
+// null, so a screen is always complete and a broken asset shows as a gap.
+#pragma once
+
+#include <string>
+
+namespace e2d {
+class Node;
+class Sprite;
+}  // namespace e2d
+
+namespace play {
+
+e2d::Sprite* frameSprite(const std::string& frame);
+// The same, added to `parent` at (x, y).
+e2d::Sprite* addFrameSprite(e2d::Node* parent, const std::string& frame, float x, float y,
+                            int z = 0);
+
+}  // namespace play

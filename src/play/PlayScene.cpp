@@ -1,0 +1,273 @@
+// [SECTION] Layout
+// [SECTION] Creation and building
+// [SECTION] Lifecycle
+// [SECTION] Frame
+// [SECTION] Trace
+// [SECTION] Queries
+#include "play/PlayScene.h"
+
+#include "Director.h"
+#include "Label.h"
+#include "Scene.h"
+#include "Sprite.h"
+#include "engine/Engine.h"
+#include "host/Host.h"
+#include "play/BoardGeometry.h"
+#include "play/FrameSprite.h"
+#include "shell/AppManagerCore.h"
+#include "ui/UiServices.h"
+#include "util/Log.h"
+
+int PlayScene::m_gamemode = MODE_COMPUTER;
+
+namespace {
+
+// [SECTION] Layout
+// Modes 1 and 2 draw every layer 130 units lower (no online clocks on top).
+constexpr float kLocalModesShift = -130.0f;
+constexpr float kCentreX = 360.0f;
+constexpr float kCentreY = 640.0f;
+// A backdrop covers the design area whatever the layer's shift.
+constexpr float kBackdropWidth = 720.0f;
+constexpr float kBackdropHeight = 1280.0f + 2.0f * 130.0f;
+constexpr std::uint8_t kDimmed = 196;
+
+// Save-data app values.
+constexpr int kSkinGroup = 0, kSkinIndex = 5;
+
+}  // namespace
+
+// [SECTION] Creation and building
+
+PlayScene::PlayScene(PlayEnv env) : m_env(std::move(env)) {}
+
+PlayScene::~PlayScene() {
+    // The controller joins its search thread and stops calling the screen.
+    m_solver.reset();
+    if (janggi::host::getRewardListener() == this) janggi::host::setRewardListener(nullptr);
+}
+
+PlayScene* PlayScene::create(PlayEnv env) {
+    auto* layer = new PlayScene(std::move(env));
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+e2d::Scene* PlayScene::scene(PlayEnv env) {
+    e2d::Scene* scene = e2d::Scene::create();
+    if (PlayScene* layer = create(std::move(env))) scene->addChild(layer);
+    return scene;
+}
+
+bool PlayScene::init() {
+    if (!VkLayer::init() || m_env.app == nullptr) return false;
+    m_mode = m_gamemode >= MODE_ONLINE && m_gamemode <= MODE_TWO_PLAYERS ? m_gamemode : MODE_COMPUTER;
+    buildLayers();
+    buildHud();
+    buildSetup();
+    buildEffects();
+    buildResult();
+    buildPause();
+
+    hideEffect();
+    hideResult();
+    hideMaSang();
+    hidePlayPauseLayer();
+    hideStartWait();
+    hideJubLayer();
+
+    // The board last: the capture panels of the HUD exist by now.
+    const int skin = m_env.app->getSaveData().getAppDataInt(kSkinGroup, kSkinIndex);
+    m_boardSprite = TouchSprite::createWithSpriteFrameName(
+        "gameui/board.webp", nullptr, nullptr, this, click_selector(PlayScene::onClick_gameBoard));
+    if (m_boardSprite == nullptr) return false;
+    m_boardSprite->setPosition(play::kBoardX, play::kBoardY);
+    m_layers[kBoardLayer]->addChild(m_boardSprite);
+    const int bottomColour = m_env.app->getMyData().team != 0 ? kHan : kCho;
+    m_board.build(m_boardSprite, skin, bottomColour, m_capturePanels[0], m_capturePanels[1],
+                  m_mode == MODE_ONLINE ? play::kOnlinePanelTitles : play::kLocalPanelTitles);
+    refreshUi();
+
+    MatchServices services;
+    services.screen = this;
+    services.link = m_env.link;
+    services.ladderStore = &m_env.app->getLadderStore();
+    services.reports = &m_env.app->getLadderReports();
+    services.search = m_env.search;
+    m_solver = std::make_unique<StageSolver>(m_mode, m_env.app->getMyData(),
+                                             m_env.app->getOppData(), std::move(services));
+    traceState();
+    scheduleUpdate();
+    return true;
+}
+
+void PlayScene::buildLayers() {
+    for (int i = 0; i < kLayerCount; ++i) {
+        e2d::Node* layer = i == kPauseLayer ? static_cast<e2d::Node*>(e2d::LayerColor::create(
+                                                  e2d::Color4B(0, 0, 0, 0)))
+                                            : e2d::Layer::create();
+        if (m_mode != MODE_ONLINE) layer->setPositionY(kLocalModesShift);
+        addChild(layer, i);
+        m_layers[static_cast<std::size_t>(i)] = layer;
+    }
+    const auto& services = ui::uiServices();
+    e2d::Sprite* bg = play::addFrameSprite(m_layers[kBackground], "bg/bg.webp", kCentreX, kCentreY);
+    bg->setScale(1.0f / services.fx, 1.0f / services.fy);
+    if (m_mode != MODE_ONLINE) {
+        // The background stays over the whole screen although its layer moved.
+        bg->setPositionY(kCentreY - kLocalModesShift);
+    }
+}
+
+TouchSprite* PlayScene::makeBackdrop(e2d::Node* parent, std::uint8_t opacity) {
+    auto* colour = e2d::LayerColor::create(e2d::Color4B(0, 0, 0, opacity), kBackdropWidth,
+                                           kBackdropHeight);
+    auto* sprite = new TouchSprite();
+    if (!sprite->initWithNormalSprite(colour, nullptr, nullptr, this,
+                                      click_selector(PlayScene::onClick_BlackBack))) {
+        delete sprite;
+        return nullptr;
+    }
+    sprite->autorelease();
+    const auto& services = ui::uiServices();
+    sprite->setScale(1.0f / services.fx, 1.0f / services.fy);
+    sprite->setPosition(kCentreX, kCentreY);
+    parent->addChild(sprite, -1);
+    return sprite;
+}
+
+TouchSprite* PlayScene::makeButton(e2d::Node* parent, const char* frame, float x, float y,
+                                   SEL_ClickHandler handler, int tag, bool autoDisabled) {
+    TouchSprite* button =
+        TouchSprite::createWithSpriteFrameName(frame, nullptr, nullptr, this, handler);
+    if (button == nullptr) {
+        JLOG_WARN("play", "button %s could not be made", frame);
+        button = TouchSprite::createWithSpriteFrameName("common/blank.webp", nullptr, nullptr,
+                                                        this, handler);
+        if (button == nullptr) return nullptr;
+    }
+    button->setSelectedImageAutoCreate();
+    if (autoDisabled) button->setDisabledImageAutoCreate();
+    button->setPosition(x, y);
+    if (tag >= 0) button->setTag(tag);
+    parent->addChild(button);
+    return button;
+}
+
+// [SECTION] Lifecycle
+
+void PlayScene::onEnterTransitionDidFinish() {
+    VkLayer::onEnterTransitionDidFinish();
+    auto& host = janggi::host::Host::getInstance();
+    if (m_mode != MODE_ONLINE) host.showAd(0);
+    host.hideMidAd();
+    janggi::host::setRewardListener(this);
+    onChangeState(host.getAdmobRewardState());
+    // A reward that arrived while another screen was up still counts.
+    if (const int pending = janggi::host::takePendingReward(); pending > 0) onReward(pending);
+}
+
+void PlayScene::onExitTransitionDidStart() {
+    VkLayer::onExitTransitionDidStart();
+    if (janggi::host::getRewardListener() == this) janggi::host::setRewardListener(nullptr);
+    auto& host = janggi::host::Host::getInstance();
+    host.hideAd();
+    host.hideMidAd();
+    if (!AppManagerCore::getReviewOk()) {
+        AppManagerCore::setReviewPlayCnt(AppManagerCore::getReviewPlayCnt() + 1);
+    }
+    m_env.app->saveSaveData();
+    m_env.app->saveSaveDataInfo();
+    if (m_mode == MODE_ONLINE && m_solver) m_solver->leaveMatch();
+}
+
+void PlayScene::onPause() {
+    m_env.app->saveSaveData();
+    m_env.app->saveSaveDataInfo();
+    if (m_mode == MODE_ONLINE && m_solver) m_solver->multiPauseGame();
+}
+
+void PlayScene::onResume() {
+    if (m_mode == MODE_ONLINE && m_solver && m_solver->player1().paused) {
+        showEffect(12);
+        m_solver->multiResumeGame();
+    }
+    refreshUi();
+}
+
+// [SECTION] Frame
+
+void PlayScene::update(float dt) {
+    if (!m_solver || m_leaving) return;
+    m_solver->update(dt);
+    traceState();
+}
+
+// [SECTION] Trace
+
+void PlayScene::trace(Json::Value event) {
+    if (m_env.trace) m_env.trace(event);
+}
+
+void PlayScene::traceState() {
+    if (!m_solver || m_solver->state() == m_tracedState) return;
+    m_tracedState = m_solver->state();
+    Json::Value ev;
+    ev["ev"] = "match_state";
+    ev["state"] = static_cast<int>(m_tracedState);
+    ev["mode"] = m_mode;
+    ev["turn"] = m_solver->turn();
+    trace(ev);
+}
+
+void PlayScene::traceMove(int fromRow, int fromCol, int toRow, int toCol, int piece,
+                          int captured, bool computer) {
+    Json::Value ev;
+    ev["ev"] = "move";
+    ev["from"].append(fromRow);
+    ev["from"].append(fromCol);
+    ev["to"].append(toRow);
+    ev["to"].append(toCol);
+    ev["piece"] = piece;
+    ev["captured"] = captured;
+    ev["by"] = computer ? "computer" : (colour_of_code(piece) == kHan ? "han" : "cho");
+    ev["ply"] = m_solver ? m_solver->record().getTurnCount() : 0;
+    ev["board"] = screenBoardText();
+    ev["engine"] = engineBoardText();
+    trace(ev);
+}
+
+// [SECTION] Queries
+
+std::string PlayScene::engineBoardText() {
+    std::string out;
+    out.reserve(kRows * kCols);
+    static constexpr char kLetters[] = "KRCHGES" "krchges";
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kCols; ++c) {
+            const int code = J_get_type(r, c);
+            out.push_back(code >= 0 && code < 14 ? kLetters[code] : '-');
+        }
+    }
+    return out;
+}
+
+std::string PlayScene::screenBoardText() const {
+    static constexpr char kLetters[] = "KRCHGES" "krchges";
+    std::string out(static_cast<std::size_t>(kRows * kCols), '-');
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kCols; ++c) {
+            const int code = m_board.pieceCodeShownAt(r, c);
+            if (code >= 0 && code < 14) out[static_cast<std::size_t>(r * kCols + c)] = kLetters[code];
+        }
+    }
+    return out;
+}
+
+e2d::Node* PlayScene::layerAt(int index) const {
+    return index >= 0 && index < kLayerCount ? m_layers[static_cast<std::size_t>(index)] : nullptr;
+}
