@@ -24,6 +24,8 @@
 #include "SkeletonAnimation.h"
 #include "SkeletonCache.h"
 #include "Sprite.h"
+#include "SpriteFrame.h"
+#include "SpriteFrameCache.h"
 #include "host/Host.h"
 #include "play/FrameSprite.h"
 #include "play/PlayScene.h"
@@ -134,6 +136,7 @@ void PlayScene::buildHud() {
         fill->setAnchorPoint({0.0f, 0.5f});
         fill->setPosition(kGaugeFill.x, kGaugeFill.y);
         gauge->addChild(fill);
+        setGauge(fill, kGaugeFull);
         (panel == m_topPanel ? m_topGauge : m_bottomGauge) = fill;
     }
     for (auto& panel : m_capturePanels) {

@@ -126,13 +126,10 @@ void PlayScene::buildLayers() {
 TouchSprite* PlayScene::makeBackdrop(e2d::Node* parent, std::uint8_t opacity) {
     auto* colour = e2d::LayerColor::create(e2d::Color4B(0, 0, 0, opacity), kBackdropWidth,
                                            kBackdropHeight);
-    auto* sprite = new TouchSprite();
-    if (!sprite->initWithNormalSprite(colour, nullptr, nullptr, this,
-                                      click_selector(PlayScene::onClick_BlackBack))) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
+    TouchSprite* sprite = TouchSprite::createWithSpriteFrameName(
+        "common/blank.webp", nullptr, nullptr, this, click_selector(PlayScene::onClick_BlackBack));
+    if (sprite == nullptr) return nullptr;
+    sprite->setNormalImage(colour);
     const auto& services = ui::uiServices();
     sprite->setScale(1.0f / services.fx, 1.0f / services.fy);
     sprite->setPosition(kCentreX, kCentreY);
@@ -210,7 +207,10 @@ void PlayScene::update(float dt) {
 // [SECTION] Trace
 
 void PlayScene::trace(Json::Value event) {
-    if (m_env.trace) m_env.trace(event);
+    if (!m_env.trace) return;
+    const std::string kind = event["ev"].asString();
+    event.removeMember("ev");
+    m_env.trace(kind, event);
 }
 
 void PlayScene::traceState() {

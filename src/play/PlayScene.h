@@ -54,8 +54,8 @@ struct PlayEnv {
     std::function<void()> goToMenu;
     // Music on or off (the music switch of the pause panel).
     std::function<void(bool on)> setMusic;
-    // One trace event (an object with at least "ev").
-    std::function<void(const Json::Value& event)> trace;
+    // One trace line: its kind and fields.
+    std::function<void(const std::string& kind, const Json::Value& fields)> trace;
     // The controller's computer search; empty: the engine's own.
     AiSearch search;
 };

@@ -12,6 +12,7 @@
 #include "EngineTestSupport.h"
 #include "SpriteFrame.h"
 #include "SpriteFrameCache.h"
+#include "util/Log.h"
 
 namespace playtest {
 
@@ -41,13 +42,35 @@ inline std::vector<std::string> allFrameNames() {
     return names;
 }
 
-// Registers one texture per frame: the board 712 x 866, everything else 64 x 64.
+// Frames whose size places their children: the asset's size, so that a
+// button inside lands where it does on screen.
+struct FrameSize {
+    const char* name;
+    int width, height;
+};
+inline constexpr FrameSize kContainerSizes[] = {
+    {"gameui/board.webp", 712, 866},
+    {"gameui/ingame_textbox.webp", 720, 136},
+    {"gameui/ingame_panel.webp", 720, 130},
+    {"gameui/ingame_time_gauge0.webp", 700, 16},
+    {"nopolygon/ingame_time_gauge1.webp", 700, 16},
+    {"nopolygon/popup_panel.webp", 584, 413},
+    {"bg/pause_panel1.webp", 524, 470},
+    {"gameui/result_img_panel1.webp", 700, 380},
+    {"gameui/result_img_onlinebattle_panel.webp", 700, 640},
+    {"menu/select_img_panel.webp", 690, 330},
+};
+
+// Registers one texture per frame: containers at their asset size, everything
+// else 64 x 64.
 inline void registerFakeFrames() {
     auto& cache = e2d::SpriteFrameCache::getInstance();
     e2d::Texture2D* small = e2d::testing::solidTexture(64, 64);
-    e2d::Texture2D* board = e2d::testing::solidTexture(712, 866, 200, 160, 90);
     for (const auto& name : allFrameNames()) {
-        e2d::Texture2D* tex = name == "gameui/board.webp" ? board : small;
+        e2d::Texture2D* tex = small;
+        for (const auto& c : kContainerSizes) {
+            if (name == c.name) tex = e2d::testing::solidTexture(c.width, c.height, 200, 160, 90);
+        }
         const e2d::Size size = tex->getContentSize();
         cache.addSpriteFrame(
             e2d::SpriteFrame::createWithTexture(tex, e2d::Rect(0, 0, size.width, size.height)),
@@ -55,9 +78,18 @@ inline void registerFakeFrames() {
     }
 }
 
+// Without the generated assets the fonts, shaders and skeletons are missing;
+// their warnings are expected here, so only errors are shown.
 class ScreenTest : public e2d::testing::EngineTest {
   protected:
-    void SetUp() override { registerFakeFrames(); }
+    void SetUp() override {
+        janggi::log::setLevel(janggi::log::Level::Error);
+        registerFakeFrames();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        janggi::log::setLevel(janggi::log::Level::Info);
+    }
 };
 
 }  // namespace playtest
