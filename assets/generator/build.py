@@ -240,6 +240,10 @@ def build_text_and_sound(args, cache):
     for rel, text in strings.outputs(LANGS):
         write_if_changed(os.path.join(args.out, rel), text)
     write_if_changed(os.path.join(args.out, "raw/SoundEffects.plist"), sounds.effects_plist())
+    # The grey shader of disabled buttons and captured-piece ghosts.
+    raw = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "raw")
+    for name in ("vertex.vsh", "gray.fsh"):
+        copy_if_changed(os.path.join(raw, name), os.path.join(args.out, "raw", name))
     sounds.build(args.out, cache)
 
 

@@ -66,8 +66,15 @@ int DesktopHost::showMidAd(int kind) {
 }
 void DesktopHost::hideMidAd() {}
 void DesktopHost::showFullAd() { JLOG_DEBUG(kTag, "full-screen ad (none on desktop)"); }
-void DesktopHost::showVideoAd() { JLOG_INFO(kTag, "no rewarded videos on desktop"); }
-bool DesktopHost::getAdmobRewardState() { return false; }
+// There are no ads on the desktop: a rewarded video counts as watched the
+// moment it is asked for, and another is ready at once, so a player who runs
+// out of undos is never stuck.
+void DesktopHost::showVideoAd() {
+    JLOG_INFO(kTag, "no rewarded videos on desktop: the reward is granted at once");
+    host::callbacks::NativeVideoReward(1);
+    host::callbacks::NativeVideoSet(true);
+}
+bool DesktopHost::getAdmobRewardState() { return true; }
 
 void DesktopHost::sendTrackerScreenInfo(const std::string& screen) {
     m_analytics.append("screen", screen);

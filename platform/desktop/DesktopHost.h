@@ -2,7 +2,8 @@
 // on a Linux machine. Device language and country come from the locale; the
 // device id lives in the writable folder; web pages open with xdg-open only
 // when the player allowed it (otherwise the address is logged); analytics go
-// to a local log file; there are no ads (a rewarded video is never ready); the
+// to a local log file; there are no ads (a rewarded video is always ready and
+// grants its reward at once); the
 // game services are local (LocalGameServices).
 //
 // Owner: the desktop main() creates it, installs it with `Host::install` and

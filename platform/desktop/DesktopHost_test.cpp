@@ -119,12 +119,27 @@ TEST_F(DesktopHostTest, ReturningToTheForegroundResumesPausedSound) {
     EXPECT_FALSE(g_pauseApp);
 }
 
-TEST_F(DesktopHostTest, NoAdsAndVideoNeverReady) {
+// A screen that offers rewarded videos, recording what the host reports.
+struct RewardRecorder : host::RewardListener {
+    std::vector<bool> states;
+    int rewards = 0;
+    void onChangeState(bool ready) override { states.push_back(ready); }
+    void onReward(int amount) override { rewards += amount; }
+};
+
+TEST_F(DesktopHostTest, NoAdsAndEveryRewardedVideoGrantsAtOnce) {
     DesktopHost host(options(false));
     host.showAd(0);
     EXPECT_EQ(host.showMidAd(0), 0);
+    EXPECT_TRUE(host.getAdmobRewardState());
+    RewardRecorder screen;
+    host::setRewardListener(&screen);
     host.showVideoAd();
-    EXPECT_FALSE(host.getAdmobRewardState());
+    host.showVideoAd();
+    host::setRewardListener(nullptr);
+    EXPECT_EQ(screen.rewards, 2);
+    EXPECT_EQ(screen.states, (std::vector<bool>{true, true}));
+    EXPECT_TRUE(host.getAdmobRewardState());
 }
 
 TEST_F(DesktopHostTest, AnalyticsGoToALocalLogOneLineEach) {

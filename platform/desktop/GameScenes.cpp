@@ -6,6 +6,8 @@
 #include "shell/AgreeScene.h"
 #include "shell/AppManager.h"
 #include "shell/Logo.h"
+#include "StartShortcut.h"
+#include "play/PlaySceneFactory.h"
 
 namespace janggi::desktop {
 namespace {
@@ -25,7 +27,8 @@ e2d::Scene* placeholderMenu() {
 void registerGameScenes() {
     AppManager::registerScene("Logo", [] { return Logo::scene(); });
     AppManager::registerScene("AgreeScene", [] { return AgreeScene::scene(); });
-    AppManager::registerScene("MenuScene", [] { return placeholderMenu(); });
+    AppManager::registerScene("MenuScene", [] { return withStartShortcut(placeholderMenu()); });
+    AppManager::registerScene("PlayScene", [] { return play::makePlayScene(); });
 }
 
 }  // namespace janggi::desktop

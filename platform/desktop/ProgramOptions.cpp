@@ -52,6 +52,8 @@ std::string programUsage() {
            "  --shots DIR          where the script's shot commands write PNG files\n"
            "  --trace FILE         writes what happens, one JSON object a line\n"
            "  --assets DIR         the asset root (default: the build's)\n"
+           "  --start MATCH        skips the menu: computer:LEVEL:cho|han:ARRANGEMENT[:handicap]\n"
+           "                       (LEVEL 0..5, ARRANGEMENT 0..3) or two-players\n"
            "  --help               this text\n"
            "\n"
            "Script commands, one a line (# starts a comment; design pixels, origin at\n"
@@ -112,13 +114,15 @@ bool parseProgramOptions(const std::vector<std::string>& args, ProgramOptions* o
             if (!value(&options->trace)) return false;
         } else if (arg == "--assets") {
             if (!value(&options->assets)) return false;
+        } else if (arg == "--start") {
+            if (!value(&options->start)) return false;
         } else {
             *error = "unknown option '" + arg + "' (see --help)";
             return false;
         }
         if ((arg == "--data-dir" || arg == "--script" || arg == "--shots" || arg == "--trace" ||
              arg == "--assets" || arg == "--lang" || arg == "--server" ||
-             arg == "--version-server") &&
+             arg == "--version-server" || arg == "--start") &&
             args[i].empty()) {
             *error = arg + " needs a value";
             return false;

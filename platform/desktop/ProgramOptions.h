@@ -24,6 +24,7 @@ struct ProgramOptions {
     std::string shots;
     std::string trace;
     std::string assets;  // empty: next to the program, else the build's asset root
+    std::string start;   // a match to start at the menu (StartShortcut.h); empty: none
 };
 
 // Parses argv[1..]; false with a one-line message in *error on a bad option.

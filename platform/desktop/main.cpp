@@ -20,6 +20,7 @@
 #include "Director.h"
 #include "FileUtils.h"
 #include "GameScenes.h"
+#include "StartShortcut.h"
 #include "GlDevice.h"
 #include "HttpClient.h"
 #include "InputScript.h"
@@ -289,6 +290,11 @@ int main(int argc, char** argv) {
     }
 
     janggi::desktop::registerGameScenes();
+    if (!options.start.empty()) {
+        janggi::desktop::StartShortcut start;
+        if (!janggi::desktop::parseStartShortcut(options.start, &start, &error)) return fail(error);
+        janggi::desktop::armStartShortcut(start);
+    }
 
     LaunchOptions launch;
     launch.assetRoot = assetRoot(options);

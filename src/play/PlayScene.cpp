@@ -164,13 +164,21 @@ void PlayScene::onEnterTransitionDidFinish() {
     host.hideMidAd();
     janggi::host::setRewardListener(this);
     onChangeState(host.getAdmobRewardState());
+    if (m_env.setMainLayer) m_env.setMainLayer(this);
     // A reward that arrived while another screen was up still counts.
     if (const int pending = janggi::host::takePendingReward(); pending > 0) onReward(pending);
 }
 
 void PlayScene::onExitTransitionDidStart() {
     VkLayer::onExitTransitionDidStart();
+    if (m_env.appAlive && !m_env.appAlive()) {
+        // Teardown: the manager and the players' records are gone already.
+        if (janggi::host::getRewardListener() == this) janggi::host::setRewardListener(nullptr);
+        m_solver.reset();
+        return;
+    }
     if (janggi::host::getRewardListener() == this) janggi::host::setRewardListener(nullptr);
+    if (m_env.setMainLayer) m_env.setMainLayer(nullptr);
     auto& host = janggi::host::Host::getInstance();
     host.hideAd();
     host.hideMidAd();

@@ -56,6 +56,11 @@ struct PlayEnv {
     std::function<void(bool on)> setMusic;
     // One trace line: its kind and fields.
     std::function<void(const std::string& kind, const Json::Value& fields)> trace;
+    // False once the application is being torn down (its manager is gone
+    // while the last scene still leaves); empty: always alive.
+    std::function<bool()> appAlive;
+    // Registers (null: unregisters) the screen for background notices.
+    std::function<void(VkLayer* layer)> setMainLayer;
     // The controller's computer search; empty: the engine's own.
     AiSearch search;
 };

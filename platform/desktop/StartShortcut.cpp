@@ -1,0 +1,90 @@
+#include "StartShortcut.h"
+
+#include <sstream>
+#include <vector>
+
+#include "Scene.h"
+#include "menu/MatchSetup.h"
+#include "play/PlayScene.h"
+#include "shell/AppManager.h"
+#include "shell/LoadingLayer.h"
+
+namespace janggi::desktop {
+namespace {
+
+StartShortcut g_armed;
+
+std::vector<std::string> split(const std::string& text) {
+    std::vector<std::string> parts;
+    std::stringstream in(text);
+    for (std::string part; std::getline(in, part, ':');) parts.push_back(part);
+    return parts;
+}
+
+bool digit(const std::string& s, int lo, int hi, int* out) {
+    if (s.size() != 1 || s[0] < '0' || s[0] > '9') return false;
+    *out = s[0] - '0';
+    return *out >= lo && *out <= hi;
+}
+
+}  // namespace
+
+bool parseStartShortcut(const std::string& text, StartShortcut* out, std::string* error) {
+    StartShortcut s;
+    const auto parts = split(text);
+    if (text == "two-players") {
+        s.mode = menu::kGameModeTwoPlayers;
+        *out = s;
+        return true;
+    }
+    const bool computer = (parts.size() == 4 || parts.size() == 5) && parts[0] == "computer";
+    if (computer && digit(parts[1], 0, 5, &s.level) && digit(parts[3], 0, 3, &s.arrangement) &&
+        (parts[2] == "cho" || parts[2] == "han") &&
+        (parts.size() == 4 || parts[4] == "handicap")) {
+        s.mode = menu::kGameModeComputer;
+        s.colour = parts[2] == "han" ? 1 : 0;
+        s.handicap = parts.size() == 5;
+        *out = s;
+        return true;
+    }
+    *error = "--start wants computer:LEVEL:cho|han:ARRANGEMENT[:handicap] or two-players, not '" +
+             text + "'";
+    return false;
+}
+
+int applyStartShortcut(const StartShortcut& start, PlayerDataInfo& me, PlayerDataInfo& opp) {
+    if (start.mode == menu::kGameModeTwoPlayers) {
+        menu::openTwoPlayerSetup(me, opp);
+        return menu::startTwoPlayerMatch(me, opp);
+    }
+    menu::openComputerSetup(me, opp);
+    menu::chooseHandicap(me, opp, start.handicap ? 1 : 0);
+    menu::chooseComputerLevel(opp, start.level);
+    menu::chooseColour(me, opp, start.colour);
+    menu::chooseArrangement(me, opp, start.arrangement);
+    return menu::startComputerMatch(me, opp);
+}
+
+void armStartShortcut(const StartShortcut& start) { g_armed = start; }
+
+e2d::Scene* withStartShortcut(e2d::Scene* menu) {
+    if (menu == nullptr || g_armed.mode < 0) return menu;
+    const StartShortcut start = g_armed;
+    g_armed = StartShortcut{};
+    // The play screen loads once the menu is on screen (its fade is over).
+    menu->schedule(
+        [menu, start](float) {
+            AppManager* app = AppManager::peekSharedAppManager();
+            if (app == nullptr || app->getLoadingLayer() == nullptr ||
+                AppManager::runningSceneName() != "MenuScene") {
+                return;
+            }
+            menu->unschedule("desktop.startShortcut");
+            PlayScene::m_gamemode = applyStartShortcut(start, app->getMyData(), app->getOppData());
+            app->getLoadingLayer()->loadScene(menu, LoadingLayer::kKindPlay);
+        },
+        "desktop.startShortcut");
+    return menu;
+}
+
+}  // namespace janggi::desktop

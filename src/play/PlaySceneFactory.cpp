@@ -1,0 +1,31 @@
+#include "play/PlaySceneFactory.h"
+
+#include "Director.h"
+#include "Scene.h"
+#include "play/PlayScene.h"
+#include "shell/AppManager.h"
+#include "shell/LoadingLayer.h"
+
+namespace play {
+
+e2d::Scene* makePlayScene() {
+    AppManager* app = AppManager::sharedAppManager();
+    PlayEnv env;
+    env.app = app;
+    env.goToMenu = [] {
+        AppManager* manager = AppManager::peekSharedAppManager();
+        e2d::Scene* running = e2d::Director::getInstance().getRunningScene();
+        if (manager == nullptr || running == nullptr || manager->getLoadingLayer() == nullptr) return;
+        manager->getLoadingLayer()->loadScene(running, LoadingLayer::kKindMenu);
+    };
+    env.trace = [](const std::string& kind, const Json::Value& fields) {
+        AppManager::trace(kind, fields);
+    };
+    env.appAlive = [] { return AppManager::peekSharedAppManager() != nullptr; };
+    env.setMainLayer = [](VkLayer* layer) {
+        if (AppManager* manager = AppManager::peekSharedAppManager()) manager->setMainLayer(layer);
+    };
+    return PlayScene::scene(std::move(env));
+}
+
+}  // namespace play
