@@ -3,11 +3,11 @@
 #include "Director.h"
 #include "Scene.h"
 #include "Sprite.h"
+#include "StartShortcut.h"
+#include "play/PlaySceneFactory.h"
 #include "shell/AgreeScene.h"
 #include "shell/AppManager.h"
 #include "shell/Logo.h"
-#include "StartShortcut.h"
-#include "play/PlaySceneFactory.h"
 
 namespace janggi::desktop {
 namespace {
@@ -28,7 +28,7 @@ void registerGameScenes() {
     AppManager::registerScene("Logo", [] { return Logo::scene(); });
     AppManager::registerScene("AgreeScene", [] { return AgreeScene::scene(); });
     AppManager::registerScene("MenuScene", [] { return withStartShortcut(placeholderMenu()); });
-    AppManager::registerScene("PlayScene", [] { return play::makePlayScene(); });
+    AppManager::registerScene("PlayScene", [] { return play::makePlayScene(playSceneOptions()); });
 }
 
 }  // namespace janggi::desktop

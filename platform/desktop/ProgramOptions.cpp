@@ -54,6 +54,8 @@ std::string programUsage() {
            "  --assets DIR         the asset root (default: the build's)\n"
            "  --start MATCH        skips the menu: computer:LEVEL:cho|han:ARRANGEMENT[:handicap]\n"
            "                       (LEVEL 0..5, ARRANGEMENT 0..3) or two-players\n"
+           "  --autoplay S[:PLIES] a test helper taps the local side's moves from S seconds\n"
+           "                       on the play screen, taking no general before PLIES plies\n"
            "  --help               this text\n"
            "\n"
            "Script commands, one a line (# starts a comment; design pixels, origin at\n"
@@ -116,13 +118,15 @@ bool parseProgramOptions(const std::vector<std::string>& args, ProgramOptions* o
             if (!value(&options->assets)) return false;
         } else if (arg == "--start") {
             if (!value(&options->start)) return false;
+        } else if (arg == "--autoplay") {
+            if (!value(&options->autoplay)) return false;
         } else {
             *error = "unknown option '" + arg + "' (see --help)";
             return false;
         }
         if ((arg == "--data-dir" || arg == "--script" || arg == "--shots" || arg == "--trace" ||
              arg == "--assets" || arg == "--lang" || arg == "--server" ||
-             arg == "--version-server" || arg == "--start") &&
+             arg == "--version-server" || arg == "--start" || arg == "--autoplay") &&
             args[i].empty()) {
             *error = arg + " needs a value";
             return false;

@@ -23,8 +23,9 @@ struct ProgramOptions {
     std::string script;
     std::string shots;
     std::string trace;
-    std::string assets;  // empty: next to the program, else the build's asset root
-    std::string start;   // a match to start at the menu (StartShortcut.h); empty: none
+    std::string assets;    // empty: next to the program, else the build's asset root
+    std::string start;     // a match to start at the menu (StartShortcut.h); empty: none
+    std::string autoplay;  // the test helper playing the local side; empty: none
 };
 
 // Parses argv[1..]; false with a one-line message in *error on a bad option.

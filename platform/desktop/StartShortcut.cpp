@@ -1,10 +1,12 @@
 #include "StartShortcut.h"
 
+#include <cstdlib>
 #include <sstream>
 #include <vector>
 
 #include "Scene.h"
 #include "menu/MatchSetup.h"
+#include "menu/MenuRecord.h"
 #include "play/PlayScene.h"
 #include "shell/AppManager.h"
 #include "shell/LoadingLayer.h"
@@ -13,6 +15,7 @@ namespace janggi::desktop {
 namespace {
 
 StartShortcut g_armed;
+play::PlaySceneOptions g_playOptions;
 
 std::vector<std::string> split(const std::string& text) {
     std::vector<std::string> parts;
@@ -31,24 +34,29 @@ bool digit(const std::string& s, int lo, int hi, int* out) {
 
 bool parseStartShortcut(const std::string& text, StartShortcut* out, std::string* error) {
     StartShortcut s;
-    const auto parts = split(text);
-    if (text == "two-players") {
+    auto parts = split(text);
+    if (!parts.empty() && parts.back().rfind("skin=", 0) == 0) {
+        if (!digit(parts.back().substr(5), 0, 5, &s.skin)) parts.clear();
+        if (!parts.empty()) parts.pop_back();
+    }
+    if (parts.size() == 1 && parts[0] == "two-players") {
         s.mode = menu::kGameModeTwoPlayers;
         *out = s;
         return true;
     }
     const bool computer = (parts.size() == 4 || parts.size() == 5) && parts[0] == "computer";
     if (computer && digit(parts[1], 0, 5, &s.level) && digit(parts[3], 0, 3, &s.arrangement) &&
-        (parts[2] == "cho" || parts[2] == "han") &&
-        (parts.size() == 4 || parts[4] == "handicap")) {
+        (parts[2] == "cho" || parts[2] == "han") && (parts.size() == 4 || parts[4] == "handicap")) {
         s.mode = menu::kGameModeComputer;
         s.colour = parts[2] == "han" ? 1 : 0;
         s.handicap = parts.size() == 5;
         *out = s;
         return true;
     }
-    *error = "--start wants computer:LEVEL:cho|han:ARRANGEMENT[:handicap] or two-players, not '" +
-             text + "'";
+    *error =
+        "--start wants computer:LEVEL:cho|han:ARRANGEMENT[:handicap] or two-players, "
+        "each optionally ending in :skin=0..5, not '" +
+        text + "'";
     return false;
 }
 
@@ -64,6 +72,33 @@ int applyStartShortcut(const StartShortcut& start, PlayerDataInfo& me, PlayerDat
     menu::chooseArrangement(me, opp, start.arrangement);
     return menu::startComputerMatch(me, opp);
 }
+
+bool parseAutoPlay(const std::string& text, play::AutoPlayOptions* out, std::string* error) {
+    const auto parts = split(text);
+    play::AutoPlayOptions options;
+    bool ok = !parts.empty() && parts.size() <= 2;
+    if (ok) {
+        char* end = nullptr;
+        const double start = std::strtod(parts[0].c_str(), &end);
+        ok = end != parts[0].c_str() && *end == '\0' && start >= 0.0 && start < 1e6;
+        options.startAfter = static_cast<float>(start);
+    }
+    if (ok && parts.size() == 2) {
+        char* end = nullptr;
+        const long plies = std::strtol(parts[1].c_str(), &end, 10);
+        ok = end != parts[1].c_str() && *end == '\0' && plies >= 0 && plies <= 100000;
+        options.minPlies = static_cast<int>(plies);
+    }
+    if (!ok) {
+        *error = "--autoplay wants START[:MINPLIES] (seconds, plies), not '" + text + "'";
+        return false;
+    }
+    *out = options;
+    return true;
+}
+
+void setPlaySceneOptions(const play::PlaySceneOptions& options) { g_playOptions = options; }
+const play::PlaySceneOptions& playSceneOptions() { return g_playOptions; }
 
 void armStartShortcut(const StartShortcut& start) { g_armed = start; }
 
@@ -81,6 +116,7 @@ e2d::Scene* withStartShortcut(e2d::Scene* menu) {
             }
             menu->unschedule("desktop.startShortcut");
             PlayScene::m_gamemode = applyStartShortcut(start, app->getMyData(), app->getOppData());
+            if (start.skin >= 0) menu::storeSkin(*app, start.skin);
             app->getLoadingLayer()->loadScene(menu, LoadingLayer::kKindPlay);
         },
         "desktop.startShortcut");

@@ -4,10 +4,13 @@
 //   computer:LEVEL:COLOUR:ARRANGEMENT[:handicap]   LEVEL 0..5, COLOUR cho|han,
 //                                                  ARRANGEMENT 0..3
 //   two-players
+// Either may end in ":skin=N" (0..5), the board skin stored before the match.
 // Parsing is pure; arming and using it is main-thread only.
 #pragma once
 
 #include <string>
+
+#include "play/PlaySceneFactory.h"
 
 struct PlayerDataInfo;
 namespace e2d {
@@ -22,6 +25,7 @@ struct StartShortcut {
     int colour = 0;  // 0 cho, 1 han
     int arrangement = 0;
     bool handicap = false;
+    int skin = -1;  // the board skin 0..5 to store first; -1 keeps the player's
 };
 
 // False with a one-line message in *error for a text that is not one of the forms.
@@ -30,6 +34,16 @@ struct StartShortcut {
 
 // Fills both players' records as the menu's set-up popups do; returns the mode.
 int applyStartShortcut(const StartShortcut& start, PlayerDataInfo& me, PlayerDataInfo& opp);
+
+// `--autoplay START[:MINPLIES]`: the test helper that plays the local side
+// from START seconds on the play screen, taking no general before MINPLIES
+// plies. False with a message for another text.
+[[nodiscard]] bool parseAutoPlay(const std::string& text, play::AutoPlayOptions* out,
+                                 std::string* error);
+
+// What every play screen of this run is made with (seed, test helper).
+void setPlaySceneOptions(const play::PlaySceneOptions& options);
+const play::PlaySceneOptions& playSceneOptions();
 
 // Arms the shortcut for the next menu scene made.
 void armStartShortcut(const StartShortcut& start);

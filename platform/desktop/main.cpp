@@ -20,13 +20,13 @@
 #include "Director.h"
 #include "FileUtils.h"
 #include "GameScenes.h"
-#include "StartShortcut.h"
 #include "GlDevice.h"
 #include "HttpClient.h"
 #include "InputScript.h"
 #include "LocalFiles.h"
 #include "ProgramOptions.h"
 #include "SdlGLView.h"
+#include "StartShortcut.h"
 #include "TextureCache.h"
 #include "host/Host.h"
 #include "online/EmbeddedServer.h"
@@ -294,6 +294,19 @@ int main(int argc, char** argv) {
         janggi::desktop::StartShortcut start;
         if (!janggi::desktop::parseStartShortcut(options.start, &start, &error)) return fail(error);
         janggi::desktop::armStartShortcut(start);
+    }
+    {
+        play::PlaySceneOptions playOptions;
+        playOptions.seed = options.seed;
+        if (!options.autoplay.empty()) {
+            play::AutoPlayOptions autoPlay;
+            if (!janggi::desktop::parseAutoPlay(options.autoplay, &autoPlay, &error)) {
+                return fail(error);
+            }
+            autoPlay.seed = options.seed.value_or(1);
+            playOptions.autoPlay = autoPlay;
+        }
+        janggi::desktop::setPlaySceneOptions(playOptions);
     }
 
     LaunchOptions launch;

@@ -225,6 +225,8 @@ void BoardView::draw(const BoardMarks& marks, int moverColour,
             if (code == kNone || colour_of_code(code) == moverColour) continue;
             showAt(m_capture[static_cast<std::size_t>(captures++)], marks.destRows[i],
                    marks.destCols[i]);
+            // The ring alone marks a capture: the dot would cover the piece's letter.
+            m_dest[static_cast<std::size_t>(i)]->setVisible(false);
         }
         for (int i = captures; i < kMarkerPool; ++i) hide(m_capture[static_cast<std::size_t>(i)]);
     } else {

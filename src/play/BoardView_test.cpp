@@ -174,6 +174,8 @@ TEST_F(BoardViewTest, SelectionShowsDestinationsCapturesAndItsCursor) {
     view_.draw(m, kCho);
     EXPECT_EQ(visibleCaptures(), 1);
     EXPECT_EQ(view_.captureMarker(0)->getPosition(), e2d::Vec2(play::cellX(0), play::cellY(4)));
+    // The capture ring replaces the destination dot on that cell.
+    EXPECT_EQ(visibleDestinations(), m.destCount - 1);
 
     // With no selection every marker is gone, whatever was shown before.
     BoardMarks none;

@@ -109,14 +109,14 @@ e2d::Label* numberLabel(e2d::Node* parent, const char* text, Point at, float sca
     return label;
 }
 
-#define PLAY_GUARD(sound)                              \
-    switch (guardClick(this, id, inside, sound)) {     \
-        case ClickGuard::Refuse:                       \
-            return false;                              \
-        case ClickGuard::Track:                        \
-            return true;                               \
-        case ClickGuard::Perform:                      \
-            break;                                     \
+#define PLAY_GUARD(sound)                          \
+    switch (guardClick(this, id, inside, sound)) { \
+        case ClickGuard::Refuse:                   \
+            return false;                          \
+        case ClickGuard::Track:                    \
+            return true;                           \
+        case ClickGuard::Perform:                  \
+            break;                                 \
     }
 
 }  // namespace
@@ -131,7 +131,8 @@ void PlayScene::buildHud() {
     for (e2d::Sprite* panel : {m_topPanel, m_bottomPanel}) {
         play::addFrameSprite(panel, "gameui/ingame_panel_frame.webp", kPanelFrame.x, kPanelFrame.y);
         const Point at = panel == m_topPanel ? kTopGauge : kBottomGauge;
-        e2d::Sprite* gauge = play::addFrameSprite(panel, "gameui/ingame_time_gauge0.webp", at.x, at.y);
+        e2d::Sprite* gauge =
+            play::addFrameSprite(panel, "gameui/ingame_time_gauge0.webp", at.x, at.y);
         e2d::Sprite* fill = play::frameSprite("nopolygon/ingame_time_gauge1.webp");
         fill->setAnchorPoint({0.0f, 0.5f});
         fill->setPosition(kGaugeFill.x, kGaugeFill.y);
@@ -153,28 +154,31 @@ void PlayScene::buildHud() {
     if (m_mode == MODE_ONLINE) {
         e2d::Node* online = m_modeHud[MODE_ONLINE];
         for (int who = 0; who < 2; ++who) {
-            const PlayerDataInfo& data = who == 0 ? m_env.app->getOppData() : m_env.app->getMyData();
-            e2d::Sprite* frame = play::addFrameSprite(online, "gameui/ingame_panel_frame_player.webp",
-                                                      kOnlineFrame[who].x, kOnlineFrame[who].y);
+            const PlayerDataInfo& data =
+                who == 0 ? m_env.app->getOppData() : m_env.app->getMyData();
+            e2d::Sprite* frame =
+                play::addFrameSprite(online, "gameui/ingame_panel_frame_player.webp",
+                                     kOnlineFrame[who].x, kOnlineFrame[who].y);
             std::string country = data.country;
             std::transform(country.begin(), country.end(), country.begin(),
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
             std::string flag = "country/" + country + ".webp";
-            if (country.empty() || !e2d::SpriteFrameCache::getInstance().getSpriteFrameByName(flag)) {
+            if (country.empty() ||
+                !e2d::SpriteFrameCache::getInstance().getSpriteFrameByName(flag)) {
                 flag = "country/none.webp";
             }
             play::addFrameSprite(frame, flag, kFlag.x, kFlag.y)->setScale(kFlagScale);
-            play::addFrameSprite(frame,
-                                 who == 0 ? "common/ingame_txt_opponent.webp"
-                                          : "common/ingame_txt_me.webp",
-                                 kWhoText.x, kWhoText.y);
+            play::addFrameSprite(
+                frame, who == 0 ? "common/ingame_txt_opponent.webp" : "common/ingame_txt_me.webp",
+                kWhoText.x, kWhoText.y);
             m_gradeImage[who] =
                 play::addFrameSprite(frame, gradeFrame(data.level), kOnlineGrade.x, kOnlineGrade.y);
             m_gradeImage[who]->setScale(kOnlineGradeScale);
             m_scoreLabel[who] = numberLabel(frame, "72.0", kScoreLabel, kScoreScale);
         }
-        m_turnSkipButton = makeButton(online, "gameui/ingame_btn_turn.webp", kTurnSkip.x,
-                                      kTurnSkip.y, click_selector(PlayScene::onClick_multiTimeSkip));
+        m_turnSkipButton =
+            makeButton(online, "gameui/ingame_btn_turn.webp", kTurnSkip.x, kTurnSkip.y,
+                       click_selector(PlayScene::onClick_multiTimeSkip));
         m_giveUpButton = makeButton(online, "gameui/ingame_btn_withdraw.webp", kGiveUp.x, kGiveUp.y,
                                     click_selector(PlayScene::onClick_multiGiveup));
         m_totalTimePanel = play::addFrameSprite(online, "gameui/ingame_img_withdrawpanel.webp",
@@ -195,9 +199,9 @@ void PlayScene::buildHud() {
         m_undoLabel = numberLabel(m_undoButton, "0", kUndoCount, 1.0f);
         if (m_undoLabel != nullptr) m_undoLabel->setAnchorPoint({0.5f, 0.5f});
     }
-    m_undoRewardButton = makeButton(local, "gameui/btn_undo_reward.webp", kUndoButton.x,
-                                    kUndoButton.y, click_selector(PlayScene::onClick_gameUndo), -1,
-                                    true);
+    m_undoRewardButton =
+        makeButton(local, "gameui/btn_undo_reward.webp", kUndoButton.x, kUndoButton.y,
+                   click_selector(PlayScene::onClick_gameUndo), -1, true);
     if (m_mode == MODE_COMPUTER) {
         e2d::Sprite* frame = play::addFrameSprite(local, "gameui/ingame_panel_frame_ai.webp",
                                                   kAiFrame.x, kAiFrame.y);
@@ -224,7 +228,8 @@ void PlayScene::refreshUi() {
     if (m_solver) {
         const PlayerInfo* who[2] = {&m_solver->player2(), &m_solver->player1()};
         for (int i = 0; i < 2; ++i) {
-            if (m_gradeImage[i] != nullptr) m_gradeImage[i]->setSpriteFrame(gradeFrame(who[i]->level));
+            if (m_gradeImage[i] != nullptr)
+                m_gradeImage[i]->setSpriteFrame(gradeFrame(who[i]->level));
         }
         if (m_retryButton != nullptr) {
             m_retryButton->setEnabled(m_solver->player1().present && m_solver->player2().present);
@@ -279,7 +284,8 @@ void PlayScene::updateTime() {
         setGauge(m_topGauge, kGaugeFull * f);
         setGauge(m_bottomGauge, kGaugeFull);
     }
-    if (m_mode == MODE_ONLINE && m_totalTimeLabel != nullptr) m_totalTimeLabel->setString(totalTimeText());
+    if (m_mode == MODE_ONLINE && m_totalTimeLabel != nullptr)
+        m_totalTimeLabel->setString(totalTimeText());
 }
 
 std::string PlayScene::totalTimeText() const {
@@ -375,8 +381,8 @@ void PlayScene::buildEffects() {
     spinner->runAction(e2d::RepeatForever::create(e2d::RotateBy::create(1.0f, -360.0f)));
 
     for (int i = 0; i < 2; ++i) {
-        m_checkAnim[i] =
-            e2d::SkeletonCache::getInstance().createWithFile("spine/checkmate.json", "spine/checkmate.atlas");
+        m_checkAnim[i] = e2d::SkeletonCache::getInstance().createWithFile("spine/checkmate.json",
+                                                                          "spine/checkmate.atlas");
         if (m_checkAnim[i] == nullptr) continue;
         m_checkAnim[i]->setPosition(kEffectCentre.x, kEffectCentre.y);
         m_effects[static_cast<std::size_t>(3 + i)]->addChild(m_checkAnim[i]);

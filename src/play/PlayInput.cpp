@@ -35,8 +35,8 @@ bool PlayScene::onClick_BlackBack(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID, 
     return inside;
 }
 
-bool PlayScene::onClick_gameBoard(TouchSprite* sender, e2d::Touch* touch, tagCLICK_EVENT_ID id,
-                                  int, bool inside) {
+bool PlayScene::onClick_gameBoard(TouchSprite* sender, e2d::Touch* touch, tagCLICK_EVENT_ID id, int,
+                                  bool inside) {
     if (!inputOpen() || !inside) return false;
     if (id == CLICK_EVENT_BEGAN || id == CLICK_EVENT_MOVED) return true;
     if (id != CLICK_EVENT_ENDED || !m_solver) return false;
@@ -132,13 +132,14 @@ void PlayScene::clearSelection() { m_marks.clearSelection(); }
 void PlayScene::draw_gimul() {
     if (!m_solver) return;
     if (m_marks.selected && on_board(m_marks.selRow, m_marks.selCol)) {
-        m_marks.destCount = J_find_point(m_marks.destRows, m_marks.destCols, m_marks.selRow,
-                                         m_marks.selCol);
+        m_marks.destCount =
+            J_find_point(m_marks.destRows, m_marks.destCols, m_marks.selRow, m_marks.selCol);
         if (m_mode == MODE_ONLINE) checkRepetition();
     }
     m_marks.takeEngineLastMove();
     const PlayerInfo* mover = m_solver->getCurrentTurnPlayer();
-    const int moverColour = mover != nullptr ? mover->engineColor() : m_solver->getEngineBaseFirstTurn();
+    const int moverColour =
+        mover != nullptr ? mover->engineColor() : m_solver->getEngineBaseFirstTurn();
     m_board.draw(m_marks, moverColour, m_solver->handicapOpen() ? &m_solver->removals() : nullptr);
 }
 
@@ -146,6 +147,7 @@ void PlayScene::clear_gimul() { m_board.clear(); }
 
 void PlayScene::setKilledObj(int team, int code, int count) {
     m_board.setKilled(team, code, count, true);
+    if (play::BoardView::baseSlot(code) < 0 || code == kNone) return;
     Json::Value ev;
     ev["ev"] = "capture_icon";
     ev["side"] = team;
@@ -162,8 +164,8 @@ void PlayScene::checkRepetition() {
         bool ok = false;
         int fromCol = 0, fromRow = 0, toCol = 0, toRow = 0;
         bool operator==(const Turn& o) const {
-            return ok && o.ok && fromCol == o.fromCol && fromRow == o.fromRow &&
-                   toCol == o.toCol && toRow == o.toRow;
+            return ok && o.ok && fromCol == o.fromCol && fromRow == o.fromRow && toCol == o.toCol &&
+                   toRow == o.toRow;
         }
     };
     const GiboData& record = m_solver->record();
@@ -172,8 +174,8 @@ void PlayScene::checkRepetition() {
         const int key = record.getNextKey() - 1 - p;
         int captured = 0;
         if (key >= 0) {
-            t[p].ok = record.getTurn(key, t[p].fromCol, t[p].fromRow, t[p].toCol, t[p].toRow,
-                                     captured);
+            t[p].ok =
+                record.getTurn(key, t[p].fromCol, t[p].fromRow, t[p].toCol, t[p].toRow, captured);
         }
     }
     const auto o = [&t](int i) -> const Turn& { return t[2 * (i - 1)]; };

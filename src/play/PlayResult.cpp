@@ -106,33 +106,32 @@ void PlayScene::buildResult() {
             m_resultAi->addChild(m_resultAiSub[i]);
             close(m_resultAiSub[i], kCloseButton);
         }
-        m_resultAnim[0] = addAnimation(m_resultAiSub[0], "spine/result.json", "spine/result.atlas",
-                                       kResultAnim);
-        m_resultAnim[1] = addAnimation(m_resultAiSub[1], "spine/result.json", "spine/result.atlas",
-                                       kResultAnim);
+        m_resultAnim[0] =
+            addAnimation(m_resultAiSub[0], "spine/result.json", "spine/result.atlas", kResultAnim);
+        m_resultAnim[1] =
+            addAnimation(m_resultAiSub[1], "spine/result.json", "spine/result.atlas", kResultAnim);
         play::addFrameSprite(m_resultAiSub[2], "gameui/result_txt_draw.webp", kDrawText.x,
                              kDrawText.y);
     } else if (m_mode == MODE_TWO_PLAYERS) {
         m_resultTwo = play::addFrameSprite(layer, "gameui/result_img_panel1.webp", kResultPanel.x,
                                            kResultPanel.y);
-        m_resultAnim[2] = addAnimation(m_resultTwo, "spine/result.json", "spine/result.atlas",
-                                       kResultAnim);
+        m_resultAnim[2] =
+            addAnimation(m_resultTwo, "spine/result.json", "spine/result.atlas", kResultAnim);
         m_resultTwoDraw = play::addFrameSprite(m_resultTwo, "gameui/draw_txt_draw.webp",
                                                kDrawText.x, kDrawText.y);
         close(m_resultTwo, kCloseButton);
         makeButton(m_resultTwo, "gameui/result_btn_share.webp", kShareButton.x, kShareButton.y,
                    click_selector(PlayScene::onClick_resultSharae));
     } else {
-        e2d::Sprite* panel = play::addFrameSprite(layer, "gameui/result_img_onlinebattle_panel.webp",
-                                                  kResultPanel.x, kResultPanel.y);
+        e2d::Sprite* panel = play::addFrameSprite(
+            layer, "gameui/result_img_onlinebattle_panel.webp", kResultPanel.x, kResultPanel.y);
         m_resultOnline = panel;
-        m_giboSaveButton = makeButton(panel, "gameui/result_btn_gibo.webp", kGiboButton.x,
-                                      kGiboButton.y,
-                                      click_selector(PlayScene::onClick_resultMultiGiboSave), -1,
-                                      true);
-        m_retryButton = makeButton(panel, "gameui/result_btn_retry.webp", kRetryButton.x,
-                                   kRetryButton.y,
-                                   click_selector(PlayScene::onClick_resultMultiRetry), -1, true);
+        m_giboSaveButton =
+            makeButton(panel, "gameui/result_btn_gibo.webp", kGiboButton.x, kGiboButton.y,
+                       click_selector(PlayScene::onClick_resultMultiGiboSave), -1, true);
+        m_retryButton =
+            makeButton(panel, "gameui/result_btn_retry.webp", kRetryButton.x, kRetryButton.y,
+                       click_selector(PlayScene::onClick_resultMultiRetry), -1, true);
         const char* texts[3] = {"gameui/result_txt_win.webp", "gameui/result_txt_lose.webp",
                                 "gameui/result_txt_draw.webp"};
         for (int i = 0; i < 3; ++i) {
@@ -184,19 +183,20 @@ void PlayScene::buildResult() {
             m_upArrows[i] = play::addFrameSprite(panel, "menuui/main_img_uparrow.webp",
                                                  kWinSlots[i].x, kWinSlots[i].y, 1);
         }
-        m_gradeImages[0] = play::addFrameSprite(m_gradeLower, gradeFrame(0), kSmallGrade.x,
-                                                kSmallGrade.y);
+        m_gradeImages[0] =
+            play::addFrameSprite(m_gradeLower, gradeFrame(0), kSmallGrade.x, kSmallGrade.y);
         m_gradeImages[0]->setScale(kSmallGradeScale);
-        m_gradeImages[1] = play::addFrameSprite(m_gradeCurrent, gradeFrame(0), kBigGrade.x,
-                                                kBigGrade.y);
-        m_gradeImages[2] = play::addFrameSprite(m_gradeHigher, gradeFrame(1), kSmallGrade.x,
-                                                kSmallGrade.y);
+        m_gradeImages[1] =
+            play::addFrameSprite(m_gradeCurrent, gradeFrame(0), kBigGrade.x, kBigGrade.y);
+        m_gradeImages[2] =
+            play::addFrameSprite(m_gradeHigher, gradeFrame(1), kSmallGrade.x, kSmallGrade.y);
         m_gradeImages[2]->setScale(kSmallGradeScale);
         m_gradeAnim[0] =
             addAnimation(m_gradeHigher, "spine/grade.json", "spine/grade.atlas", kSmallGrade);
         m_gradeAnim[1] =
             addAnimation(m_gradeLower, "spine/grade.json", "spine/grade.atlas", kSmallGrade);
-        m_gradeAnim[2] = addAnimation(m_gradeTop, "spine/grade.json", "spine/grade.atlas", kBigGrade);
+        m_gradeAnim[2] =
+            addAnimation(m_gradeTop, "spine/grade.json", "spine/grade.atlas", kBigGrade);
         if (m_gradeAnim[2] != nullptr) m_gradeAnim[2]->setScale(kTopAnimScale);
     }
 
@@ -233,7 +233,7 @@ void PlayScene::showResult(int kind) {
     Json::Value ev;
     ev["ev"] = "result";
     ev["mode"] = m_mode;
-    ev["kind"] = k;
+    ev["outcome"] = k == 0 ? "win" : (k == 1 ? "loss" : "draw");
     if (m_mode == MODE_TWO_PLAYERS) {
         m_resultTwo->setVisible(true);
         playSound("SND_WIN");
@@ -364,7 +364,8 @@ void PlayScene::updateBattleResultUi(float dt) {
     while (m_gradeAccum >= kBlinkSeconds) {
         m_gradeAccum -= kBlinkSeconds;
         ++m_gradeTicks;
-        if (arrow != nullptr) arrow->setVisible(m_gradeTicks > kBlinkTicks || m_gradeTicks % 2 == 0);
+        if (arrow != nullptr)
+            arrow->setVisible(m_gradeTicks > kBlinkTicks || m_gradeTicks % 2 == 0);
         if (m_gradeTicks != kBlinkTicks || info[2] != kGradeChanged) continue;
         if (win) {
             if (m_gradeAnim[0] != nullptr) {

@@ -65,7 +65,8 @@ e2d::Scene* PlayScene::scene(PlayEnv env) {
 
 bool PlayScene::init() {
     if (!VkLayer::init() || m_env.app == nullptr) return false;
-    m_mode = m_gamemode >= MODE_ONLINE && m_gamemode <= MODE_TWO_PLAYERS ? m_gamemode : MODE_COMPUTER;
+    m_mode =
+        m_gamemode >= MODE_ONLINE && m_gamemode <= MODE_TWO_PLAYERS ? m_gamemode : MODE_COMPUTER;
     buildLayers();
     buildHud();
     buildSetup();
@@ -107,9 +108,10 @@ bool PlayScene::init() {
 
 void PlayScene::buildLayers() {
     for (int i = 0; i < kLayerCount; ++i) {
-        e2d::Node* layer = i == kPauseLayer ? static_cast<e2d::Node*>(e2d::LayerColor::create(
-                                                  e2d::Color4B(0, 0, 0, 0)))
-                                            : e2d::Layer::create();
+        e2d::Node* layer =
+            i == kPauseLayer
+                ? static_cast<e2d::Node*>(e2d::LayerColor::create(e2d::Color4B(0, 0, 0, 0)))
+                : e2d::Layer::create();
         if (m_mode != MODE_ONLINE) layer->setPositionY(kLocalModesShift);
         addChild(layer, i);
         m_layers[static_cast<std::size_t>(i)] = layer;
@@ -124,8 +126,8 @@ void PlayScene::buildLayers() {
 }
 
 TouchSprite* PlayScene::makeBackdrop(e2d::Node* parent, std::uint8_t opacity) {
-    auto* colour = e2d::LayerColor::create(e2d::Color4B(0, 0, 0, opacity), kBackdropWidth,
-                                           kBackdropHeight);
+    auto* colour =
+        e2d::LayerColor::create(e2d::Color4B(0, 0, 0, opacity), kBackdropWidth, kBackdropHeight);
     TouchSprite* sprite = TouchSprite::createWithSpriteFrameName(
         "common/blank.webp", nullptr, nullptr, this, click_selector(PlayScene::onClick_BlackBack));
     if (sprite == nullptr) return nullptr;
@@ -143,8 +145,8 @@ TouchSprite* PlayScene::makeButton(e2d::Node* parent, const char* frame, float x
         TouchSprite::createWithSpriteFrameName(frame, nullptr, nullptr, this, handler);
     if (button == nullptr) {
         JLOG_WARN("play", "button %s could not be made", frame);
-        button = TouchSprite::createWithSpriteFrameName("common/blank.webp", nullptr, nullptr,
-                                                        this, handler);
+        button = TouchSprite::createWithSpriteFrameName("common/blank.webp", nullptr, nullptr, this,
+                                                        handler);
         if (button == nullptr) return nullptr;
     }
     button->setSelectedImageAutoCreate();
@@ -232,8 +234,8 @@ void PlayScene::traceState() {
     trace(ev);
 }
 
-void PlayScene::traceMove(int fromRow, int fromCol, int toRow, int toCol, int piece,
-                          int captured, bool computer) {
+void PlayScene::traceMove(int fromRow, int fromCol, int toRow, int toCol, int piece, int captured,
+                          bool computer) {
     Json::Value ev;
     ev["ev"] = "move";
     ev["from"].append(fromRow);
@@ -254,7 +256,9 @@ void PlayScene::traceMove(int fromRow, int fromCol, int toRow, int toCol, int pi
 std::string PlayScene::engineBoardText() {
     std::string out;
     out.reserve(kRows * kCols);
-    static constexpr char kLetters[] = "KRCHGES" "krchges";
+    static constexpr char kLetters[] =
+        "KRCHGES"
+        "krchges";
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kCols; ++c) {
             const int code = J_get_type(r, c);
@@ -265,12 +269,15 @@ std::string PlayScene::engineBoardText() {
 }
 
 std::string PlayScene::screenBoardText() const {
-    static constexpr char kLetters[] = "KRCHGES" "krchges";
+    static constexpr char kLetters[] =
+        "KRCHGES"
+        "krchges";
     std::string out(static_cast<std::size_t>(kRows * kCols), '-');
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kCols; ++c) {
             const int code = m_board.pieceCodeShownAt(r, c);
-            if (code >= 0 && code < 14) out[static_cast<std::size_t>(r * kCols + c)] = kLetters[code];
+            if (code >= 0 && code < 14)
+                out[static_cast<std::size_t>(r * kCols + c)] = kLetters[code];
         }
     }
     return out;

@@ -25,6 +25,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/HostCallbacks.h"
@@ -61,6 +62,10 @@ struct PlayEnv {
     std::function<bool()> appAlive;
     // Registers (null: unregisters) the screen for background notices.
     std::function<void(VkLayer* layer)> setMainLayer;
+    // Re-seeds the computer's tie-break after each new board, so a match
+    // started with a fixed seed plays the same way every time; empty: the
+    // engine's own time-based seed.
+    std::optional<long> tieBreakSeed;
     // The controller's computer search; empty: the engine's own.
     AiSearch search;
 };
@@ -190,8 +195,8 @@ class PlayScene : public VkLayer, public MatchScreen, public janggi::host::Rewar
                                  int tag, bool inside);
     bool onClick_gameMaSangReady(TouchSprite* sender, e2d::Touch* touch, tagCLICK_EVENT_ID id,
                                  int tag, bool inside);
-    bool onClick_gameJubStart(TouchSprite* sender, e2d::Touch* touch, tagCLICK_EVENT_ID id,
-                              int tag, bool inside);
+    bool onClick_gameJubStart(TouchSprite* sender, e2d::Touch* touch, tagCLICK_EVENT_ID id, int tag,
+                              bool inside);
     void placeMaSangCursors(int arrangement);
 
     // [SECTION] HUD, effects and pause
@@ -228,8 +233,8 @@ class PlayScene : public VkLayer, public MatchScreen, public janggi::host::Rewar
     void exitPopupYes();
 
     // [SECTION] Result
-    bool onClick_resultSharae(TouchSprite* sender, e2d::Touch* touch, tagCLICK_EVENT_ID id,
-                              int tag, bool inside);
+    bool onClick_resultSharae(TouchSprite* sender, e2d::Touch* touch, tagCLICK_EVENT_ID id, int tag,
+                              bool inside);
     bool onClick_resultClose(TouchSprite* sender, e2d::Touch* touch, tagCLICK_EVENT_ID id, int tag,
                              bool inside);
     bool onClick_resultMultiGiboSave(TouchSprite* sender, e2d::Touch* touch, tagCLICK_EVENT_ID id,
@@ -319,7 +324,7 @@ class PlayScene : public VkLayer, public MatchScreen, public janggi::host::Rewar
 
     // Result panels.
     e2d::Node* m_resultAi = nullptr;
-    e2d::Node* m_resultAiSub[3] = {};  // win, lose, draw
+    e2d::Node* m_resultAiSub[3] = {};              // win, lose, draw
     e2d::SkeletonAnimation* m_resultAnim[3] = {};  // win, lose, two players
     e2d::Node* m_resultTwo = nullptr;
     e2d::Sprite* m_resultTwoDraw = nullptr;

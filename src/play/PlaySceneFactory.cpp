@@ -8,14 +8,15 @@
 
 namespace play {
 
-e2d::Scene* makePlayScene() {
+e2d::Scene* makePlayScene(const PlaySceneOptions& options) {
     AppManager* app = AppManager::sharedAppManager();
     PlayEnv env;
     env.app = app;
     env.goToMenu = [] {
         AppManager* manager = AppManager::peekSharedAppManager();
         e2d::Scene* running = e2d::Director::getInstance().getRunningScene();
-        if (manager == nullptr || running == nullptr || manager->getLoadingLayer() == nullptr) return;
+        if (manager == nullptr || running == nullptr || manager->getLoadingLayer() == nullptr)
+            return;
         manager->getLoadingLayer()->loadScene(running, LoadingLayer::kKindMenu);
     };
     env.trace = [](const std::string& kind, const Json::Value& fields) {
@@ -25,7 +26,13 @@ e2d::Scene* makePlayScene() {
     env.setMainLayer = [](VkLayer* layer) {
         if (AppManager* manager = AppManager::peekSharedAppManager()) manager->setMainLayer(layer);
     };
-    return PlayScene::scene(std::move(env));
+    if (options.seed) env.tieBreakSeed = static_cast<long>(*options.seed);
+    e2d::Scene* scene = PlayScene::scene(std::move(env));
+    if (options.autoPlay && scene->getChildrenCount() == 1) {
+        auto* screen = static_cast<PlayScene*>(scene->getChildren().front());
+        scene->addChild(AutoPlayer::create(screen, *options.autoPlay));
+    }
+    return scene;
 }
 
 }  // namespace play

@@ -10,6 +10,7 @@
 // [SECTION] Start countdown
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "Actions.h"
 #include "Label.h"
@@ -55,9 +56,7 @@ e2d::Label* countLabel(e2d::Node* parent, const char* text) {
     return label;
 }
 
-int countdown(float total, float t) {
-    return std::max(0, static_cast<int>(std::trunc(total - t)));
-}
+int countdown(float total, float t) { return std::max(0, static_cast<int>(std::trunc(total - t))); }
 
 }  // namespace
 
@@ -73,8 +72,8 @@ void PlayScene::buildSetup() {
     e2d::Sprite* spinner = play::addFrameSprite(m_oppWaitPanel, "gameui/img_lording.webp",
                                                 kOppWaitSpinner.x, kOppWaitSpinner.y);
     spinner->runAction(e2d::RepeatForever::create(e2d::RotateBy::create(1.0f, 360.0f)));
-    m_buttonPanel = play::addFrameSprite(masang, "menu/select_img_panel.webp", kButtonPanel.x,
-                                         kButtonPanel.y);
+    m_buttonPanel =
+        play::addFrameSprite(masang, "menu/select_img_panel.webp", kButtonPanel.x, kButtonPanel.y);
     for (int side = 0; side < 2; ++side) {
         e2d::Node* buttons = e2d::Layer::create();
         masang->addChild(buttons, 1);
@@ -124,6 +123,7 @@ void PlayScene::janggi_init() {
     m_elapsed = m_duration = 0.0f;
     if (!m_solver) return;
     m_solver->initBoard();
+    if (m_env.tieBreakSeed) srand48(*m_env.tieBreakSeed);
     // Each capture panel sits at the lower-left corner of its owner's panel.
     const bool iAmCho = m_solver->player1().team == 0;
     const auto corner = [](const e2d::Sprite* panel) {
