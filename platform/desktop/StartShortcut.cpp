@@ -10,6 +10,7 @@
 #include "play/PlayScene.h"
 #include "shell/AppManager.h"
 #include "shell/LoadingLayer.h"
+#include "ui/VkLayer.h"
 
 namespace janggi::desktop {
 namespace {
@@ -117,7 +118,10 @@ e2d::Scene* withStartShortcut(e2d::Scene* menu) {
             menu->unschedule("desktop.startShortcut");
             PlayScene::m_gamemode = applyStartShortcut(start, app->getMyData(), app->getOppData());
             if (start.skin >= 0) menu::storeSkin(*app, start.skin);
-            app->getLoadingLayer()->loadScene(menu, LoadingLayer::kKindPlay);
+            // The loading screen shows on a layer of the menu.
+            VkLayer* layer = VkLayer::create();
+            menu->addChild(layer, 100);
+            app->getLoadingLayer()->loadScene(layer, LoadingLayer::kKindPlay);
         },
         "desktop.startShortcut");
     return menu;

@@ -682,10 +682,10 @@ void PlayScene::OnClick_GameQuit_OK() {
         janggi::host::Host::getInstance().showFullAd();
         scheduleOnce(
             [this](float) {
-                if (m_env.goToMenu) m_env.goToMenu();
+                if (m_env.goToMenu) m_env.goToMenu(this);
             },
             kFullAdDelay, "play.toMenu");
     } else if (m_env.goToMenu) {
-        m_env.goToMenu();
+        m_env.goToMenu(this);
     }
 }

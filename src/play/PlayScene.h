@@ -51,8 +51,8 @@ struct PlayEnv {
     AppManagerCore* app = nullptr;
     // The online opponent; null off line.
     MatchLink* link = nullptr;
-    // Loads the menu through the loading screen.
-    std::function<void()> goToMenu;
+    // Loads the menu through the loading screen shown on `from`.
+    std::function<void(VkLayer* from)> goToMenu;
     // Music on or off (the music switch of the pause panel).
     std::function<void(bool on)> setMusic;
     // One trace line: its kind and fields.

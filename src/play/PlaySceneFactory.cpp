@@ -12,12 +12,10 @@ e2d::Scene* makePlayScene(const PlaySceneOptions& options) {
     AppManager* app = AppManager::sharedAppManager();
     PlayEnv env;
     env.app = app;
-    env.goToMenu = [] {
+    env.goToMenu = [](VkLayer* from) {
         AppManager* manager = AppManager::peekSharedAppManager();
-        e2d::Scene* running = e2d::Director::getInstance().getRunningScene();
-        if (manager == nullptr || running == nullptr || manager->getLoadingLayer() == nullptr)
-            return;
-        manager->getLoadingLayer()->loadScene(running, LoadingLayer::kKindMenu);
+        if (manager == nullptr || manager->getLoadingLayer() == nullptr) return;
+        manager->getLoadingLayer()->loadScene(from, LoadingLayer::kKindMenu);
     };
     env.trace = [](const std::string& kind, const Json::Value& fields) {
         AppManager::trace(kind, fields);

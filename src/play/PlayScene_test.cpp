@@ -60,7 +60,7 @@ class PlaySceneTest : public playtest::ScreenTest {
         PlayScene::m_gamemode = mode;
         PlayEnv env;
         env.app = &app_;
-        env.goToMenu = [this] { ++menus_; };
+        env.goToMenu = [this](VkLayer*) { ++menus_; };
         env.trace = [this](const std::string& kind, const Json::Value& fields) {
             Json::Value line = fields;
             line["ev"] = kind;
