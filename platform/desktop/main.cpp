@@ -291,9 +291,11 @@ int main(int argc, char** argv) {
 
     janggi::desktop::registerGameScenes();
     if (!options.start.empty()) {
-        janggi::desktop::StartShortcut start;
-        if (!janggi::desktop::parseStartShortcut(options.start, &start, &error)) return fail(error);
-        janggi::desktop::armStartShortcut(start);
+        janggi::desktop::StartShortcut shortcut;
+        if (!janggi::desktop::parseStartShortcut(options.start, &shortcut, &error)) {
+            return fail(error);
+        }
+        janggi::desktop::armStartShortcut(shortcut);
     }
     {
         play::PlaySceneOptions playOptions;
