@@ -32,6 +32,7 @@
 #include "online/EmbeddedServer.h"
 #include "online/OnlineConfig.h"
 #include "online/PhotonManager.h"
+#include "play/PlayScene.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppManager.h"
 #include "shell/Logo.h"
@@ -147,6 +148,18 @@ class FrameStats {
             fields["wall_ms"] = wall;
             janggi::shell::trace("first_frame", fields);
         }
+        if (AppManager::runningSceneName() == "PlayScene") {
+            const bool moving = PlayScene::moveAnimating();
+            PlayFrames& f = moving ? m_moveFrames : m_playFrames;
+            ++f.frames;
+            f.cpuMs += cpu;
+            f.draws += e2d::Director::getInstance().getRenderDevice().lastDrawCalls();
+            const double frameMs = wall - m_lastWall;
+            if (frameMs > m_longestPlayFrameMs && m_playFrames.frames + m_moveFrames.frames > 1) {
+                m_longestPlayFrameMs = frameMs;
+            }
+        }
+        m_lastWall = wall;
         if (AppManager::runningSceneName() != "MenuScene") return;
         if (m_menuFrames == 0) {
             Json::Value fields(Json::objectValue);
@@ -168,6 +181,21 @@ class FrameStats {
             fields["menu_cpu_ms_per_frame"] = m_menuCpuMs / frames;
             fields["menu_draw_calls_per_frame"] = static_cast<double>(m_menuDraws) / frames;
         }
+        // The play screen: CPU ms and draw calls per frame while a move
+        // animates and otherwise, and the longest frame (wall ms).
+        for (const auto& [name, f] :
+             {std::pair<const char*, const PlayFrames&>{"play", m_playFrames},
+              {"move", m_moveFrames}}) {
+            if (f.frames == 0) continue;
+            const double frames = static_cast<double>(f.frames);
+            fields[std::string(name) + "_frames"] = static_cast<Json::UInt64>(f.frames);
+            fields[std::string(name) + "_cpu_ms_per_frame"] = f.cpuMs / frames;
+            fields[std::string(name) + "_draw_calls_per_frame"] =
+                static_cast<double>(f.draws) / frames;
+        }
+        if (m_playFrames.frames + m_moveFrames.frames > 0) {
+            fields["play_longest_frame_ms"] = m_longestPlayFrameMs;
+        }
         janggi::shell::trace("stats", fields);
     }
 
@@ -176,8 +204,17 @@ class FrameStats {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_start)
             .count();
     }
+    struct PlayFrames {
+        std::uint64_t frames = 0;
+        double cpuMs = 0.0;
+        std::uint64_t draws = 0;
+    };
     std::chrono::steady_clock::time_point m_start;
     double m_cpuBefore = 0.0;
+    PlayFrames m_playFrames;
+    PlayFrames m_moveFrames;
+    double m_lastWall = 0.0;
+    double m_longestPlayFrameMs = 0.0;
     bool m_firstFrame = false;
     std::size_t m_menuFrames = 0;
     double m_menuCpuMs = 0.0;

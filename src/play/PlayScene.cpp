@@ -22,6 +22,9 @@ int PlayScene::m_gamemode = MODE_COMPUTER;
 
 namespace {
 
+// The newest play screen, for the program's frame statistics.
+PlayScene* g_current = nullptr;
+
 // [SECTION] Layout
 // Modes 1 and 2 draw every layer 130 units lower (no online clocks on top).
 constexpr float kLocalModesShift = -130.0f;
@@ -41,7 +44,10 @@ constexpr int kSkinGroup = 0, kSkinIndex = 5;
 
 PlayScene::PlayScene(PlayEnv env) : m_env(std::move(env)) {}
 
+bool PlayScene::moveAnimating() { return g_current != nullptr && g_current->m_moving; }
+
 PlayScene::~PlayScene() {
+    if (g_current == this) g_current = nullptr;
     // The controller joins its search thread and stops calling the screen.
     m_solver.reset();
     if (janggi::host::getRewardListener() == this) janggi::host::setRewardListener(nullptr);
@@ -103,6 +109,7 @@ bool PlayScene::init() {
                                              m_env.app->getOppData(), std::move(services));
     traceState();
     scheduleUpdate();
+    g_current = this;
     return true;
 }
 

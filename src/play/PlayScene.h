@@ -159,6 +159,8 @@ class PlayScene : public VkLayer, public MatchScreen, public janggi::host::Rewar
     std::string screenBoardText() const;
     static std::string engineBoardText();
     e2d::Node* layerAt(int index) const;
+    // True while the play screen on show animates a move (frame statistics).
+    static bool moveAnimating();
 
   protected:
     explicit PlayScene(PlayEnv env);

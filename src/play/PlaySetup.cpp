@@ -124,12 +124,16 @@ void PlayScene::janggi_init() {
     if (!m_solver) return;
     m_solver->initBoard();
     if (m_env.tieBreakSeed) srand48(*m_env.tieBreakSeed);
-    // Each capture panel sits at the lower-left corner of its owner's panel.
+    // Each capture panel sits at the lower-left corner of its owner's panel,
+    // but never below the screen's edge: with the layers moved down, the
+    // bottom panel's corner lies 5 units under it, which would cut the
+    // panel title's lettering.
     const bool iAmCho = m_solver->player1().team == 0;
-    const auto corner = [](const e2d::Sprite* panel) {
+    const float screenBottom = -m_layers[kHudLayer]->getPositionY();
+    const auto corner = [screenBottom](const e2d::Sprite* panel) {
         const e2d::Size size = panel->getContentSize();
         return e2d::Vec2(panel->getPositionX() - size.width / 2,
-                         panel->getPositionY() - size.height / 2);
+                         std::max(screenBottom, panel->getPositionY() - size.height / 2));
     };
     m_capturePanels[iAmCho ? 0 : 1]->setPosition(corner(m_bottomPanel));
     m_capturePanels[iAmCho ? 1 : 0]->setPosition(corner(m_topPanel));

@@ -154,7 +154,8 @@ class PlayScreenshots(GameTest):
 
     def shots(self, start, script, lang, autoplay=None):
         extra = ["--start", start] + (["--autoplay", autoplay] if autoplay else [])
-        consent = KOREAN_CONSENT if lang == "ko" else ""
+        # The consent is asked once per data folder.
+        consent = KOREAN_CONSENT if lang == "ko" and self.game.runs == 0 else ""
         run = self.game.run(consent + "until PlayScene 20\nwait 1\n" + script, lang=lang,
                             extra=extra)
         self.assertRan(run)
