@@ -1,5 +1,6 @@
 // [SECTION] Layout
 // [SECTION] Building
+// [SECTION] Node
 // [SECTION] MatchingView
 // [SECTION] Reel
 // [SECTION] Cancel button and notices
@@ -9,6 +10,7 @@
 #include "Label.h"
 #include "Sprite.h"
 #include "SpriteFrameCache.h"
+#include "online/VkPlayGameDispatcher.h"
 #include "ui/PopLayer.h"
 #include "ui/UiServices.h"
 #include "ui/VkLayer.h"
@@ -84,6 +86,39 @@ MatchingPanel* MatchingPanel::create(VkLayer* owner, janggi::online::GameService
     return panel;
 }
 
+MatchingPanel::~MatchingPanel() { detach(); }
+
+// [SECTION] Node
+
+void MatchingPanel::onEnter() {
+    e2d::Node::onEnter();
+    if (m_registered) return;
+    if (auto* dispatcher = m_hooks.dispatcher ? m_hooks.dispatcher() : nullptr) {
+        dispatcher->addVkPlayGameListener(this);
+        m_registered = true;
+    }
+}
+
+void MatchingPanel::onExitTransitionDidStart() {
+    e2d::Node::onExitTransitionDidStart();
+    detach();
+}
+
+void MatchingPanel::onExit() {
+    e2d::Node::onExit();
+    detach();
+}
+
+void MatchingPanel::detach() {
+    if (!m_registered) return;
+    m_registered = false;
+    if (auto* dispatcher = m_hooks.dispatcher ? m_hooks.dispatcher() : nullptr) {
+        dispatcher->removeVkPlayGameListener(this);
+    }
+}
+
+void MatchingPanel::update(float dt) { m_flow->update(dt); }
+
 std::string MatchingPanel::flagImage(const std::string& country) {
     const std::string code = MatchingFlow::flagCode(country);
     const std::string name = "country/" + code + ".webp";
@@ -133,6 +168,7 @@ bool MatchingPanel::build() {
     buildReel();
     setVisible(false);
     schedule([this](float dt) { tickReel(dt); }, kReelTick, "matching_reel");
+    scheduleUpdate();
     return true;
 }
 

@@ -2,8 +2,9 @@
 // the cancel button (shown once the service answers), both players' flags and
 // names, and while the opponent is unknown a slot-machine reel of country
 // flags running down through the opponent's well. It owns the search's flow
-// (MatchingFlow) and is its view; the menu forwards its game messages, its
-// back key and its online button here.
+// (MatchingFlow) and is its view. While it is in the running scene it hears
+// the game messages itself (registered with the dispatcher like the menu);
+// the menu forwards its back key and its online button here.
 //
 // Owner: the menu layer (a child node, built once on first use). Main thread.
 #pragma once
@@ -15,6 +16,7 @@
 
 #include "Node.h"
 #include "menu/MatchingFlow.h"
+#include "online/VkPlayGameListener.h"
 #include "ui/TouchSprite.h"
 
 namespace e2d {
@@ -23,12 +25,20 @@ class Label;
 class Sprite;
 }  // namespace e2d
 class VkLayer;
+namespace janggi::online {
+class VkPlayGameDispatcher;
+}
 
 namespace menu {
 
-class MatchingPanel final : public e2d::Node, public MatchingView {
+class MatchingPanel final : public e2d::Node,
+                            public MatchingView,
+                            public janggi::online::VkPlayGameListener {
   public:
     struct Hooks {
+        // Where the panel registers for game messages while it is on screen;
+        // null (or empty) once the application is torn down.
+        std::function<janggi::online::VkPlayGameDispatcher*()> dispatcher;
         // Before the panel shows: close the options slide and the services
         // panel at once.
         std::function<void()> beforeShow;
@@ -53,6 +63,22 @@ class MatchingPanel final : public e2d::Node, public MatchingView {
     // "country/<code>.webp", or "country/none.webp" when there is no such image.
     static std::string flagImage(const std::string& country);
 
+    // The online button: opens the panel and starts the search.
+    void startSearch(int hour) { m_flow->start(hour); }
+    // The menu's back key while the panel shows (see MatchingFlow::onBackKey).
+    bool onBackKey() { return m_flow->onBackKey(); }
+
+    // [SECTION] Node: registration while on screen, the flow's frame
+    void onEnter() override;
+    void onExitTransitionDidStart() override;
+    void onExit() override;
+    void update(float dt) override;
+
+    // [SECTION] VkPlayGameListener
+    void onMessage(const std::string& text) override { m_flow->onMessage(text); }
+    void onSetData(const std::string& text) override { m_flow->onSetData(text); }
+    void onError(const std::string& text) override { m_flow->onError(text); }
+
     // [SECTION] MatchingView
     void showPanel() override;
     void hidePanel() override;
@@ -70,6 +96,8 @@ class MatchingPanel final : public e2d::Node, public MatchingView {
     float reelY() const;
 
   private:
+    ~MatchingPanel() override;
+    void detach();
     MatchingPanel(VkLayer* owner, janggi::online::GameServices& services, PlayerDataInfo& me,
                   PlayerDataInfo& opponent, Hooks hooks);
     bool build();
@@ -95,6 +123,7 @@ class MatchingPanel final : public e2d::Node, public MatchingView {
     e2d::ClippingNode* m_reel = nullptr;
     e2d::Node* m_strip = nullptr;
     float m_flagHeight = 56.0f;
+    bool m_registered = false;
 };
 
 }  // namespace menu

@@ -6,6 +6,7 @@
 
 #include "Scheduler.h"
 #include "online/RecordingGameServices.h"
+#include "online/VkPlayGameDispatcher.h"
 #include "ui/PopLayer.h"
 #include "ui/UiTestSupport.h"
 
@@ -29,6 +30,7 @@ class MatchingPanelTest : public e2d::testing::EngineTest {
         menu::MatchingPanel::Hooks hooks;
         hooks.setMenuTouch = [this](bool on) { menuTouch_ = on; };
         hooks.startOnlineGame = [this] { ++starts_; };
+        hooks.dispatcher = [this] { return &dispatcher_; };
         panel_ = menu::MatchingPanel::create(layer_, services_, me_, opp_, hooks);
         ASSERT_NE(panel_, nullptr);
         layer_->addChild(panel_, 10);
@@ -36,6 +38,7 @@ class MatchingPanelTest : public e2d::testing::EngineTest {
     e2d::Scene* scene_ = nullptr;
     uitest::ClickLayer* layer_ = nullptr;
     janggi::online::RecordingGameServices services_;
+    janggi::online::VkPlayGameDispatcher dispatcher_;
     PlayerDataInfo me_, opp_;
     menu::MatchingPanel* panel_ = nullptr;
     bool menuTouch_ = true;
@@ -90,6 +93,17 @@ TEST_F(MatchingPanelTest, OpponentKnownStopsTheReelAndLocksTheMenu) {
     panel_->flow().onMessage(R"({"cmd":"sendsavedata_a"})");
     panel_->flow().update(1.5f);
     EXPECT_EQ(starts_, 1);
+}
+
+TEST_F(MatchingPanelTest, HearsTheGameMessagesOnlyWhileOnScreen) {
+    panel_->startSearch(12);
+    dispatcher_.VkPlayGameMessageEnd(
+        R"({"cmd":"onsetdata","ret_code":"0","rmsg":"{\"setdatacom\":\"conserver\"}"})");
+    EXPECT_TRUE(panel_->isCancelVisible());
+    panel_->retain();
+    layer_->removeChild(panel_);
+    EXPECT_TRUE(dispatcher_.getVkPlayGameListener().empty());
+    panel_->release();
 }
 
 TEST_F(MatchingPanelTest, LostSessionShowsANotice) {

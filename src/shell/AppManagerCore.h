@@ -143,6 +143,7 @@ class AppManagerCore {
     // The game-services command function (not owned); null until the online
     // subsystem provides it.
     void setGameServices(janggi::online::GameServices* services) { m_gameServices = services; }
+    janggi::online::GameServices* getGameServices() const { return m_gameServices; }
 
     // [SECTION] Clock and gifts
     // The clock is local wall-clock time counted as if it were UTC.
