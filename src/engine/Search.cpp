@@ -62,7 +62,8 @@ inline int32_t mover_value(const _MMOVE& mv) {
 }
 
 // Each side's cells, kept up to date as the search makes and takes back
-// moves, so the capture nodes need not look for their pieces on every call.
+// moves on boards the bit-set view cannot take (g_fast false), so the
+// capture nodes need not look for their pieces on every call.
 SideCells g_cells[2];
 
 // Where each kind stands, for the capture lists of plain boards (g_fast).
@@ -78,6 +79,10 @@ inline void cell_bit(int32_t colour, int32_t row, int32_t col, bool on) {
     uint64_t& word = cells_of(colour).bits[i >> 6];
     word = on ? (word | bit) : (word & ~bit);
 }
+
+// The most a stand-pat estimate adds to the score: half a chariot, the most
+// valuable piece short of the general.
+constexpr int32_t kMostStandPat = 1300 / 2;
 
 // A node's moves short of a full list: the captures, sorted, and whether
 // there is a quiet move, asked only when the node needs to know.
@@ -105,30 +110,37 @@ struct CaptureMoves {
 // After do_move (or evaluate) of a move of the mover, whose destination held
 // a cell of dest_colour.
 inline void cells_made(const _MMOVE& mv, int32_t mover, int32_t dest_colour) {
+    if (g_fast) {
+        g_board.made(mv, m_pan[mv.nToY][mv.nToX].nType);
+        return;
+    }
     cell_bit(mover, mv.nFromY, mv.nFromX, false);
     cell_bit(dest_colour, mv.nToY, mv.nToX, false);
     cell_bit(mover, mv.nToY, mv.nToX, true);
-    if (g_fast) g_board.made(mv, m_pan[mv.nToY][mv.nToX].nType);
 }
 
 // undo_move, and the cells it puts back.
 inline void take_back(const _MMOVE& mv, int32_t mover) {
     undo_move(mv);
+    if (g_fast) {
+        g_board.taken_back(mv, m_pan[mv.nFromY][mv.nFromX].nType);
+        return;
+    }
     cell_bit(mover, mv.nToY, mv.nToX, false);
     cell_bit(mover, mv.nFromY, mv.nFromX, true);
     cell_bit(colour_of_code(mv.nConfirm), mv.nToY, mv.nToX, true);
-    if (g_fast) g_board.taken_back(mv, m_pan[mv.nFromY][mv.nFromX].nType);
 }
 
 inline int32_t dest_colour(const _MMOVE& mv) { return m_pan[mv.nToY][mv.nToX].nColor; }
 
 [[maybe_unused]] bool cells_match_board() {
+    if (g_fast) return g_board.matches_board();
     for (int32_t colour : {kCho, kHan}) {
         const SideCells board = side_cells(colour);
         const SideCells& kept = cells_of(colour);
         if (board.bits[0] != kept.bits[0] || board.bits[1] != kept.bits[1]) return false;
     }
-    return !g_fast || g_board.matches_board();
+    return true;
 }
 
 }  // namespace
@@ -202,7 +214,7 @@ int32_t get_max(int32_t depth, int32_t alpha, int32_t beta, int32_t score) {
     const bool in_time = time_left();
     const bool full_width = m_nCutoff < depth && in_time;
     _MMOVE* list = m_abmove[depth];
-    assert(cells_match_board() && "the search changed m_pan without keeping g_cells");
+    assert(cells_match_board() && "the search changed m_pan without keeping its cell sets");
     if (full_width) {
         const int32_t count = find_allmove(list, 0, kHan);
         m_absize[depth] = count;
@@ -212,6 +224,16 @@ int32_t get_max(int32_t depth, int32_t alpha, int32_t beta, int32_t score) {
     }
     // The other nodes need only the captures, and whether a quiet move
     // exists: those cost far less than the whole list, in the same order.
+    if (g_fast && !(depth >= 1 && in_time) && g_board.has_quiet(kHan)) {
+        // A node that only stands pat: when every estimate it could make
+        // lies beyond the bounds, the answer is known without its captures
+        // (estimates run from score + 10 to score + 650, half a chariot).
+        if (score + 10 >= beta) return kWin;
+        if (score + kMostStandPat <= alpha && score + kMostStandPat < beta &&
+            !g_board.takes_general(kHan)) {
+            return alpha;
+        }
+    }
     CaptureMoves moves(kHan, list);
     const int32_t count = moves.count;
     m_absize[depth] = count;
@@ -272,13 +294,20 @@ int32_t get_min(int32_t depth, int32_t alpha, int32_t beta, int32_t score) {
     const bool in_time = time_left();
     const bool full_width = m_nCutoff < depth && in_time;
     _MMOVE* list = m_abmove[depth];
-    assert(cells_match_board() && "the search changed m_pan without keeping g_cells");
+    assert(cells_match_board() && "the search changed m_pan without keeping its cell sets");
     if (full_width) {
         const int32_t count = find_allmove(list, 0, kCho);
         m_absize[depth] = count;
         if (count == 0) return score;
         if (list[0].nConfirm == kHan + kGeneral) return kLoss;
         return min_full_width(depth, alpha, beta, score, list, count);
+    }
+    if (g_fast && !(depth >= 1 && in_time) && g_board.has_quiet(kCho)) {
+        if (score - 10 <= alpha) return kLoss;
+        if (score - kMostStandPat >= beta && score - kMostStandPat > alpha &&
+            !g_board.takes_general(kCho)) {
+            return beta;
+        }
     }
     CaptureMoves moves(kCho, list);
     const int32_t count = moves.count;

@@ -6,8 +6,10 @@
 
 #include <bit>
 #include <initializer_list>
+#include <type_traits>
 
 #include "engine/EngineState.h"
+#include "engine/MoveGen.h"
 
 namespace janggi {
 
@@ -17,7 +19,9 @@ namespace {
 
 constexpr int32_t kCells = kRows * kCols;
 
-constexpr CellBits bit(int32_t cell) { return CellBits{1} << cell; }
+constexpr CellBits bit(int32_t cell) {
+    return std::is_constant_evaluated() ? CellBits{1} << cell : kCellBits.of[cell];
+}
 constexpr int32_t cell_of(int32_t row, int32_t col) { return row * kCols + col; }
 
 constexpr int32_t palace_top(int32_t row, int32_t col) {
@@ -240,6 +244,7 @@ void SearchBoard::load() {
             side_[cell.nType < kHan ? 0 : 1] |= bit(at);
             occupied_ |= bit(at);
             cols_[col] = static_cast<uint16_t>(cols_[col] | (1u << row));
+            rows_[row] = static_cast<uint16_t>(rows_[row] | (1u << col));
         }
     }
     const auto pieces = [](CellBits bits) {
@@ -247,38 +252,6 @@ void SearchBoard::load() {
                std::popcount(static_cast<uint64_t>(bits >> 64));
     };
     usable_ = plain && pieces(side_[0]) <= 16 && pieces(side_[1]) <= 16;
-}
-
-void SearchBoard::made(const _MMOVE& mv, int32_t mover_code) {
-    const int32_t from = cell_of(mv.nFromY, mv.nFromX);
-    const int32_t to = cell_of(mv.nToY, mv.nToX);
-    const CellBits both = bit(from) | bit(to);
-    code_[mover_code] ^= both;
-    side_[mover_code < kHan ? 0 : 1] ^= both;
-    if (mv.nConfirm != kNone) {
-        code_[mv.nConfirm] ^= bit(to);
-        side_[mv.nConfirm < kHan ? 0 : 1] ^= bit(to);
-    }
-    occupied_ = (occupied_ & ~bit(from)) | bit(to);
-    cols_[mv.nFromX] = static_cast<uint16_t>(cols_[mv.nFromX] & ~(1u << mv.nFromY));
-    cols_[mv.nToX] = static_cast<uint16_t>(cols_[mv.nToX] | (1u << mv.nToY));
-}
-
-void SearchBoard::taken_back(const _MMOVE& mv, int32_t mover_code) {
-    const int32_t from = cell_of(mv.nFromY, mv.nFromX);
-    const int32_t to = cell_of(mv.nToY, mv.nToX);
-    const CellBits both = bit(from) | bit(to);
-    code_[mover_code] ^= both;
-    side_[mover_code < kHan ? 0 : 1] ^= both;
-    occupied_ |= bit(from);
-    cols_[mv.nFromX] = static_cast<uint16_t>(cols_[mv.nFromX] | (1u << mv.nFromY));
-    if (mv.nConfirm != kNone) {
-        code_[mv.nConfirm] ^= bit(to);
-        side_[mv.nConfirm < kHan ? 0 : 1] ^= bit(to);
-    } else {
-        occupied_ &= ~bit(to);
-        cols_[mv.nToX] = static_cast<uint16_t>(cols_[mv.nToX] & ~(1u << mv.nToY));
-    }
 }
 
 bool SearchBoard::matches_board() const {
@@ -290,6 +263,9 @@ bool SearchBoard::matches_board() const {
     for (int32_t col = 0; col < kCols; ++col) {
         if (fresh.cols_[col] != cols_[col]) return false;
     }
+    for (int32_t row = 0; row < kRows; ++row) {
+        if (fresh.rows_[row] != rows_[row]) return false;
+    }
     return fresh.side_[0] == side_[0] && fresh.side_[1] == side_[1] && fresh.occupied_ == occupied_;
 }
 
@@ -297,55 +273,98 @@ bool SearchBoard::matches_board() const {
 
 namespace {
 
-// The nearest set bit below `at` / above it in a row or column mask, or -1.
-inline int32_t below(uint32_t mask, int32_t at) {
-    const uint32_t lower = mask & ((1u << at) - 1);
-    return lower == 0 ? -1 : static_cast<int32_t>(std::bit_width(lower)) - 1;
+inline int32_t top_bit(uint32_t mask) {
+    return mask == 0 ? -1 : static_cast<int32_t>(std::bit_width(mask)) - 1;
 }
-inline int32_t above(uint32_t mask, int32_t at) {
-    const uint32_t upper = mask & ~((2u << at) - 1);
-    return upper == 0 ? -1 : std::countr_zero(upper);
-}
+inline int32_t low_bit(uint32_t mask) { return mask == 0 ? -1 : std::countr_zero(mask); }
 
-// The first piece from the cell in each direction (left, right, up, down),
-// then the piece beyond it: cells as numbers, -1 for none.
-struct Lines {
-    uint32_t row_mask;
-    uint32_t col_mask;
-    int32_t row;
-    int32_t col;
-
-    int32_t next(int32_t dir, int32_t from_along) const {
-        switch (dir) {
-            case 0: {
-                const int32_t c = below(row_mask, from_along);
-                return c < 0 ? -1 : cell_of(row, c);
-            }
-            case 1: {
-                const int32_t c = above(row_mask, from_along);
-                return c < 0 ? -1 : cell_of(row, c);
-            }
-            case 2: {
-                const int32_t r = below(col_mask, from_along);
-                return r < 0 ? -1 : cell_of(r, col);
-            }
-            default: {
-                const int32_t r = above(col_mask, from_along);
-                return r < 0 ? -1 : cell_of(r, col);
-            }
-        }
-    }
-    // Position of a cell along the direction's axis.
-    static int32_t along(int32_t dir, int32_t cell) {
-        return dir < 2 ? cell % kCols : cell / kCols;
-    }
+// The first and the second piece from a cell along each line (left, right,
+// up, down), as cell numbers, -1 for none.
+struct LinePieces {
+    int32_t first[4];
+    int32_t second[4];
 };
+
+inline LinePieces line_pieces(uint32_t row_mask, uint32_t col_mask, int32_t row, int32_t col) {
+    LinePieces p;
+    const int32_t base = row * kCols;
+    uint32_t m = row_mask & ((1u << col) - 1);
+    int32_t a = top_bit(m);
+    int32_t b = top_bit(m & ~(a < 0 ? 0u : 1u << a));
+    p.first[0] = a < 0 ? -1 : base + a;
+    p.second[0] = b < 0 ? -1 : base + b;
+    m = row_mask & ~((2u << col) - 1);
+    a = low_bit(m);
+    b = low_bit(m & (m - 1));
+    p.first[1] = a < 0 ? -1 : base + a;
+    p.second[1] = b < 0 ? -1 : base + b;
+    m = col_mask & ((1u << row) - 1);
+    a = top_bit(m);
+    b = top_bit(m & ~(a < 0 ? 0u : 1u << a));
+    p.first[2] = a < 0 ? -1 : a * kCols + col;
+    p.second[2] = b < 0 ? -1 : b * kCols + col;
+    m = col_mask & ~((2u << row) - 1);
+    a = low_bit(m);
+    b = low_bit(m & (m - 1));
+    p.first[3] = a < 0 ? -1 : a * kCols + col;
+    p.second[3] = b < 0 ? -1 : b * kCols + col;
+    return p;
+}
+
+// The first piece only, for the chariot.
+struct LineFirsts {
+    int32_t first[4];
+};
+
+inline LineFirsts line_firsts(uint32_t row_mask, uint32_t col_mask, int32_t row, int32_t col) {
+    LineFirsts p;
+    const int32_t left = top_bit(row_mask & ((1u << col) - 1));
+    const int32_t right = low_bit(row_mask & ~((2u << col) - 1));
+    const int32_t up = top_bit(col_mask & ((1u << row) - 1));
+    const int32_t down = low_bit(col_mask & ~((2u << row) - 1));
+    p.first[0] = left < 0 ? -1 : row * kCols + left;
+    p.first[1] = right < 0 ? -1 : row * kCols + right;
+    p.first[2] = up < 0 ? -1 : up * kCols + col;
+    p.first[3] = down < 0 ? -1 : down * kCols + col;
+    return p;
+}
+
+// A horse's or elephant's leap by the difference of the target's and the
+// mover's cell numbers (unique among one kind's leaps): its place in the
+// generation order and the offsets of the cells that must be empty.
+struct LeapBack {
+    int8_t seq;
+    int8_t via1;
+    int8_t via2;  // 0 for the horse
+};
+
+struct LeapsBack {
+    LeapBack horse[2 * 19 + 1];
+    LeapBack elephant[2 * 29 + 1];
+};
+
+constexpr LeapsBack build_leaps_back() {
+    LeapsBack b{};
+    for (int32_t k = 0; k < 8; ++k) {
+        const auto& h = kHorseLeaps[k];
+        b.horse[h[0] * kCols + h[1] + 19] = {static_cast<int8_t>(k),
+                                             static_cast<int8_t>(h[2] * kCols + h[3]), 0};
+        const auto& e = kElephantLeaps[k];
+        b.elephant[e[0] * kCols + e[1] + 29] = {static_cast<int8_t>(k),
+                                                static_cast<int8_t>(e[2] * kCols + e[3]),
+                                                static_cast<int8_t>(e[4] * kCols + e[5])};
+    }
+    return b;
+}
+
+constexpr LeapsBack kLeapsBack = build_leaps_back();
 
 }  // namespace
 
 int32_t SearchBoard::captures(int32_t colour, _MMOVE* list) const {
     const int32_t me = colour == kHan ? 1 : 0;
     const CellBits enemy = side_[1 - me];
+    const int32_t them = other_colour(colour);
     CaptureList out(list);
 
     // Chariots: palace diagonals first, then the first piece of each line.
@@ -357,13 +376,14 @@ int32_t SearchBoard::captures(int32_t colour, _MMOVE* list) const {
             if (s.via1 >= 0 && (occupied_ & bit(s.via1)) != 0) continue;
             if ((enemy & bit(s.to)) != 0) out.add(at, s.to, cell_at(s.to).nType, k);
         }
-        const Lines lines{static_cast<uint32_t>(occupied_ >> (at / kCols * kCols)) & 0x1FF,
-                          cols_[at % kCols], at / kCols, at % kCols};
+        const int32_t row = kPlaces.row[at];
+        const int32_t col = kPlaces.col[at];
+        const LineFirsts lines = line_firsts(rows_[row], cols_[col], row, col);
         for (int32_t dir = 0; dir < 4; ++dir) {
-            const int32_t hit = lines.next(dir, Lines::along(dir, at));
-            if (hit >= 0 && (enemy & bit(hit)) != 0) {
-                out.add(at, hit, cell_at(hit).nType, 4 + dir);
-            }
+            const int32_t hit = lines.first[dir];
+            if (hit < 0) continue;
+            const _MSTONE& target = cell_at(hit);
+            if (target.nColor == them) out.add(at, hit, target.nType, 4 + dir);
         }
     }
     // Cannons: the jump over the palace centre, then over the first piece of
@@ -378,34 +398,40 @@ int32_t SearchBoard::captures(int32_t colour, _MMOVE* list) const {
                 out.add(at, s.to, cell_at(s.to).nType, 0);
             }
         }
-        const Lines lines{static_cast<uint32_t>(occupied_ >> (at / kCols * kCols)) & 0x1FF,
-                          cols_[at % kCols], at / kCols, at % kCols};
+        const int32_t row = kPlaces.row[at];
+        const int32_t col = kPlaces.col[at];
+        const LinePieces lines = line_pieces(rows_[row], cols_[col], row, col);
         for (int32_t dir = 0; dir < 4; ++dir) {
-            const int32_t screen = lines.next(dir, Lines::along(dir, at));
-            if (screen < 0 || is_cannon_code(cell_at(screen).nType)) continue;
-            const int32_t hit = lines.next(dir, Lines::along(dir, screen));
-            if (hit < 0 || (enemy & bit(hit)) == 0) continue;
-            const int32_t code = cell_at(hit).nType;
-            if (!is_cannon_code(code)) out.add(at, hit, code, 1 + dir);
+            const int32_t hit = lines.second[dir];
+            if (hit < 0) continue;
+            const _MSTONE& target = cell_at(hit);
+            if (target.nColor != them || is_cannon_code(target.nType) ||
+                is_cannon_code(cell_at(lines.first[dir]).nType)) {
+                continue;
+            }
+            out.add(at, hit, target.nType, 1 + dir);
         }
     }
-    // Horses and elephants: the leaps onto enemy pieces whose steps are
-    // empty; most of them have no enemy piece in reach at all.
-    const int32_t them = other_colour(colour);
-    for (int32_t kind : {kHorse, kElephant}) {
-        const Steps* table = kind == kHorse ? kTables.horse : kTables.elephant;
-        const CellBits* reach = kind == kHorse ? kTables.horse_targets : kTables.elephant_targets;
-        for (CellBits bits = code_[colour + kind]; bits != 0; bits &= bits - 1) {
-            const int32_t at = lowest(bits);
-            if ((reach[at] & enemy) == 0) continue;
-            const Steps& leaps = table[at];
-            for (int32_t k = 0; k < leaps.count; ++k) {
-                const Step& s = leaps.step[k];
-                const _MSTONE& target = cell_at(s.to);
-                if (target.nColor != them || cell_at(s.via1).nType != kNone) continue;
-                if (s.via2 >= 0 && cell_at(s.via2).nType != kNone) continue;
-                out.add(at, s.to, target.nType, k);
+    // Horses and elephants: the enemy pieces a leap away whose steps are
+    // empty.
+    for (CellBits bits = code_[colour + kHorse]; bits != 0; bits &= bits - 1) {
+        const int32_t at = lowest(bits);
+        for (CellBits hits = kTables.horse_targets[at] & enemy; hits != 0; hits &= hits - 1) {
+            const int32_t to = lowest(hits);
+            const LeapBack& leap = kLeapsBack.horse[to - at + 19];
+            if (cell_at(at + leap.via1).nType != kNone) continue;
+            out.add(at, to, cell_at(to).nType, leap.seq);
+        }
+    }
+    for (CellBits bits = code_[colour + kElephant]; bits != 0; bits &= bits - 1) {
+        const int32_t at = lowest(bits);
+        for (CellBits hits = kTables.elephant_targets[at] & enemy; hits != 0; hits &= hits - 1) {
+            const int32_t to = lowest(hits);
+            const LeapBack& leap = kLeapsBack.elephant[to - at + 29];
+            if (cell_at(at + leap.via1).nType != kNone || cell_at(at + leap.via2).nType != kNone) {
+                continue;
             }
+            out.add(at, to, cell_at(to).nType, leap.seq);
         }
     }
     // General and guards: the palace steps.
@@ -450,6 +476,19 @@ int32_t SearchBoard::captures(int32_t colour, _MMOVE* list) const {
     }
     out.sort();
     return out.count;
+}
+
+bool SearchBoard::takes_general(int32_t colour) const {
+    const int32_t them = other_colour(colour);
+    const CellBits palace_pieces = code_[colour + kGeneral] | code_[colour + kGuard];
+    for (CellBits bits = code_[them + kGeneral]; bits != 0; bits &= bits - 1) {
+        const int32_t at = lowest(bits);
+        // Palace steps go both ways, so the general and guards that could
+        // step onto it are those a step away from it.
+        if ((kTables.palace_targets[at] & palace_pieces) != 0) return true;
+        if (general_attacked(kPlaces.row[at], kPlaces.col[at], them)) return true;
+    }
+    return false;
 }
 
 // [SECTION] Quiet moves
@@ -501,16 +540,18 @@ bool SearchBoard::has_quiet(int32_t colour) const {
                 return true;
             }
         }
-        const Lines lines{static_cast<uint32_t>(occupied_ >> (at / kCols * kCols)) & 0x1FF,
-                          cols_[at % kCols], at / kCols, at % kCols};
+        const int32_t row = kPlaces.row[at];
+        const int32_t col = kPlaces.col[at];
+        const LinePieces lines = line_pieces(rows_[row], cols_[col], row, col);
+        constexpr int32_t kStep[4] = {-1, 1, -kCols, kCols};
         for (int32_t dir = 0; dir < 4; ++dir) {
-            const int32_t screen = lines.next(dir, Lines::along(dir, at));
+            const int32_t screen = lines.first[dir];
             if (screen < 0 || is_cannon_code(cell_at(screen).nType)) continue;
-            const int32_t step = dir == 0 ? -1 : dir == 1 ? 1 : dir == 2 ? -kCols : kCols;
-            const int32_t along = Lines::along(dir, screen);
-            const bool at_edge = (dir == 0 && along == 0) || (dir == 1 && along == kCols - 1) ||
-                                 (dir == 2 && along == 0) || (dir == 3 && along == kRows - 1);
-            if (!at_edge && (empty & bit(screen + step)) != 0) return true;
+            const int32_t along = dir < 2 ? kPlaces.col[screen] : kPlaces.row[screen];
+            const bool at_edge = along == (dir == 0 || dir == 2 ? 0
+                                           : dir == 1           ? kCols - 1
+                                                                : kRows - 1);
+            if (!at_edge && (empty & bit(screen + kStep[dir])) != 0) return true;
         }
     }
     return false;

@@ -19,6 +19,17 @@ namespace janggi {
 // Bit row * 9 + col of a cell.
 __extension__ typedef unsigned __int128 CellBits;
 
+// The bit of each cell, looked up: a variable shift of 128 bits costs more.
+struct CellBitTable {
+    CellBits of[kRows * kCols];
+};
+constexpr CellBitTable build_cell_bits() {
+    CellBitTable t{};
+    for (int32_t i = 0; i < kRows * kCols; ++i) t.of[i] = CellBits{1} << i;
+    return t;
+}
+inline constexpr CellBitTable kCellBits = build_cell_bits();
+
 class SearchBoard {
   public:
     // Reads m_pan.
@@ -26,20 +37,58 @@ class SearchBoard {
     // Can the board be searched through this view (see above)?
     [[nodiscard]] bool usable() const { return usable_; }
     // After do_move of the move on m_pan, and after undo_move of it.
-    void made(const _MMOVE& mv, int32_t mover_code);
-    void taken_back(const _MMOVE& mv, int32_t mover_code);
+    void made(const _MMOVE& mv, int32_t mover_code) {
+        const int32_t from = mv.nFromY * kCols + mv.nFromX;
+        const int32_t to = mv.nToY * kCols + mv.nToX;
+        const CellBits both = kCellBits.of[from] | kCellBits.of[to];
+        code_[mover_code] ^= both;
+        side_[mover_code < kHan ? 0 : 1] ^= both;
+        if (mv.nConfirm != kNone) {
+            code_[mv.nConfirm] ^= kCellBits.of[to];
+            side_[mv.nConfirm < kHan ? 0 : 1] ^= kCellBits.of[to];
+        }
+        occupied_ = (occupied_ & ~kCellBits.of[from]) | kCellBits.of[to];
+        set(mv.nFromY, mv.nFromX, false);
+        set(mv.nToY, mv.nToX, true);
+    }
+    void taken_back(const _MMOVE& mv, int32_t mover_code) {
+        const int32_t from = mv.nFromY * kCols + mv.nFromX;
+        const int32_t to = mv.nToY * kCols + mv.nToX;
+        const CellBits both = kCellBits.of[from] | kCellBits.of[to];
+        code_[mover_code] ^= both;
+        side_[mover_code < kHan ? 0 : 1] ^= both;
+        occupied_ |= kCellBits.of[from];
+        set(mv.nFromY, mv.nFromX, true);
+        if (mv.nConfirm != kNone) {
+            code_[mv.nConfirm] ^= kCellBits.of[to];
+            side_[mv.nConfirm < kHan ? 0 : 1] ^= kCellBits.of[to];
+        } else {
+            occupied_ &= ~kCellBits.of[to];
+            set(mv.nToY, mv.nToX, false);
+        }
+    }
     // The colour's captures, sorted as find_captures sorts them; returns the
     // count. list needs room for kMovesPerSide moves.
     int32_t captures(int32_t colour, _MMOVE* list) const;
+    // Can the colour capture a general of the other colour?
+    [[nodiscard]] bool takes_general(int32_t colour) const;
     // Has the colour a move onto an empty cell?
     [[nodiscard]] bool has_quiet(int32_t colour) const;
     // Does the view agree with m_pan (for checks in debug builds)?
     [[nodiscard]] bool matches_board() const;
 
   private:
+    void set(int32_t row, int32_t col, bool taken) {
+        const auto row_bit = static_cast<uint16_t>(1u << col);
+        const auto col_bit = static_cast<uint16_t>(1u << row);
+        rows_[row] = static_cast<uint16_t>(taken ? rows_[row] | row_bit : rows_[row] & ~row_bit);
+        cols_[col] = static_cast<uint16_t>(taken ? cols_[col] | col_bit : cols_[col] & ~col_bit);
+    }
+
     CellBits code_[14] = {};
     CellBits side_[2] = {};
     CellBits occupied_ = 0;
+    uint16_t rows_[kRows] = {};  // bit = column
     uint16_t cols_[kCols] = {};  // bit = row
     bool usable_ = false;
 };

@@ -5,6 +5,7 @@
 namespace janggi_reference {
 #include "engine_reference/Engine.h"
 #include "engine_reference/Fen.h"
+#include "engine_reference/MoveGen.h"
 #include "engine_reference/Perft.h"
 #include "engine_reference/Search.h"
 
@@ -37,5 +38,17 @@ uint64_t perft_legal(int32_t depth, int32_t colour_to_move) {
 }
 
 bool is_jang(int32_t colour) { return J_is_jang(colour); }
+
+int32_t check_test_one_ply(int32_t colour) {
+    _MMOVE list[kMovesPerSide];
+    const int32_t count = find_allmove(list, 0, colour);
+    int32_t attacked = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        do_move(list[i]);
+        attacked += is_jangun(colour) ? 1 : 0;
+        undo_move(list[i]);
+    }
+    return attacked;
+}
 
 }  // namespace janggi_reference

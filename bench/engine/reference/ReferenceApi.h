@@ -38,5 +38,8 @@ SearchResult search(int32_t level, long seed, int32_t think_seconds);
 uint64_t perft(int32_t depth, int32_t colour_to_move);
 uint64_t perft_legal(int32_t depth, int32_t colour_to_move);
 bool is_jang(int32_t colour);
+// The colour's check test after each of its moves (made and taken back);
+// returns how many leave its general attacked.
+int32_t check_test_one_ply(int32_t colour);
 
 }  // namespace janggi_reference
