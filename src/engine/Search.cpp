@@ -211,7 +211,9 @@ int32_t min_full_width(int32_t depth, int32_t alpha, int32_t beta, int32_t score
 
 int32_t get_max(int32_t depth, int32_t alpha, int32_t beta, int32_t score) {
     ++g_nodes;
-    const bool in_time = time_left();
+    // A frontier node (depth 0) neither widens nor follows captures, so it
+    // has no use for the clock.
+    const bool in_time = depth > 0 && time_left();
     const bool full_width = m_nCutoff < depth && in_time;
     _MMOVE* list = m_abmove[depth];
     assert(cells_match_board() && "the search changed m_pan without keeping its cell sets");
@@ -290,8 +292,8 @@ int32_t get_max(int32_t depth, int32_t alpha, int32_t beta, int32_t score) {
 int32_t get_min(int32_t depth, int32_t alpha, int32_t beta, int32_t score) {
     ++g_nodes;
     // The clock is read before the moves are made; with no move the node
-    // returns at once either way.
-    const bool in_time = time_left();
+    // returns at once either way. A frontier node needs no clock (as above).
+    const bool in_time = depth > 0 && time_left();
     const bool full_width = m_nCutoff < depth && in_time;
     _MMOVE* list = m_abmove[depth];
     assert(cells_match_board() && "the search changed m_pan without keeping its cell sets");

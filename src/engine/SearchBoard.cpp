@@ -63,6 +63,7 @@ struct Tables {
     // The cannon's jump over the palace centre (via1), at most one.
     Steps cannon_diagonal[kCells];
     Steps soldier_diagonal[kCells];
+    CellBits palaces[2];  // the nine cells of each palace
     CellBits palace_targets[kCells];
     CellBits horse_targets[kCells];
     CellBits elephant_targets[kCells];
@@ -129,6 +130,7 @@ constexpr Tables build_tables() {
             for (const auto& s : kPalaceSteps[row - top][col - 3]) {
                 if (s[0] < 0) break;
                 add(t.palace[at], cell_of(top + s[0], 3 + s[1]));
+                t.palaces[top == 0 ? 0 : 1] |= bit(at);
                 t.palace_targets[at] |= bit(cell_of(top + s[0], 3 + s[1]));
             }
             const int32_t centre = cell_of(top + 1, 4);
@@ -241,8 +243,11 @@ void SearchBoard::load() {
             if (cell.nColor != colour_of_code(cell.nType)) plain = false;
             const int32_t at = cell_of(row, col);
             code_[cell.nType] |= bit(at);
+            if (count_[cell.nType] < 16) {
+                slot_[at] = static_cast<uint8_t>(count_[cell.nType]);
+                at_[cell.nType][count_[cell.nType]++] = static_cast<uint8_t>(at);
+            }
             side_[cell.nType < kHan ? 0 : 1] |= bit(at);
-            occupied_ |= bit(at);
             cols_[col] = static_cast<uint16_t>(cols_[col] | (1u << row));
             rows_[row] = static_cast<uint16_t>(rows_[row] | (1u << col));
         }
@@ -258,7 +263,13 @@ bool SearchBoard::matches_board() const {
     SearchBoard fresh;
     fresh.load();
     for (int32_t code = 0; code < 14; ++code) {
-        if (fresh.code_[code] != code_[code]) return false;
+        if (fresh.code_[code] != code_[code] || fresh.count_[code] != count_[code]) return false;
+        CellBits listed = 0;
+        for (int32_t k = 0; k < count_[code]; ++k) {
+            if (slot_[at_[code][k]] != k) return false;
+            listed |= bit(at_[code][k]);
+        }
+        if (listed != code_[code]) return false;
     }
     for (int32_t col = 0; col < kCols; ++col) {
         if (fresh.cols_[col] != cols_[col]) return false;
@@ -266,7 +277,7 @@ bool SearchBoard::matches_board() const {
     for (int32_t row = 0; row < kRows; ++row) {
         if (fresh.rows_[row] != rows_[row]) return false;
     }
-    return fresh.side_[0] == side_[0] && fresh.side_[1] == side_[1] && fresh.occupied_ == occupied_;
+    return fresh.side_[0] == side_[0] && fresh.side_[1] == side_[1];
 }
 
 // [SECTION] Captures
@@ -364,16 +375,17 @@ constexpr LeapsBack kLeapsBack = build_leaps_back();
 int32_t SearchBoard::captures(int32_t colour, _MMOVE* list) const {
     const int32_t me = colour == kHan ? 1 : 0;
     const CellBits enemy = side_[1 - me];
+    const CellBits occupied = side_[0] | side_[1];
     const int32_t them = other_colour(colour);
     CaptureList out(list);
 
     // Chariots: palace diagonals first, then the first piece of each line.
-    for (CellBits bits = code_[colour + kChariot]; bits != 0; bits &= bits - 1) {
-        const int32_t at = lowest(bits);
+    for (int32_t n = 0; n < count_[colour + kChariot]; ++n) {
+        const int32_t at = at_[colour + kChariot][n];
         const Steps& diagonal = kTables.chariot_diagonal[at];
         for (int32_t k = 0; k < diagonal.count; ++k) {
             const Step& s = diagonal.step[k];
-            if (s.via1 >= 0 && (occupied_ & bit(s.via1)) != 0) continue;
+            if (s.via1 >= 0 && (occupied & bit(s.via1)) != 0) continue;
             if ((enemy & bit(s.to)) != 0) out.add(at, s.to, cell_at(s.to).nType, k);
         }
         const int32_t row = kPlaces.row[at];
@@ -388,12 +400,12 @@ int32_t SearchBoard::captures(int32_t colour, _MMOVE* list) const {
     }
     // Cannons: the jump over the palace centre, then over the first piece of
     // each line to the second; neither piece may be a cannon.
-    for (CellBits bits = code_[colour + kCannon]; bits != 0; bits &= bits - 1) {
-        const int32_t at = lowest(bits);
+    for (int32_t n = 0; n < count_[colour + kCannon]; ++n) {
+        const int32_t at = at_[colour + kCannon][n];
         const Steps& diagonal = kTables.cannon_diagonal[at];
         if (diagonal.count != 0) {
             const Step& s = diagonal.step[0];
-            if ((occupied_ & bit(s.via1)) != 0 && !is_cannon_code(cell_at(s.via1).nType) &&
+            if ((occupied & bit(s.via1)) != 0 && !is_cannon_code(cell_at(s.via1).nType) &&
                 (enemy & bit(s.to)) != 0 && !is_cannon_code(cell_at(s.to).nType)) {
                 out.add(at, s.to, cell_at(s.to).nType, 0);
             }
@@ -414,8 +426,8 @@ int32_t SearchBoard::captures(int32_t colour, _MMOVE* list) const {
     }
     // Horses and elephants: the enemy pieces a leap away whose steps are
     // empty.
-    for (CellBits bits = code_[colour + kHorse]; bits != 0; bits &= bits - 1) {
-        const int32_t at = lowest(bits);
+    for (int32_t n = 0; n < count_[colour + kHorse]; ++n) {
+        const int32_t at = at_[colour + kHorse][n];
         for (CellBits hits = kTables.horse_targets[at] & enemy; hits != 0; hits &= hits - 1) {
             const int32_t to = lowest(hits);
             const LeapBack& leap = kLeapsBack.horse[to - at + 19];
@@ -423,8 +435,8 @@ int32_t SearchBoard::captures(int32_t colour, _MMOVE* list) const {
             out.add(at, to, cell_at(to).nType, leap.seq);
         }
     }
-    for (CellBits bits = code_[colour + kElephant]; bits != 0; bits &= bits - 1) {
-        const int32_t at = lowest(bits);
+    for (int32_t n = 0; n < count_[colour + kElephant]; ++n) {
+        const int32_t at = at_[colour + kElephant][n];
         for (CellBits hits = kTables.elephant_targets[at] & enemy; hits != 0; hits &= hits - 1) {
             const int32_t to = lowest(hits);
             const LeapBack& leap = kLeapsBack.elephant[to - at + 29];
@@ -434,15 +446,19 @@ int32_t SearchBoard::captures(int32_t colour, _MMOVE* list) const {
             out.add(at, to, cell_at(to).nType, leap.seq);
         }
     }
-    // General and guards: the palace steps.
-    for (CellBits bits = code_[colour + kGeneral] | code_[colour + kGuard]; bits != 0;
-         bits &= bits - 1) {
-        const int32_t at = lowest(bits);
-        if ((kTables.palace_targets[at] & enemy) == 0) continue;
-        const Steps& steps = kTables.palace[at];
-        for (int32_t k = 0; k < steps.count; ++k) {
-            const _MSTONE& target = cell_at(steps.step[k].to);
-            if (target.nColor == them) out.add(at, steps.step[k].to, target.nType, k);
+    // General and guards: the palace steps, only in a palace that holds an
+    // enemy piece (they stay in their palace, and rarely meet one there).
+    const CellBits palace_pieces = code_[colour + kGeneral] | code_[colour + kGuard];
+    for (const CellBits palace : kTables.palaces) {
+        if ((palace_pieces & palace) == 0 || (enemy & palace) == 0) continue;
+        for (CellBits bits = palace_pieces & palace; bits != 0; bits &= bits - 1) {
+            const int32_t at = lowest(bits);
+            if ((kTables.palace_targets[at] & enemy) == 0) continue;
+            const Steps& steps = kTables.palace[at];
+            for (int32_t k = 0; k < steps.count; ++k) {
+                const _MSTONE& target = cell_at(steps.step[k].to);
+                if (target.nColor == them) out.add(at, steps.step[k].to, target.nType, k);
+            }
         }
     }
     // Soldiers, all at once: sideways and forward by shifting the set; the
@@ -494,7 +510,8 @@ bool SearchBoard::takes_general(int32_t colour) const {
 // [SECTION] Quiet moves
 
 bool SearchBoard::has_quiet(int32_t colour) const {
-    const CellBits empty = ~occupied_ & kTables.board;
+    const CellBits occupied = side_[0] | side_[1];
+    const CellBits empty = ~occupied & kTables.board;
     const CellBits soldiers = code_[colour + kSoldier];
     const CellBits forward =
         colour == m_eStone ? (soldiers << kCols) & kTables.board : soldiers >> kCols;
@@ -535,7 +552,7 @@ bool SearchBoard::has_quiet(int32_t colour) const {
         const Steps& diagonal = kTables.cannon_diagonal[at];
         if (diagonal.count != 0) {
             const Step& s = diagonal.step[0];
-            if ((occupied_ & bit(s.via1)) != 0 && !is_cannon_code(cell_at(s.via1).nType) &&
+            if ((occupied & bit(s.via1)) != 0 && !is_cannon_code(cell_at(s.via1).nType) &&
                 (empty & bit(s.to)) != 0) {
                 return true;
             }

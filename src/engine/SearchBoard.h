@@ -46,8 +46,14 @@ class SearchBoard {
         if (mv.nConfirm != kNone) {
             code_[mv.nConfirm] ^= kCellBits.of[to];
             side_[mv.nConfirm < kHan ? 0 : 1] ^= kCellBits.of[to];
+            // The taken piece leaves its list; the list's last takes its slot.
+            const int32_t last = --count_[mv.nConfirm];
+            const uint8_t moved = at_[mv.nConfirm][last];
+            at_[mv.nConfirm][slot_[to]] = moved;
+            slot_[moved] = slot_[to];
         }
-        occupied_ = (occupied_ & ~kCellBits.of[from]) | kCellBits.of[to];
+        at_[mover_code][slot_[from]] = static_cast<uint8_t>(to);
+        slot_[to] = slot_[from];
         set(mv.nFromY, mv.nFromX, false);
         set(mv.nToY, mv.nToX, true);
     }
@@ -57,13 +63,17 @@ class SearchBoard {
         const CellBits both = kCellBits.of[from] | kCellBits.of[to];
         code_[mover_code] ^= both;
         side_[mover_code < kHan ? 0 : 1] ^= both;
-        occupied_ |= kCellBits.of[from];
+        at_[mover_code][slot_[to]] = static_cast<uint8_t>(from);
+        slot_[from] = slot_[to];
         set(mv.nFromY, mv.nFromX, true);
         if (mv.nConfirm != kNone) {
             code_[mv.nConfirm] ^= kCellBits.of[to];
             side_[mv.nConfirm < kHan ? 0 : 1] ^= kCellBits.of[to];
+            // Back at the end of its list: the order within a list is free.
+            const int32_t slot = count_[mv.nConfirm]++;
+            at_[mv.nConfirm][slot] = static_cast<uint8_t>(to);
+            slot_[to] = static_cast<uint8_t>(slot);
         } else {
-            occupied_ &= ~kCellBits.of[to];
             set(mv.nToY, mv.nToX, false);
         }
     }
@@ -86,8 +96,12 @@ class SearchBoard {
     }
 
     CellBits code_[14] = {};
+    // The same cells as lists, cheaper to walk: a code's cells in any order,
+    // and each cell's place in its list.
+    uint8_t at_[14][16] = {};
+    int32_t count_[14] = {};
+    uint8_t slot_[kRows * kCols] = {};
     CellBits side_[2] = {};
-    CellBits occupied_ = 0;
     uint16_t rows_[kRows] = {};  // bit = column
     uint16_t cols_[kCols] = {};  // bit = row
     bool usable_ = false;
