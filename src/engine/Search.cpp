@@ -92,11 +92,16 @@ struct CaptureMoves {
     bool quiet_known;
     bool quiet;
 
-    CaptureMoves(int32_t side, _MMOVE* list) : colour(side), quiet_known(!g_fast) {
+    CaptureMoves(int32_t side, _MMOVE* list) : colour(side), quiet_known(!g_fast), quiet(false) {
         _MMOVE first_quiet;
         count = g_fast ? g_board.captures(side, list)
                        : find_captures_in(cells_of(side), cells_of(other_colour(side)), list,
                                           first_quiet, quiet);
+    }
+    // For a node that asked already.
+    void know_quiet(bool has) {
+        quiet = has;
+        quiet_known = true;
     }
     bool has_quiet() {
         if (!quiet_known) {
@@ -226,7 +231,9 @@ int32_t get_max(int32_t depth, int32_t alpha, int32_t beta, int32_t score) {
     }
     // The other nodes need only the captures, and whether a quiet move
     // exists: those cost far less than the whole list, in the same order.
-    if (g_fast && !(depth >= 1 && in_time) && g_board.has_quiet(kHan)) {
+    const bool frontier = !(depth >= 1 && in_time);
+    const bool quiet = g_fast && frontier && g_board.has_quiet(kHan);
+    if (quiet) {
         // A node that only stands pat: when every estimate it could make
         // lies beyond the bounds, the answer is known without its captures
         // (estimates run from score + 10 to score + 650, half a chariot).
@@ -237,6 +244,7 @@ int32_t get_max(int32_t depth, int32_t alpha, int32_t beta, int32_t score) {
         }
     }
     CaptureMoves moves(kHan, list);
+    if (g_fast && frontier) moves.know_quiet(quiet);
     const int32_t count = moves.count;
     m_absize[depth] = count;
     if (count == 0 && !moves.has_quiet()) return score;
@@ -304,7 +312,9 @@ int32_t get_min(int32_t depth, int32_t alpha, int32_t beta, int32_t score) {
         if (list[0].nConfirm == kHan + kGeneral) return kLoss;
         return min_full_width(depth, alpha, beta, score, list, count);
     }
-    if (g_fast && !(depth >= 1 && in_time) && g_board.has_quiet(kCho)) {
+    const bool frontier = !(depth >= 1 && in_time);
+    const bool quiet = g_fast && frontier && g_board.has_quiet(kCho);
+    if (quiet) {
         if (score - 10 <= alpha) return kLoss;
         if (score - kMostStandPat >= beta && score - kMostStandPat > alpha &&
             !g_board.takes_general(kCho)) {
@@ -312,6 +322,7 @@ int32_t get_min(int32_t depth, int32_t alpha, int32_t beta, int32_t score) {
         }
     }
     CaptureMoves moves(kCho, list);
+    if (g_fast && frontier) moves.know_quiet(quiet);
     const int32_t count = moves.count;
     m_absize[depth] = count;
     if (count == 0 && !moves.has_quiet()) return score;

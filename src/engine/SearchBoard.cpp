@@ -473,21 +473,25 @@ int32_t SearchBoard::captures(int32_t colour, _MMOVE* list) const {
                 if ((enemy & bit(to)) != 0) out.add(at, to, cell_at(to).nType, k);
             }
         }
-        for (CellBits hits = ((soldiers & kTables.not_col0) >> 1) & enemy; hits != 0;
-             hits &= hits - 1) {
-            const int32_t to = lowest(hits);
-            out.add(to + 1, to, cell_at(to).nType, 2);
-        }
-        for (CellBits hits = ((soldiers & kTables.not_col8) << 1) & enemy; hits != 0;
-             hits &= hits - 1) {
-            const int32_t to = lowest(hits);
-            out.add(to - 1, to, cell_at(to).nType, 3);
-        }
         const bool down = colour == m_eStone;
-        const CellBits forward = down ? (soldiers << kCols) & kTables.board : soldiers >> kCols;
-        for (CellBits hits = forward & enemy; hits != 0; hits &= hits - 1) {
-            const int32_t to = lowest(hits);
-            out.add(down ? to - kCols : to + kCols, to, cell_at(to).nType, 4);
+        const CellBits left = ((soldiers & kTables.not_col0) >> 1) & enemy;
+        const CellBits right = ((soldiers & kTables.not_col8) << 1) & enemy;
+        const CellBits forward =
+            (down ? (soldiers << kCols) & kTables.board : soldiers >> kCols) & enemy;
+        // Most nodes have no soldier capture at all: one test for the three.
+        if ((left | right | forward) != 0) {
+            for (CellBits hits = left; hits != 0; hits &= hits - 1) {
+                const int32_t to = lowest(hits);
+                out.add(to + 1, to, cell_at(to).nType, 2);
+            }
+            for (CellBits hits = right; hits != 0; hits &= hits - 1) {
+                const int32_t to = lowest(hits);
+                out.add(to - 1, to, cell_at(to).nType, 3);
+            }
+            for (CellBits hits = forward; hits != 0; hits &= hits - 1) {
+                const int32_t to = lowest(hits);
+                out.add(down ? to - kCols : to + kCols, to, cell_at(to).nType, 4);
+            }
         }
     }
     out.sort();
