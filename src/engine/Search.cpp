@@ -223,7 +223,7 @@ int32_t get_max(int32_t depth, int32_t alpha, int32_t beta, int32_t score) {
     _MMOVE* list = m_abmove[depth];
     assert(cells_match_board() && "the search changed m_pan without keeping its cell sets");
     if (full_width) {
-        const int32_t count = find_allmove(list, 0, kHan);
+        const int32_t count = g_fast ? g_board.all_moves(kHan, list) : find_allmove(list, 0, kHan);
         m_absize[depth] = count;
         if (count == 0) return score;
         if (list[0].nConfirm == kCho + kGeneral) return kWin;
@@ -306,7 +306,7 @@ int32_t get_min(int32_t depth, int32_t alpha, int32_t beta, int32_t score) {
     _MMOVE* list = m_abmove[depth];
     assert(cells_match_board() && "the search changed m_pan without keeping its cell sets");
     if (full_width) {
-        const int32_t count = find_allmove(list, 0, kCho);
+        const int32_t count = g_fast ? g_board.all_moves(kCho, list) : find_allmove(list, 0, kCho);
         m_absize[depth] = count;
         if (count == 0) return score;
         if (list[0].nConfirm == kHan + kGeneral) return kLoss;

@@ -256,7 +256,14 @@ void SearchBoard::load() {
         return std::popcount(static_cast<uint64_t>(bits)) +
                std::popcount(static_cast<uint64_t>(bits >> 64));
     };
-    usable_ = plain && pieces(side_[0]) <= 16 && pieces(side_[1]) <= 16;
+    // No more of a kind than a side starts with: then no list can come near
+    // its room, and the generator's guard against that never acts.
+    constexpr int32_t kStartCounts[7] = {1, 2, 2, 2, 2, 2, 5};
+    bool counts_ok = true;
+    for (int32_t code = 0; code < 14; ++code) {
+        counts_ok = counts_ok && pieces(code_[code]) <= kStartCounts[code % 7];
+    }
+    usable_ = plain && counts_ok;
 }
 
 bool SearchBoard::matches_board() const {
@@ -372,7 +379,22 @@ constexpr LeapsBack kLeapsBack = build_leaps_back();
 
 }  // namespace
 
+int32_t SearchBoard::all_moves(int32_t colour, _MMOVE* list) const {
+    const int32_t count = captures(colour, list);
+    const CellBits own = side_[colour == kHan ? 1 : 0];
+    const SideCells cells{{static_cast<uint64_t>(own), static_cast<uint64_t>(own >> 64)}};
+    return find_quiet_in(cells, list, count);
+}
+
 int32_t SearchBoard::captures(int32_t colour, _MMOVE* list) const {
+    return colour == kHan ? captures_of<kHan>(list) : captures_of<kCho>(list);
+}
+
+// Written once for both colours; each gets its own copy with the piece codes
+// known.
+template <int32_t Colour>
+int32_t SearchBoard::captures_of(_MMOVE* list) const {
+    constexpr int32_t colour = Colour;
     const int32_t me = colour == kHan ? 1 : 0;
     const CellBits enemy = side_[1 - me];
     const CellBits occupied = side_[0] | side_[1];

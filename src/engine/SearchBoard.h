@@ -5,8 +5,9 @@
 // order) and tells whether the side has any quiet move, without visiting the
 // side's pieces one by one through the general move generator.
 //
-// Only for a plain board (no empty cell owned by a side) with at most 16
-// pieces a side, as every game position is: usable() says so. It belongs to
+// Only for a plain board (no empty cell owned by a side) with no more pieces
+// of a kind than a side starts with, as every game position is: usable()
+// says so. It belongs to
 // the thread that owns m_pan, like the search.
 #pragma once
 
@@ -82,12 +83,17 @@ class SearchBoard {
     int32_t captures(int32_t colour, _MMOVE* list) const;
     // Can the colour capture a general of the other colour?
     [[nodiscard]] bool takes_general(int32_t colour) const;
+    // find_allmove's list for the colour: the captures, then the quiet moves
+    // in generation order.
+    int32_t all_moves(int32_t colour, _MMOVE* list) const;
     // Has the colour a move onto an empty cell?
     [[nodiscard]] bool has_quiet(int32_t colour) const;
     // Does the view agree with m_pan (for checks in debug builds)?
     [[nodiscard]] bool matches_board() const;
 
   private:
+    template <int32_t Colour>
+    int32_t captures_of(_MMOVE* list) const;
     void set(int32_t row, int32_t col, bool taken) {
         const auto row_bit = static_cast<uint16_t>(1u << col);
         const auto col_bit = static_cast<uint16_t>(1u << row);

@@ -1,6 +1,7 @@
 // The search's bit-set view against the move generator it stands in for:
-// on many random boards its capture list is find_captures' list, move for
-// move and in the same order, its quiet-move answer is the generator's, and
+// on many random boards its capture list is find_captures' list and its full
+// list find_allmove's, move for move and in the same order, its quiet-move
+// answer is the generator's, and
 // making and taking back moves keeps it in step with the board.
 #include "engine/SearchBoard.h"
 
@@ -40,6 +41,12 @@ void expect_same_as_generator(const SearchBoard& board, const std::string& where
         const int32_t m = board.captures(colour, got);
         ASSERT_EQ(text(got, m), text(expected, n)) << where << " colour " << colour;
         ASSERT_EQ(board.has_quiet(colour), quiet) << where << " colour " << colour;
+        _MMOVE all_expected[kMovesPerSide];
+        const int32_t all = find_allmove(all_expected, 0, colour);
+        _MMOVE all_got[kMovesPerSide];
+        const int32_t all_count = board.all_moves(colour, all_got);
+        ASSERT_EQ(text(all_got, all_count), text(all_expected, all))
+            << where << " colour " << colour;
     }
 }
 
@@ -128,9 +135,13 @@ TEST(SearchBoard, RefusesBoardsTheGeneratorMustHandle) {
     m_pan[9][0] = {kCho + kChariot, kHan};
     board.load();
     EXPECT_FALSE(board.usable());
-    // More pieces than a side has.
+    // More pieces of a kind than a side has.
     J_init_ready(kCho, kHan, 0, 0);
-    for (int32_t col = 1; col < kCols; col += 2) m_pan[4][col] = {kCho + kSoldier, kCho};
+    m_pan[4][1] = {kCho + kSoldier, kCho};
+    board.load();
+    EXPECT_FALSE(board.usable());
+    J_init_ready(kCho, kHan, 0, 0);
+    m_pan[4][1] = {kHan + kChariot, kHan};
     board.load();
     EXPECT_FALSE(board.usable());
 }
