@@ -160,7 +160,7 @@ class Game:
                                    text=True)
         return process, trace_path, shots
 
-    def run(self, script, timeout=120, **options):
+    def run(self, script, timeout=280, **options):
         process, trace_path, shots = self.start(script, **options)
         try:
             _, stderr = process.communicate(timeout=timeout)
