@@ -7,6 +7,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -136,6 +137,8 @@ double threadCpuMs() {
 // main thread's CPU time and draw calls per frame while the menu runs.
 class FrameStats {
   public:
+    // A play-screen frame longer than this is traced on its own.
+    static constexpr double kLongFrameMs = 50.0;
     explicit FrameStats(std::chrono::steady_clock::time_point start) : m_start(start) {}
 
     void beforeFrame() { m_cpuBefore = threadCpuMs(); }
@@ -155,8 +158,15 @@ class FrameStats {
             f.cpuMs += cpu;
             f.draws += e2d::Director::getInstance().getRenderDevice().lastDrawCalls();
             const double frameMs = wall - m_lastWall;
-            if (frameMs > m_longestPlayFrameMs && m_playFrames.frames + m_moveFrames.frames > 1) {
-                m_longestPlayFrameMs = frameMs;
+            if (m_playFrames.frames + m_moveFrames.frames > 1) {
+                m_longestPlayFrameMs = std::max(m_longestPlayFrameMs, frameMs);
+                if (frameMs > kLongFrameMs) {
+                    Json::Value fields(Json::objectValue);
+                    fields["wall_ms"] = frameMs;
+                    fields["cpu_ms"] = cpu;
+                    fields["moving"] = moving;
+                    janggi::shell::trace("long_frame", fields);
+                }
             }
         }
         m_lastWall = wall;

@@ -1,5 +1,8 @@
 #include "play/FrameSprite.h"
 
+#include "SkeletonAnimation.h"
+#include "SkeletonCache.h"
+#include "SkeletonData.h"
 #include "Sprite.h"
 #include "util/Log.h"
 
@@ -16,6 +19,17 @@ e2d::Sprite* addFrameSprite(e2d::Node* parent, const std::string& frame, float x
     s->setPosition(x, y);
     parent->addChild(s, z);
     return s;
+}
+
+e2d::SkeletonAnimation* preparedAnimation(const std::string& skeleton, const std::string& atlas) {
+    e2d::SkeletonAnimation* anim =
+        e2d::SkeletonCache::getInstance().createWithFile(skeleton, atlas);
+    if (anim == nullptr) return nullptr;
+    if (e2d::Atlas* pages = anim->getAtlas()) {
+        for (std::size_t p = 0; p < pages->pageCount(); ++p)
+            pages->pageTexture(static_cast<int>(p));
+    }
+    return anim;
 }
 
 }  // namespace play

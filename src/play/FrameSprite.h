@@ -7,6 +7,7 @@
 
 namespace e2d {
 class Node;
+class SkeletonAnimation;
 class Sprite;
 }  // namespace e2d
 
@@ -16,5 +17,10 @@ e2d::Sprite* frameSprite(const std::string& frame);
 // The same, added to `parent` at (x, y).
 e2d::Sprite* addFrameSprite(e2d::Node* parent, const std::string& frame, float x, float y,
                             int z = 0);
+
+// A skeletal animation from the shared cache with its atlas pages loaded now,
+// while the screen is built, rather than on its first frame on screen; null
+// when the files cannot be loaded.
+e2d::SkeletonAnimation* preparedAnimation(const std::string& skeleton, const std::string& atlas);
 
 }  // namespace play

@@ -381,8 +381,7 @@ void PlayScene::buildEffects() {
     spinner->runAction(e2d::RepeatForever::create(e2d::RotateBy::create(1.0f, -360.0f)));
 
     for (int i = 0; i < 2; ++i) {
-        m_checkAnim[i] = e2d::SkeletonCache::getInstance().createWithFile("spine/checkmate.json",
-                                                                          "spine/checkmate.atlas");
+        m_checkAnim[i] = play::preparedAnimation("spine/checkmate.json", "spine/checkmate.atlas");
         if (m_checkAnim[i] == nullptr) continue;
         m_checkAnim[i]->setPosition(kEffectCentre.x, kEffectCentre.y);
         m_effects[static_cast<std::size_t>(3 + i)]->addChild(m_checkAnim[i]);

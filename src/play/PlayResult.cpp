@@ -67,7 +67,7 @@ std::string gradeFrame(int grade) {
 
 e2d::SkeletonAnimation* addAnimation(e2d::Node* parent, const char* json, const char* atlas,
                                      Point at) {
-    e2d::SkeletonAnimation* anim = e2d::SkeletonCache::getInstance().createWithFile(json, atlas);
+    e2d::SkeletonAnimation* anim = play::preparedAnimation(json, atlas);
     if (anim == nullptr) return nullptr;
     anim->setPosition(at.x, at.y);
     parent->addChild(anim, 4);

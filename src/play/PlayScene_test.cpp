@@ -52,6 +52,9 @@ class PlaySceneTest : public playtest::ScreenTest {
         auto& opp = app_.getOppData();
         me.team = 0;
         opp.team = 1;
+        // Online, the room master of two equal records plays cho.
+        me.host = true;
+        opp.host = false;
         me.arrangement = 0;
         opp.arrangement = 2;
         me.handicap = opp.handicap = handicap;
@@ -82,6 +85,11 @@ class PlaySceneTest : public playtest::ScreenTest {
     }
     StageSolver& s() { return *screen_->solver(); }
 
+    // Game time in steps of dt (long online clocks).
+    void advance(float seconds, float dt) {
+        const int n = static_cast<int>(seconds / dt + 0.5f);
+        for (int i = 0; i < n; ++i) e2d::Director::getInstance().step(dt);
+    }
     void frames(float seconds) {
         const int n = static_cast<int>(seconds * 60.0f + 0.5f);
         for (int i = 0; i < n; ++i) {
@@ -290,6 +298,54 @@ TEST_F(PlaySceneTest, CapturedGeneralEndsATwoPlayerMatchAndBackLeaves) {
     view.handleKey(e2d::KeyCode::Back, false);
     EXPECT_EQ(menus_, 1);
     EXPECT_EQ(count("leave_match"), 1);
+}
+
+TEST_F(PlaySceneTest, OnlineHourEndsInAScoreDecision) {
+    start(MODE_ONLINE);
+    ASSERT_TRUE(until(GST_MASANG, 1.0f));
+    EXPECT_NE(last("arrangement_screen"), nullptr);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(screen_->layerAt(i)->getPositionY(), 0.0f);
+    MatchPacket ready;
+    ready.code = PKT_READY;
+    ready.payload[0] = 1;
+    ready.payloadCount = 1;
+    s().onPacket(ready);
+    // Not confirmed by hand: the 10 s countdown confirms the arrangement.
+    ASSERT_TRUE(until(GST_PLAY, 14.0f));
+    ASSERT_TRUE(s().isMyTurn());
+    EXPECT_EQ(screen_->totalTimeText(), "00 : 00");
+    frames(1.0f);
+    EXPECT_EQ(screen_->totalTimeText(), "59 : 59");
+
+    // The local turn runs out; during the opponent's turn the clock runs on
+    // to the hour.
+    advance(45.0f, 0.25f);
+    ASSERT_FALSE(s().isMyTurn());
+    advance(3600.0f - s().gameClock() + 0.5f, 0.5f);
+    EXPECT_TRUE(s().hourReached());
+    EXPECT_EQ(screen_->totalTimeText(), "00 : 00");
+    ASSERT_NE(last("effect"), nullptr);
+    EXPECT_EQ((*last("effect"))["code"].asInt(), 7);
+
+    // The opponent's soldier (3, 0) -> (4, 0), as its own screen shows it.
+    MatchPacket turn;
+    turn.code = PKT_TURN;
+    turn.payload = {6, 8, 5, 8, 3600000};
+    turn.payloadCount = 5;
+    s().onPacket(turn);
+    ASSERT_TRUE(until(GST_PLAY, 3.0f));
+    ASSERT_TRUE(s().isMyTurn());
+    EXPECT_EQ(J_get_type(4, 0), kHan + kSoldier);
+    // A move after the hour is judged by score: 72 against han's 73.5.
+    tapCell(6, 0);
+    tapCell(5, 0);
+    ASSERT_TRUE(until(GST_LOSE, 4.0f));
+    const Json::Value* result = last("result");
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ((*result)["outcome"].asString(), "loss");
+    EXPECT_EQ((*result)["score_me"].asDouble(), 72.0);
+    EXPECT_EQ((*result)["score_opp"].asDouble(), 73.5);
+    EXPECT_TRUE(screen_->isResultVisible());
 }
 
 }  // namespace
