@@ -348,4 +348,30 @@ TEST_F(PlaySceneTest, OnlineHourEndsInAScoreDecision) {
     EXPECT_TRUE(screen_->isResultVisible());
 }
 
+TEST_F(PlaySceneTest, OnlineGameIsSavedAsARecordFromTheResultPanel) {
+    start(MODE_ONLINE);
+    ASSERT_TRUE(until(GST_MASANG, 1.0f));
+    MatchPacket ready;
+    ready.code = PKT_READY;
+    ready.payloadCount = 1;
+    s().onPacket(ready);
+    ASSERT_TRUE(until(GST_PLAY, 14.0f));
+    tapCell(6, 0);
+    tapCell(5, 0);
+    ASSERT_TRUE(until(GST_PLAY, 3.0f));
+    s().giveUp();
+    ASSERT_EQ(s().state(), GST_LOSE);
+    ASSERT_TRUE(until(GST_END, 4.0f));
+    // The save button of the online panel (700 x 640 at (360, 705)) at (124, 95).
+    tapAt({10 + 124, 385 + 95});
+    const Json::Value* saved = last("record_saved");
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ((*saved)["slot"].asInt(), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "vkgibo0.sav"));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "vkgiboinfo.sav"));
+    // The button is spent: a second press saves nothing more.
+    tapAt({10 + 124, 385 + 95});
+    EXPECT_EQ(count("record_saved"), 1);
+}
+
 }  // namespace
