@@ -1,240 +1,29 @@
-// [SECTION] Transport: one WebSocket connection (ws or wss)
 // [SECTION] Client state and requests
 // [SECTION] Incoming frames
 // [SECTION] Servicing
 // [SECTION] Queries
 #include "Client.h"
 
-#include <openssl/ssl.h>
-
-#include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/ssl.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/ssl.hpp>
-#include <boost/beast/websocket.hpp>
-#include <boost/beast/websocket/ssl.hpp>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <utility>
+#include <variant>
 
 #include "ServerAddress.h"
+#include "TlsTransport.h"
+#include "Transport.h"
+#include "TransportOwner.h"
 #include "util/Log.h"
+#include "wire/Frame.h"
 
 namespace janggi::messaging {
 
-namespace beast = boost::beast;
-namespace websocket = beast::websocket;
 namespace net = boost::asio;
-using tcp = net::ip::tcp;
-using SharedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 
 namespace {
-
-// Room frames are small; this leaves room for the largest event.
-constexpr std::size_t kMaxIncomingFrame = wire::kMaxEventBytes + 4096;
-
-// What the transport reports to the client; `generation` tells reports of an
-// old connection from those of the current one.
-class TransportOwner {
-  public:
-    virtual void onOpen(std::uint64_t generation) = 0;
-    virtual void onFrame(std::uint64_t generation, std::span<const std::uint8_t> bytes) = 0;
-    virtual void onClosed(std::uint64_t generation, bool requested, bool wasOpen) = 0;
-
-  protected:
-    ~TransportOwner() = default;
-};
-
-// ---- [SECTION] Transport: one WebSocket connection (ws or wss) ----
-
-class Transport {
-  public:
-    virtual ~Transport() = default;
-    virtual void start() = 0;
-    virtual void send(SharedBytes frame) = 0;
-    // Flushes what is queued, then closes; a connection still being set up
-    // is cancelled.
-    virtual void close() = 0;
-};
-
-// Resolve, connect, TLS handshake when the stream is TLS, WebSocket
-// handshake, then a read always pending and one write in flight. Runs on the
-// client's io_context, i.e. inside Client::service().
-template <class Next>
-class WsTransport final : public Transport, public std::enable_shared_from_this<WsTransport<Next>> {
-  public:
-    template <class... Args>
-    WsTransport(TransportOwner& owner, std::uint64_t generation, net::io_context& ioc,
-                ServerAddress address, const ClientOptions& options, Args&&... streamArgs)
-        : m_owner(owner),
-          m_generation(generation),
-          m_resolver(ioc),
-          m_ws(std::forward<Args>(streamArgs)...),
-          m_address(std::move(address)),
-          m_options(options) {}
-
-    void start() override {
-        m_resolver.async_resolve(
-            m_address.host, std::to_string(m_address.port),
-            [self = this->shared_from_this()](beast::error_code ec, tcp::resolver::results_type r) {
-                self->onResolve(ec, r);
-            });
-    }
-
-    void send(SharedBytes frame) override {
-        if (m_closed) return;
-        m_queue.push_back(std::move(frame));
-        writeNext();
-    }
-
-    void close() override {
-        if (m_closed || m_closing) return;
-        m_closing = true;
-        if (!m_open) {
-            m_resolver.cancel();
-            beast::get_lowest_layer(m_ws).cancel();
-            beast::get_lowest_layer(m_ws).close();
-            return;
-        }
-        writeNext();
-    }
-
-  private:
-    void onResolve(beast::error_code ec, const tcp::resolver::results_type& results) {
-        if (ec || m_closing) return finish(ec, "resolve");
-        beast::get_lowest_layer(m_ws).expires_after(m_options.connectTimeout);
-        beast::get_lowest_layer(m_ws).async_connect(
-            results, [self = this->shared_from_this()](
-                         beast::error_code cec, const tcp::endpoint&) { self->onConnect(cec); });
-    }
-
-    void onConnect(beast::error_code ec) {
-        if (ec || m_closing) return finish(ec, "connect");
-        beast::error_code ignored;
-        beast::get_lowest_layer(m_ws).socket().set_option(tcp::no_delay(true), ignored);
-        if constexpr (std::is_same_v<Next, beast::ssl_stream<beast::tcp_stream>>) {
-            auto& tls = m_ws.next_layer();
-            // Name the server (SNI) and check that the certificate is its own.
-            if (SSL_ctrl(tls.native_handle(), SSL_CTRL_SET_TLSEXT_HOSTNAME,
-                         TLSEXT_NAMETYPE_host_name,
-                         const_cast<char*>(m_address.host.c_str())) != 1) {
-                return finish(beast::error_code(static_cast<int>(::ERR_get_error()),
-                                                net::error::get_ssl_category()),
-                              "tls name");
-            }
-            tls.set_verify_mode(net::ssl::verify_peer);
-            tls.set_verify_callback(net::ssl::host_name_verification(m_address.host));
-            tls.async_handshake(net::ssl::stream_base::client,
-                                [self = this->shared_from_this()](beast::error_code hec) {
-                                    self->onTransportReady(hec);
-                                });
-        } else {
-            onTransportReady({});
-        }
-    }
-
-    void onTransportReady(beast::error_code ec) {
-        if (ec || m_closing) return finish(ec, "tls handshake");
-        beast::get_lowest_layer(m_ws).expires_never();
-        websocket::stream_base::timeout timeouts{};
-        timeouts.handshake_timeout = m_options.connectTimeout;
-        timeouts.idle_timeout = m_options.idleTimeout;
-        timeouts.keep_alive_pings = true;
-        m_ws.set_option(timeouts);
-        m_ws.set_option(websocket::stream_base::decorator([](websocket::request_type& req) {
-            req.set(beast::http::field::user_agent, "janggi-messaging");
-        }));
-        m_ws.read_message_max(kMaxIncomingFrame);
-        m_ws.binary(true);
-        m_ws.async_handshake(
-            m_address.host + ':' + std::to_string(m_address.port), m_address.target,
-            [self = this->shared_from_this()](beast::error_code hec) { self->onHandshake(hec); });
-    }
-
-    void onHandshake(beast::error_code ec) {
-        if (ec) return finish(ec, "websocket handshake");
-        m_open = true;
-        m_owner.onOpen(m_generation);
-        readNext();
-        writeNext();
-    }
-
-    void readNext() {
-        m_ws.async_read(m_buffer, [self = this->shared_from_this()](
-                                      beast::error_code ec, std::size_t) { self->onRead(ec); });
-    }
-
-    void onRead(beast::error_code ec) {
-        if (ec) return finish(ec, "read");
-        const auto data = m_buffer.cdata();
-        m_owner.onFrame(m_generation,
-                        std::span<const std::uint8_t>(static_cast<const std::uint8_t*>(data.data()),
-                                                      data.size()));
-        m_buffer.consume(m_buffer.size());
-        readNext();
-    }
-
-    void writeNext() {
-        if (!m_open || m_writing || m_closed) return;
-        if (m_queue.empty()) {
-            if (m_closing && !m_closeSent) {
-                m_closeSent = true;
-                m_ws.async_close(websocket::close_code::normal,
-                                 [self = this->shared_from_this()](beast::error_code) {});
-            }
-            return;
-        }
-        m_writing = true;
-        m_ws.async_write(net::buffer(*m_queue.front()),
-                         [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
-                             self->onWrite(ec);
-                         });
-    }
-
-    void onWrite(beast::error_code ec) {
-        m_writing = false;
-        if (!m_queue.empty()) m_queue.pop_front();
-        if (ec) return finish(ec, "write");
-        writeNext();
-    }
-
-    void finish(beast::error_code ec, const char* what) {
-        if (m_closed) return;
-        m_closed = true;
-        if (ec && !m_closing && ec != websocket::error::closed) {
-            JLOG_INFO("messaging", "connection to %s ended (%s): %s", m_address.host.c_str(), what,
-                      ec.message().c_str());
-        }
-        // The frame being written stays alive until its write completes.
-        if (m_writing && !m_queue.empty()) {
-            m_queue.erase(m_queue.begin() + 1, m_queue.end());
-        } else {
-            m_queue.clear();
-        }
-        beast::error_code ignored;
-        beast::get_lowest_layer(m_ws).socket().close(ignored);
-        const bool wasOpen = m_open;
-        m_open = false;
-        m_owner.onClosed(m_generation, m_closing, wasOpen);
-    }
-
-    TransportOwner& m_owner;
-    const std::uint64_t m_generation;
-    tcp::resolver m_resolver;
-    websocket::stream<Next> m_ws;
-    beast::flat_buffer m_buffer;
-    std::deque<SharedBytes> m_queue;
-    const ServerAddress m_address;
-    const ClientOptions m_options;
-    bool m_open = false;
-    bool m_writing = false;
-    bool m_closing = false;
-    bool m_closeSent = false;
-    bool m_closed = false;
-};
 
 using Note = std::function<void(Listener&)>;
 
@@ -261,7 +50,7 @@ class Client::Impl final : public TransportOwner {
     const ClientOptions m_options;
 
     // Destroyed after the io_context, which may still hold TLS streams.
-    std::unique_ptr<net::ssl::context> m_tls;
+    std::shared_ptr<TlsContext> m_tls;
     net::io_context m_ioc;
 
     // Guarded by m_mutex: everything other threads may read or request.
@@ -310,31 +99,16 @@ class Client::Impl final : public TransportOwner {
         const std::uint64_t generation = ++m_generation;
         m_serverGoingAway = false;
         if (address.tls) {
-            if (!m_tls && !makeTlsContext()) {
+            if (!m_tls) m_tls = makeTlsContext(m_options);
+            if (!m_tls) {
                 onClosed(generation, false, false);
                 return;
             }
-            m_transport = std::make_shared<WsTransport<beast::ssl_stream<beast::tcp_stream>>>(
-                *this, generation, m_ioc, address, m_options, m_ioc, *m_tls);
+            m_transport = makeTlsTransport(*this, generation, m_ioc, address, m_options, *m_tls);
         } else {
-            m_transport = std::make_shared<WsTransport<beast::tcp_stream>>(
-                *this, generation, m_ioc, address, m_options, m_ioc);
+            m_transport = makePlainTransport(*this, generation, m_ioc, address, m_options);
         }
         m_transport->start();
-    }
-
-    bool makeTlsContext() {
-        auto ctx = std::make_unique<net::ssl::context>(net::ssl::context::tls_client);
-        beast::error_code ec;
-        ctx->set_default_verify_paths(ec);
-        if (!ec && !m_options.tlsCaFile.empty()) ctx->load_verify_file(m_options.tlsCaFile, ec);
-        if (ec) {
-            JLOG_ERROR("messaging", "TLS trust store does not load: %s", ec.message().c_str());
-            return false;
-        }
-        ctx->set_verify_mode(net::ssl::verify_peer);
-        m_tls = std::move(ctx);
-        return true;
     }
 
     // ---- [SECTION] Incoming frames ----
