@@ -30,6 +30,7 @@
 #include "StartShortcut.h"
 #include "TextureCache.h"
 #include "host/Host.h"
+#include "match/AiThread.h"
 #include "online/EmbeddedServer.h"
 #include "online/OnlineConfig.h"
 #include "online/PhotonManager.h"
@@ -50,6 +51,8 @@ constexpr std::size_t kMaxScriptBytes = 1u << 20;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 // How long a fixed-step frame waits for the network before it goes on.
 constexpr auto kNetworkWait = std::chrono::seconds(5);
+// Longer than the computer's own think limit, so only a stuck search is cut.
+constexpr auto kSearchWait = std::chrono::seconds(60);
 
 int fail(const std::string& message, int status = 2) {
     std::fprintf(stderr, "janggi: %s\n", message.c_str());
@@ -231,12 +234,16 @@ class FrameStats {
     std::size_t m_menuDraws = 0;
 };
 
-// Lets the background work (texture loads, web requests) finish before a
-// fixed-step frame goes on, so that a script sees the same game however fast
-// the machine draws.
+// Lets the background work (texture loads, the computer's search, web
+// requests) finish before a fixed-step frame goes on, so that a script sees
+// the same game however fast the machine draws.
 void waitForBackgroundWork() {
     e2d::TextureCache& textures = e2d::TextureCache::getInstance();
     if (textures.pendingAsyncCount() > 0) textures.waitForLoader();
+    const auto searchDeadline = std::chrono::steady_clock::now() + kSearchWait;
+    while (AiThread::searchesInFlight() > 0 && std::chrono::steady_clock::now() < searchDeadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     e2d::network::HttpClient* http = e2d::network::HttpClient::peekInstance();
     if (http == nullptr) return;
     const auto deadline = std::chrono::steady_clock::now() + kNetworkWait;
@@ -395,6 +402,8 @@ int main(int argc, char** argv) {
         if (!options.script.empty()) runner = std::make_unique<ScriptRunner>(script, target);
 
         e2d::Director& director = e2d::Director::getInstance();
+        // Nobody sees an offscreen run at a fixed step: only shots are drawn.
+        director.setRasteriseFrames(!(options.offscreen && options.fixedStep));
         double gameTime = 0.0;
         FrameStats stats(start);
         auto last = std::chrono::steady_clock::now();

@@ -13,6 +13,8 @@ AiSearch engineSearch() {
                     [] { J_stop_ai(true); }};
 }
 
+std::atomic<int> AiThread::s_inFlight{0};
+
 AiThread::~AiThread() {
     // The body uses this object's members: it must end before they go.
     stopAndJoin();
@@ -30,6 +32,13 @@ void AiThread::_init(StageSolver* owner, int level, AiSearch search) {
     autoDelete = false;
 }
 
+bool AiThread::startSearch() {
+    ++s_inFlight;
+    if (StartThread()) return true;
+    --s_inFlight;
+    return false;
+}
+
 void AiThread::_Run() {
     m_mutex.Lock();
     m_found = false;
@@ -39,6 +48,7 @@ void AiThread::_Run() {
     m_done = true;
     m_found = true;
     m_mutex.Unlock();
+    --s_inFlight;
 }
 
 void AiThread::_stop() {

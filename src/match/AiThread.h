@@ -6,6 +6,7 @@
 // destructor does the same.
 #pragma once
 
+#include <atomic>
 #include <functional>
 
 #include "util/UMutex.h"
@@ -35,6 +36,8 @@ class AiThread : public UThread {
 
     // Stores the inputs, clears both flags, running = 1.
     void _init(StageSolver* owner, int level, AiSearch search);
+    // Starts the thread on the stored inputs; false when no thread could be made.
+    bool startSearch();
     void _Run() override;
     // Marks the wait as over: done set, running cleared.
     void _stop();
@@ -46,6 +49,11 @@ class AiThread : public UThread {
     bool isDone();
     bool isFound();
     bool isStarted() const { return started; }
+
+    // Searches started and not yet finished, over every controller. A run at a
+    // fixed step waits for them, so the computer's replies come on the same
+    // frame however fast the machine is.
+    static int searchesInFlight() { return s_inFlight.load(); }
     int level() const { return m_level; }
 
   private:
@@ -55,4 +63,5 @@ class AiThread : public UThread {
     StageSolver* m_owner = nullptr;
     int m_level = 0;
     AiSearch m_search;
+    static std::atomic<int> s_inFlight;
 };

@@ -699,7 +699,7 @@ void StageSolver::startSolveThread() {
     m_aiThread.stopAndJoin();
     if (m_services.search.prepare) m_services.search.prepare();
     m_aiThread._init(this, m_player2.aiLevel, m_services.search);
-    if (!m_aiThread.StartThread()) {
+    if (!m_aiThread.startSearch()) {
         // No thread: the computer passes this turn rather than freezing the match.
         m_aiState = AI_NO_MOVE;
         return;

@@ -259,6 +259,7 @@ FrameSetup Director::frameSetup() {
 void Director::drawScene() {
     queue_.clear();
     if (running_ != nullptr) running_->visit(queue_, AffineTransform::identity());
+    if (!rasterise_) return;
     RenderDevice& device = getRenderDevice();
     RenderDevice::setCurrent(&device);
     device.render(queue_, frameSetup());

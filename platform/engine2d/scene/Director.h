@@ -104,6 +104,10 @@ class Director {
     const RenderQueue& lastFrameQueue() const { return queue_; }
     // Visits the running scene into the draw list and renders it.
     void drawScene();
+    // With false, frames still build their draw list but are not rasterised:
+    // a run that nobody watches (offscreen tests at a fixed step) only pays
+    // for the frames it reads back, since captureScreen draws the last list.
+    void setRasteriseFrames(bool on) { rasterise_ = on; }
     // Reads the last frame back, rows top first; false without GL.
     bool captureScreen(Image& out);
 
@@ -134,6 +138,7 @@ class Director {
     Color4F clearColor_{0.0f, 0.0f, 0.0f, 1.0f};
     bool paused_ = false;
     bool animating_ = true;
+    bool rasterise_ = true;
     float deltaTime_ = 0.0f;
     unsigned long long totalFrames_ = 0;
     double lastTime_ = -1.0;

@@ -1,5 +1,6 @@
 #include "SdlGLView.h"
 
+#include <GLES2/gl2.h>
 #include <SDL.h>
 
 #include <cstdlib>
@@ -80,6 +81,7 @@ SdlGLView* SdlGLView::create(const WindowOptions& options) {
 
     auto* view = new SdlGLView();
     view->window_ = window;
+    view->offscreen_ = options.offscreen;
     view->context_ = context;
     view->device_ = std::make_unique<GlDevice>();
     if (!view->device_->init()) {
@@ -123,7 +125,12 @@ void SdlGLView::updateFrameFromWindow() {
 }
 
 void SdlGLView::swapBuffers() {
-    if (window_ != nullptr) SDL_GL_SwapWindow(window_);
+    if (window_ == nullptr) return;
+    SDL_GL_SwapWindow(window_);
+    // The offscreen driver draws into a pbuffer, whose swap does nothing: the
+    // software rasteriser would keep queueing every frame's commands and grow
+    // without bound. Waiting for the frame keeps it at one frame's worth.
+    if (offscreen_) glFlush();
 }
 
 void SdlGLView::pollEvents() {

@@ -63,6 +63,7 @@ class SdlGLView : public GLView {
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     std::unique_ptr<GlDevice> device_;
+    bool offscreen_ = false;
     bool closeRequested_ = false;
     bool background_ = false;
     std::function<void(bool)> backgroundCallback_;
