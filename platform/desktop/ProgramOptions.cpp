@@ -2,8 +2,12 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <tuple>
+
+#include <json/json.h>
 
 #include "online/OnlineConfig.h"
+#include "util/JsonText.h"
 
 namespace janggi::desktop {
 namespace {
@@ -26,6 +30,23 @@ bool parseSize(const std::string& text, int* width, int* height) {
     }
     *width = static_cast<int>(w);
     *height = static_cast<int>(h);
+    return true;
+}
+
+bool checkAddresses(const ProgramOptions& options, const std::string& serverName,
+                    const std::string& versionName, std::string* error) {
+    std::uint16_t port = 0;
+    const std::string& server = options.server;
+    if (!parseEmbeddedServer(server, &port) && server.rfind("ws://", 0) != 0 &&
+        server.rfind("wss://", 0) != 0) {
+        *error = serverName + " wants embedded, embedded:PORT, ws://host:port or wss://host:port";
+        return false;
+    }
+    const std::string& version = options.versionServer;
+    if (!version.empty() && version.rfind("http://", 0) != 0 && version.rfind("https://", 0) != 0) {
+        *error = versionName + " wants http://host:port or https://host:port";
+        return false;
+    }
     return true;
 }
 
@@ -57,6 +78,9 @@ std::string programUsage() {
            "  --autoplay S[:PLIES] a test helper taps the local side's moves from S seconds\n"
            "                       on the play screen, taking no general before PLIES plies\n"
            "  --help               this text\n"
+           "\n"
+           "The data folder may hold config.json: {\"server\": ADDR, \"version_server\": URL};\n"
+           "options given here win over it.\n"
            "\n"
            "Script commands, one a line (# starts a comment; design pixels, origin at\n"
            "the top left of the 720 x 1280 design area):\n"
@@ -106,8 +130,10 @@ bool parseProgramOptions(const std::vector<std::string>& args, ProgramOptions* o
             if (!value(&options->lang)) return false;
         } else if (arg == "--server") {
             if (!value(&options->server)) return false;
+            options->serverGiven = true;
         } else if (arg == "--version-server") {
             if (!value(&options->versionServer)) return false;
+            options->versionServerGiven = true;
         } else if (arg == "--script") {
             if (!value(&options->script)) return false;
         } else if (arg == "--shots") {
@@ -132,18 +158,32 @@ bool parseProgramOptions(const std::vector<std::string>& args, ProgramOptions* o
             return false;
         }
     }
-    std::uint16_t port = 0;
-    const std::string& server = options->server;
-    if (!parseEmbeddedServer(server, &port) && server.rfind("ws://", 0) != 0 &&
-        server.rfind("wss://", 0) != 0) {
-        *error = "--server wants embedded, embedded:PORT, ws://host:port or wss://host:port";
+    return checkAddresses(*options, "--server", "--version-server", error);
+}
+
+bool applyConfigText(std::string_view text, ProgramOptions* options, std::string* error) {
+    Json::Value root;
+    if (!parseJsonText(text, &root) || !root.isObject()) {
+        *error = std::string(kConfigFileName) + " is not a JSON object";
         return false;
     }
-    const std::string& version = options->versionServer;
-    if (!version.empty() && version.rfind("http://", 0) != 0 && version.rfind("https://", 0) != 0) {
-        *error = "--version-server wants http://host:port or https://host:port";
+    ProgramOptions merged = *options;
+    for (const auto& [key, given, field] :
+         {std::tuple<const char*, bool, std::string*>{"server", options->serverGiven,
+                                                      &merged.server},
+          {"version_server", options->versionServerGiven, &merged.versionServer}}) {
+        if (!root.isMember(key)) continue;
+        if (!root[key].isString()) {
+            *error = std::string(kConfigFileName) + ": \"" + key + "\" must be a text";
+            return false;
+        }
+        if (!given) *field = root[key].asString();
+    }
+    const std::string where = std::string(kConfigFileName) + ": ";
+    if (!checkAddresses(merged, where + "\"server\"", where + "\"version_server\"", error)) {
         return false;
     }
+    *options = merged;
     return true;
 }
 

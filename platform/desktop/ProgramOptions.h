@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace janggi::desktop {
@@ -18,6 +19,8 @@ struct ProgramOptions {
     std::string lang;     // empty: the device language
     std::string server = "embedded";
     std::string versionServer;  // empty: the room service's own address
+    bool serverGiven = false;   // on the command line (it then wins over the config file)
+    bool versionServerGiven = false;
     std::optional<std::uint32_t> seed;
     bool fixedStep = false;
     std::string script;
@@ -31,6 +34,15 @@ struct ProgramOptions {
 // Parses argv[1..]; false with a one-line message in *error on a bad option.
 [[nodiscard]] bool parseProgramOptions(const std::vector<std::string>& args,
                                        ProgramOptions* options, std::string* error);
+
+// The desktop game's config file, "config.json" in the data folder:
+//   {"server": "ws://host:port", "version_server": "http://host:port"}
+// Both members are optional; what the command line gave wins. False with a
+// one-line message when the text is not such an object or an address is not
+// one the options accept.
+inline constexpr const char* kConfigFileName = "config.json";
+[[nodiscard]] bool applyConfigText(std::string_view text, ProgramOptions* options,
+                                   std::string* error);
 
 // The text of --help.
 std::string programUsage();

@@ -128,3 +128,40 @@ TEST(ProgramOptionsTest, EmbeddedServerNamesItsPort) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProgramConfigTest, TheConfigFileNamesTheServersUnlessTheCommandLineDid) {
+    ProgramOptions options;
+    std::string error;
+    ASSERT_TRUE(janggi::desktop::applyConfigText(
+        R"({"server":"ws://10.0.0.2:9090","version_server":"https://v.example:443"})", &options,
+        &error))
+        << error;
+    EXPECT_EQ(options.server, "ws://10.0.0.2:9090");
+    EXPECT_EQ(options.versionServer, "https://v.example:443");
+
+    ProgramOptions given;
+    ASSERT_TRUE(janggi::desktop::parseProgramOptions({"--server", "embedded:0"}, &given, &error));
+    ASSERT_TRUE(
+        janggi::desktop::applyConfigText(R"({"server":"ws://10.0.0.2:9090"})", &given, &error));
+    EXPECT_EQ(given.server, "embedded:0");
+
+    ProgramOptions empty;
+    ASSERT_TRUE(janggi::desktop::applyConfigText("{}", &empty, &error));
+    EXPECT_EQ(empty.server, "embedded");
+}
+
+TEST(ProgramConfigTest, ABadConfigFileIsRefusedAndChangesNothing) {
+    for (const char* text : {"", "[1]", "{\"server\":5}", "{\"server\":\"tcp://x\"}",
+                             "{\"version_server\":\"file:///etc/passwd\"}", "{\"server\":"}) {
+        ProgramOptions options;
+        std::string error;
+        EXPECT_FALSE(janggi::desktop::applyConfigText(text, &options, &error)) << text;
+        EXPECT_NE(error.find("config.json"), std::string::npos) << error;
+        EXPECT_EQ(options.server, "embedded");
+        EXPECT_EQ(options.versionServer, "");
+    }
+}
+
+}  // namespace

@@ -300,6 +300,14 @@ int main(int argc, char** argv) {
     if (ec || !std::filesystem::is_directory(dataDir)) {
         return fail("cannot make the data folder " + dataDir);
     }
+    const std::string configPath = dataDir + "/" + janggi::desktop::kConfigFileName;
+    if (std::filesystem::exists(configPath)) {
+        std::string text;
+        if (!janggi::desktop::readSmallFile(configPath, kMaxScriptBytes, text) ||
+            !janggi::desktop::applyConfigText(text, &options, &error)) {
+            return fail(error.empty() ? "cannot read " + configPath : configPath + ": " + error);
+        }
+    }
     if (!options.shots.empty()) {
         std::filesystem::create_directories(options.shots, ec);
         if (ec) return fail("cannot make the shots folder " + options.shots);

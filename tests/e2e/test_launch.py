@@ -127,6 +127,25 @@ class VersionGateTest(GameTest):
                     # "No" quits.
                     self.assertIsNone(run.first("shot", file="never.png"), run.describe())
 
+    def test_the_config_file_names_the_version_server(self):
+        with VersionServer({"APPS": {"com.velkor.hexaplay": 13}}) as server:
+            os.makedirs(self.game.data_dir, exist_ok=True)
+            with open(os.path.join(self.game.data_dir, "config.json"), "w") as f:
+                json.dump({"version_server": server.url}, f)
+            run = self.game.run("until Logo 1\nwait 2\n")
+        self.assertRan(run)
+        self.assertIsNotNone(run.first("popup_open", message="versionerror_update"),
+                             run.describe())
+
+    def test_a_bad_config_file_is_one_clear_line(self):
+        os.makedirs(self.game.data_dir, exist_ok=True)
+        with open(os.path.join(self.game.data_dir, "config.json"), "w") as f:
+            f.write('{"version_server": "telnet://x"}')
+        run = self.game.run("wait 1\n")
+        self.assertRan(run, 2)
+        self.assertIn("config.json", run.stderr)
+        self.assertEqual(run.trace, [])
+
     def test_a_current_build_passes_the_gate_of_a_remote_service(self):
         with VersionServer({"APPS": {"com.velkor.hexaplay": 12}}) as server:
             run = self.game.run("until MenuScene 10\n", version_server=server.url)
