@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "menu/MenuTrace.h"
+
 namespace menu {
 
 namespace {
@@ -21,6 +23,15 @@ void fillIdentities(PlayerDataInfo& me, PlayerDataInfo& opp) {
     me.host = true;
     opp.host = false;
     me.ready = opp.ready = 1;
+}
+
+// The set-up the match starts with, as the trace shows it.
+void traceSetup(int mode, const PlayerDataInfo& me, const PlayerDataInfo& opp) {
+    Json::Value fields(Json::objectValue);
+    fields["mode"] = mode;
+    fields["me"] = playerJson(me);
+    fields["opp"] = playerJson(opp);
+    trace("match_setup", fields);
 }
 
 }  // namespace
@@ -66,6 +77,7 @@ int startComputerMatch(PlayerDataInfo& me, PlayerDataInfo& opp) {
     fillIdentities(me, opp);
     me.computer = 0;
     opp.computer = 1;
+    traceSetup(kGameModeComputer, me, opp);
     return kGameModeComputer;
 }
 
@@ -87,6 +99,7 @@ int startTwoPlayerMatch(PlayerDataInfo& me, PlayerDataInfo& opp) {
     opp.level = me.level;
     me.team = 0;
     opp.team = 1;
+    traceSetup(kGameModeTwoPlayers, me, opp);
     return kGameModeTwoPlayers;
 }
 

@@ -6,7 +6,8 @@
 // gives the game mode the play screen reads.
 //
 // The same functions serve the menu's popups and the program's start-up
-// shortcut, so a match started either way is set up identically.
+// shortcut, so a match started either way is set up identically; both start
+// functions write the set-up to the trace ("match_setup").
 // Plain functions over plain records; main thread.
 #pragma once
 

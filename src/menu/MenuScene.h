@@ -1,0 +1,280 @@
+// The main menu: the player's grade panel, the four mode buttons (online, vs
+// computer, two players, game records), the top bar (game services,
+// achievements, leaderboard, share, review, more games, options), the exit,
+// skin and information buttons, and everything they open: the two match
+// set-ups, the options slide and the game-services panel, the help pages,
+// the record information, skin and starting-grade popups, the exit and
+// record-reset confirmations, the review prompt and the gift notice.
+//
+// The menu decides nothing about the game itself: the set-ups write the two
+// players' records through MatchSetup, the record changes go through
+// MenuRecord, and the play and record screens are reached through the
+// loading screen. The matching panel of online play (popup 4) is built by
+// the matching flow; until then the online button only reports the tap.
+//
+// Owner: the scene the engine runs (created by `scene()`); lives until a mode
+// starts or the record list opens. Registers itself with the application
+// manager (main layer, game-message and reward listener) while on screen.
+// Main thread only.
+//
+// [SECTION] Life cycle          (MenuScene.cpp)
+// [SECTION] Main screen         (MenuScene.cpp)
+// [SECTION] Set-up popups       (MenuSetupPopups.cpp)
+// [SECTION] Slides              (MenuSlides.cpp)
+// [SECTION] Other popups        (MenuPopups.cpp)
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "host/HostCallbacks.h"
+#include "menu/SlideDrag.h"
+#include "online/VkPlayGameListener.h"
+#include "ui/TouchSprite.h"
+#include "ui/VkLayer.h"
+
+namespace e2d {
+class Label;
+class Node;
+class Scene;
+class Sprite;
+}  // namespace e2d
+
+class MenuScene : public VkLayer,
+                  public janggi::online::VkPlayGameListener,
+                  public janggi::host::RewardListener {
+  public:
+    // Popups shown by showPop.
+    enum Pop {
+        kPopNone = 0,
+        kPopStartGrade = 2,
+        kPopSkin = 3,
+        kPopMatching = 4,
+        kPopComputer = 5,
+        kPopTwoPlayer = 6,
+        kPopRecordInfo = 7,
+        kPopHelp = 8,
+    };
+
+    static e2d::Scene* scene();
+    static MenuScene* create();
+    bool init() override;
+
+    // [SECTION] Life cycle
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+    void onExitTransitionDidStart() override;
+    void onPause() override;
+    void onResume() override;
+    void onKeyReleased(e2d::KeyCode key, e2d::Event* event) override;
+    // The layer's own touches drag an open slide or close it from its backdrop.
+    void onTouchesBegan(const std::vector<e2d::Touch*>& touches, e2d::Event* event) override;
+    void onTouchesMoved(const std::vector<e2d::Touch*>& touches, e2d::Event* event) override;
+    void onTouchesEnded(const std::vector<e2d::Touch*>& touches, e2d::Event* event) override;
+    void onTouchesCancelled(const std::vector<e2d::Touch*>& touches, e2d::Event* event) override;
+    void onLoginSuccess() override;
+    void onLogoutSuccess() override;
+    void onChangeState(bool ready) override;
+    void onReward(int amount) override;
+
+    // [SECTION] Main screen
+    void refresh_ui();
+    void checkGoogleLogin();
+    // On entering, on return from the background, after the gift notice, the
+    // review prompt's later button and a record reset.
+    void entryCheck();
+    void showPop(int pop);
+    void hidePop();
+    int shownPop() const { return m_shownPop; }
+    // Any panel flag or popup that blocks the main buttons.
+    bool mainButtonsBlocked() const;
+    bool isOptionsOpen() const { return m_optionsOpen; }
+    bool isServicesOpen() const { return m_servicesOpen; }
+    bool isExitPopupOpen() const { return m_exitPopupOpen; }
+    int helpPage() const { return m_helpPage; }
+
+    bool onClick_MultiPlayer(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID, int, bool);
+    bool onClick_Computer(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID, int, bool);
+    bool onClick_TwoPlayer(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID, int, bool);
+    bool onClick_Gibo(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID, int, bool);
+    bool onClick_Info(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID, int, bool);
+    bool onClick_Exit(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID, int, bool);
+    bool onClick_Skin(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID, int, bool);
+    bool onClick_TopBar(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID, int, bool);
+
+    // [SECTION] Set-up popups
+    bool onClick_ComputerChoice(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID, int, bool);
+    bool onClick_TwoPlayerChoice(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID, int, bool);
+    bool onClick_SetupStart(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID, int, bool);
+    bool onClick_PopClose(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID, int, bool);
+
+    // [SECTION] Slides
+    void openOptions();
+    void closeOptions();
+    void openServices();
+    void closeServices();
+    bool onClick_Options(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID, int, bool);
+    bool onClick_Services(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID, int, bool);
+
+    // [SECTION] Other popups
+    bool onClick_Help(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID, int, bool);
+    bool onClick_SkinChoice(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID, int, bool);
+    bool onClick_StartGrade(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID, int, bool);
+    void openExitPopup();
+    void openResetPopup();
+    void OnClick_ExitYes();
+    void OnClick_ExitNo();
+    void OnClick_ExitMoreGames();
+    void OnClick_ResetYes();
+    void OnClick_ResetNo();
+    void OnClick_ReviewYes();
+    void OnClick_ReviewLater();
+    void OnClick_GiftOk();
+    void openMoreGames();
+    void openConsentPopup();
+    void OnClick_ConsentAgree();
+    void OnClick_ConsentDisagree();
+    void OnClick_ConsentLearnMore();
+
+  protected:
+    MenuScene();
+    ~MenuScene() override;
+
+  private:
+    // Enum tags of the buttons that share a handler.
+    enum Tag {
+        kTagAchieve = 1,
+        kTagLeader,
+        kTagShare,
+        kTagReview,
+        kTagMore,
+        kTagEffect,
+        kTagMusic,
+        kTagLink,
+        kTagStoreReview,
+        kTagSupport,
+        kTagSlideShare,
+        kTagConsent,
+        kTagGuide,
+        kTagReset,
+        kTagSignIn,
+        kTagSignOut,
+        kTagHelpPrev,
+        kTagHelpNext,
+        kTagSlideClose,
+    };
+    // Tags of the set-up choices: group * 10 + value.
+    enum SetupGroup { kHandicapGroup = 1, kLevelGroup, kColourGroup, kChoArrGroup, kHanArrGroup };
+
+    // [SECTION] Main screen
+    void buildMainScreen();
+    void buildGradePanel();
+    TouchSprite* addButton(e2d::Node* parent, const char* frame, const e2d::Vec2& at,
+                           SEL_ClickHandler handler, int tag = 0, int z = 1);
+    bool performMain(int eventId, bool inside, const char* sound = "BTN_CLICK");
+    bool performPopup(int eventId, bool inside, const char* sound = "BTN_CLICK");
+    void applyMenuEntry();
+    void sendServicesCommand(const char* cmd);
+    void loadPlayScreen(int gamemode);
+
+    // [SECTION] Set-up popups
+    void buildSetupPopups();
+    void openComputerPopup();
+    void openTwoPlayerPopup();
+    void placeSetupCursors();
+
+    // [SECTION] Slides
+    void buildSlides();
+    void moveSlide(e2d::Node* slide, float toX, bool opening, bool options);
+    void refreshOptionImages();
+    // A press on a slide's button may be the start of a swipe: true when this
+    // step ends a drag, so the button does not act.
+    bool slideButtonDrag(bool options, e2d::Touch* touch, int eventId);
+
+    // [SECTION] Other popups
+    void buildHelpPopup();
+    void buildRecordInfoPopup();
+    void buildSkinPopup();
+    void buildStartGradePopup();
+    void showHelpPage(int page);
+    void showGiftNotice();
+    void runReviewCheck();
+    void doRecordReset();
+    void setOptionSound(bool on);
+    void setOptionMusic(bool on);
+
+    // State of the menu.
+    bool m_entranceFinished = false;
+    bool m_giftShown = false;
+    bool m_servicesOpen = false;
+    bool m_servicesMoving = false;
+    bool m_optionsOpen = false;
+    bool m_optionsMoving = false;
+    bool m_exitPopupOpen = false;
+    int m_pendingAction = -1;
+    bool m_pendingFlag = false;
+    int m_randomJoinLimit = 3;
+    bool m_reviewDone = false;
+    bool m_startGradeBuilt = false;
+    bool m_skinBuilt = false;
+    int m_shownPop = kPopNone;
+    int m_helpPage = 0;
+
+    // Nodes (children of the layer; the tree keeps them alive).
+    e2d::Node* m_backdrop = nullptr;
+    std::array<e2d::Node*, 9> m_pops{};
+    TouchSprite* m_recordsButton = nullptr;
+    TouchSprite* m_moreButton = nullptr;
+    TouchSprite* m_reviewTopButton = nullptr;
+    // Grade panel.
+    e2d::Node* m_gradePanel = nullptr;
+    e2d::Sprite* m_currentFrame = nullptr;
+    e2d::Sprite* m_topFrame = nullptr;
+    e2d::Sprite* m_currentGrade = nullptr;
+    e2d::Sprite* m_previousFrame = nullptr;
+    e2d::Sprite* m_previousGrade = nullptr;
+    e2d::Sprite* m_nextFrame = nullptr;
+    e2d::Sprite* m_nextGrade = nullptr;
+    std::array<e2d::Sprite*, 3> m_lossMarks{};
+    std::array<e2d::Sprite*, 3> m_winMarks{};
+    e2d::Node* m_gauge = nullptr;
+    e2d::Sprite* m_gaugeFill = nullptr;
+    float m_gaugeFullWidth = 0.0f;
+    std::array<e2d::Label*, 5> m_statValues{};
+    // Set-up popups.
+    std::array<TouchSprite*, 4> m_choArrangement{};
+    std::array<TouchSprite*, 4> m_hanArrangement{};
+    e2d::Sprite* m_handicapCursor = nullptr;
+    e2d::Sprite* m_levelCursor = nullptr;
+    e2d::Sprite* m_colourCursor = nullptr;
+    e2d::Sprite* m_arrangementCursor = nullptr;
+    e2d::Node* m_arrangementPanel = nullptr;
+    e2d::Sprite* m_topArrCursor = nullptr;
+    e2d::Sprite* m_bottomArrCursor = nullptr;
+    std::array<TouchSprite*, 4> m_topArrangement{};
+    std::array<TouchSprite*, 4> m_bottomArrangement{};
+    // Slides.
+    e2d::Node* m_slideBackdrop = nullptr;
+    e2d::Node* m_options = nullptr;
+    e2d::Node* m_services = nullptr;
+    TouchSprite* m_effectOn = nullptr;
+    TouchSprite* m_effectOff = nullptr;
+    TouchSprite* m_musicOn = nullptr;
+    TouchSprite* m_musicOff = nullptr;
+    TouchSprite* m_facebook = nullptr;
+    TouchSprite* m_youtube = nullptr;
+    TouchSprite* m_servicesAchieve = nullptr;
+    TouchSprite* m_servicesLeader = nullptr;
+    TouchSprite* m_signIn = nullptr;
+    TouchSprite* m_signOut = nullptr;
+    menu::SlideDrag m_optionsDrag;
+    menu::SlideDrag m_servicesDrag;
+    int m_dragTouch = -1;
+    // Other popups.
+    e2d::Sprite* m_helpImage = nullptr;
+    TouchSprite* m_helpPrev = nullptr;
+    TouchSprite* m_helpNext = nullptr;
+    e2d::Sprite* m_gradeCursor = nullptr;
+    e2d::Sprite* m_skinCursor = nullptr;
+    std::array<TouchSprite*, 6> m_skinButtons{};
+};

@@ -1,0 +1,247 @@
+#include "Sprite.h"
+#include "menu/MatchSetup.h"
+#include "menu/MenuLayout.h"
+#include "menu/MenuScene.h"
+#include "menu/MenuTrace.h"
+#include "shell/AppManager.h"
+
+// The vs-computer and two-player set-up popups (5 and 6): every choice goes
+// straight into the two players' records through MatchSetup, the cursors show
+// the choices, and the start button loads the play screen through the
+// loading screen.
+
+namespace {
+
+namespace L = menu::layout;
+
+e2d::Sprite* placed(e2d::Node* parent, const char* frame, const e2d::Vec2& at, int z = 0) {
+    e2d::Sprite* s = e2d::Sprite::createWithSpriteFrameName(frame);
+    if (s == nullptr) s = e2d::Sprite::create();
+    s->setPosition(at);
+    parent->addChild(s, z);
+    return s;
+}
+
+void moveCursor(e2d::Sprite* cursor, const TouchSprite* button) {
+    if (cursor == nullptr || button == nullptr) return;
+    cursor->setPosition(button->getPosition());
+}
+
+const char* choiceName(int group) {
+    switch (group) {
+        case 1:
+            return "handicap";
+        case 2:
+            return "level";
+        case 3:
+            return "colour";
+        case 4:
+            return "arrangement";
+        case 5:
+            return "top_arrangement";
+        default:
+            return "unknown";
+    }
+}
+
+}  // namespace
+
+void MenuScene::buildSetupPopups() {
+    const SEL_ClickHandler choice = click_selector(MenuScene::onClick_ComputerChoice);
+    const SEL_ClickHandler close = click_selector(MenuScene::onClick_PopClose);
+    const SEL_ClickHandler start = click_selector(MenuScene::onClick_SetupStart);
+
+    // Vs computer.
+    e2d::Sprite* board =
+        placed(this, "common/setting_board_mat.webp", L::kComputerBoard, L::kPopupZ);
+    board->setVisible(false);
+    m_pops[kPopComputer] = board;
+    placed(board, "menuui/setting_txt_ai.webp", L::kComputerTitle);
+    addButton(board, "common/btn_close.webp", L::kComputerClose, close, kPopComputer);
+
+    e2d::Sprite* handicap = placed(board, "menu/setting_panel_mat.webp", L::kHandicapPanel);
+    TouchSprite* even = addButton(handicap, "menuui/setting_btn_mat.webp", L::kEvenButton, choice,
+                                  kHandicapGroup * 10 + 0);
+    addButton(handicap, "menuui/setting_btn_jub.webp", L::kHandicapButton, choice,
+              kHandicapGroup * 10 + 1);
+    m_handicapCursor = placed(handicap, "menuui/select_btn_cursor.webp", even->getPosition(), 5);
+
+    e2d::Sprite* levels = placed(board, "menu/setting_panel_ai.webp", L::kLevelPanel);
+    for (int k = 0; k < menu::kComputerLevels; ++k) {
+        char frame[48];
+        std::snprintf(frame, sizeof frame, "menuui/setting_btn_ai_%d.webp", k);
+        addButton(levels, frame, {L::kLevelX[k], L::kLevelY}, choice, kLevelGroup * 10 + k);
+    }
+    m_levelCursor =
+        placed(levels, "menuui/setting_img_ai_cursor.webp", {L::kLevelX[0], L::kLevelY}, 5);
+
+    e2d::Sprite* colours = placed(board, "menu/setting_panel_chohan.webp", L::kColourPanel);
+    TouchSprite* cho = addButton(colours, "menuui/setting_btn_cho.webp", L::kChoButton, choice,
+                                 kColourGroup * 10 + 0);
+    addButton(colours, "menuui/setting_btn_han.webp", L::kHanButton, choice, kColourGroup * 10 + 1);
+    m_colourCursor = placed(colours, "menuui/select_btn_cursor.webp", cho->getPosition(), 5);
+
+    e2d::Sprite* arrangements =
+        placed(board, "menu/setting_panel_sangcharim.webp", L::kArrangementPanel);
+    m_arrangementPanel = arrangements;
+    for (int k = 0; k < 4; ++k) {
+        char frame[48];
+        std::snprintf(frame, sizeof frame, "menuui/select_btn_cho%d.webp", k);
+        m_choArrangement[static_cast<std::size_t>(k)] = addButton(
+            arrangements, frame, L::kArrangementButtons[k], choice, kChoArrGroup * 10 + k);
+        std::snprintf(frame, sizeof frame, "menuui/select_btn_han%d.webp", k);
+        m_hanArrangement[static_cast<std::size_t>(k)] = addButton(
+            arrangements, frame, L::kArrangementButtons[k], choice, kChoArrGroup * 10 + k);
+    }
+    m_arrangementCursor =
+        placed(arrangements, "menuui/select_btn_cursor.webp", L::kArrangementButtons[0], 5);
+    addButton(board, "menuui/setting_btn_start.webp", L::kStartButton, start, kPopComputer);
+
+    // Two players: the top (han) player's arrangements, then the bottom (cho)
+    // player's.
+    const SEL_ClickHandler two = click_selector(MenuScene::onClick_TwoPlayerChoice);
+    e2d::Sprite* board2 = placed(this, "bg/setting_board.webp", L::kTwoPlayerBoard, L::kPopupZ);
+    board2->setVisible(false);
+    m_pops[kPopTwoPlayer] = board2;
+    placed(board2, "menuui/setting_txt_twoplay.webp", L::kTwoPlayerTitle);
+    addButton(board2, "common/btn_close.webp", L::kTwoPlayerClose, close, kPopTwoPlayer);
+    e2d::Sprite* top =
+        placed(board2, "menu/setting_panel_sangcharim.webp", L::kHanArrangementPanel);
+    placed(top, "menuui/ingame_panel_title_han.webp", L::kPanelTitle, 3)
+        ->setScale(L::kPanelTitleScale);
+    e2d::Sprite* bottom =
+        placed(board2, "menu/setting_panel_sangcharim.webp", L::kChoArrangementPanel);
+    placed(bottom, "menuui/ingame_panel_title_cho.webp", L::kPanelTitle, 3)
+        ->setScale(L::kPanelTitleScale);
+    for (int k = 0; k < 4; ++k) {
+        char frame[48];
+        std::snprintf(frame, sizeof frame, "menuui/select_btn_han%d.webp", k);
+        m_topArrangement[static_cast<std::size_t>(k)] =
+            addButton(top, frame, L::kArrangementButtons[k], two, kHanArrGroup * 10 + k);
+        std::snprintf(frame, sizeof frame, "menuui/select_btn_cho%d.webp", k);
+        m_bottomArrangement[static_cast<std::size_t>(k)] =
+            addButton(bottom, frame, L::kArrangementButtons[k], two, kChoArrGroup * 10 + k);
+    }
+    m_topArrCursor = placed(top, "menuui/select_btn_cursor.webp", L::kArrangementButtons[0], 5);
+    m_bottomArrCursor =
+        placed(bottom, "menuui/select_btn_cursor.webp", L::kArrangementButtons[0], 5);
+    addButton(board2, "menuui/setting_btn_start.webp", L::kStartButton, start, kPopTwoPlayer);
+}
+
+void MenuScene::openComputerPopup() {
+    AppManager* app = AppManager::sharedAppManager();
+    menu::openComputerSetup(app->getMyData(), app->getOppData());
+    placeSetupCursors();
+    showPop(kPopComputer);
+}
+
+void MenuScene::openTwoPlayerPopup() {
+    AppManager* app = AppManager::sharedAppManager();
+    menu::openTwoPlayerSetup(app->getMyData(), app->getOppData());
+    placeSetupCursors();
+    showPop(kPopTwoPlayer);
+}
+
+void MenuScene::placeSetupCursors() {
+    AppManager* app = AppManager::sharedAppManager();
+    const PlayerDataInfo& me = app->getMyData();
+    const PlayerDataInfo& opp = app->getOppData();
+    const bool cho = me.team == 0;
+    for (int k = 0; k < 4; ++k) {
+        m_choArrangement[static_cast<std::size_t>(k)]->setVisible(cho);
+        m_hanArrangement[static_cast<std::size_t>(k)]->setVisible(!cho);
+    }
+    const auto idx = [](int v, int n) { return static_cast<std::size_t>(v >= 0 && v < n ? v : 0); };
+    if (m_handicapCursor != nullptr) {
+        m_handicapCursor->setPosition(me.handicap != 0 ? L::kHandicapButton : L::kEvenButton);
+    }
+    if (m_levelCursor != nullptr) m_levelCursor->setPositionX(L::kLevelX[idx(opp.aiLevel, 6)]);
+    if (m_colourCursor != nullptr) m_colourCursor->setPosition(cho ? L::kChoButton : L::kHanButton);
+    moveCursor(m_arrangementCursor, m_choArrangement[idx(me.arrangement, 4)]);
+    moveCursor(m_bottomArrCursor, m_bottomArrangement[idx(me.arrangement, 4)]);
+    // The top player sees the board turned: its button is the mirror of the
+    // arrangement stored for it.
+    moveCursor(m_topArrCursor, m_topArrangement[idx(menu::mirrorArrangement(opp.arrangement), 4)]);
+}
+
+bool MenuScene::onClick_ComputerChoice(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, int tag,
+                                       bool inside) {
+    if (m_shownPop != kPopComputer) return false;
+    const ClickGuard g = guardClick(this, id, inside);
+    if (g != ClickGuard::Perform) return g == ClickGuard::Track;
+    AppManager* app = AppManager::sharedAppManager();
+    PlayerDataInfo& me = app->getMyData();
+    PlayerDataInfo& opp = app->getOppData();
+    const int group = tag / 10;
+    const int value = tag % 10;
+    switch (group) {
+        case kHandicapGroup:
+            menu::chooseHandicap(me, opp, value);
+            break;
+        case kLevelGroup:
+            menu::chooseComputerLevel(opp, value);
+            break;
+        case kColourGroup:
+            menu::chooseColour(me, opp, value);
+            break;
+        case kChoArrGroup:
+            menu::chooseArrangement(me, opp, value);
+            break;
+        default:
+            return true;
+    }
+    placeSetupCursors();
+    Json::Value fields(Json::objectValue);
+    fields["popup"] = "computer";
+    fields["choice"] = choiceName(group);
+    fields["value"] = value;
+    fields["oppLevel"] = opp.level;
+    menu::trace("setup", fields);
+    return true;
+}
+
+bool MenuScene::onClick_TwoPlayerChoice(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, int tag,
+                                        bool inside) {
+    if (m_shownPop != kPopTwoPlayer) return false;
+    const ClickGuard g = guardClick(this, id, inside);
+    if (g != ClickGuard::Perform) return g == ClickGuard::Track;
+    AppManager* app = AppManager::sharedAppManager();
+    const int group = tag / 10;
+    const int value = tag % 10;
+    if (group == kHanArrGroup) {
+        menu::chooseTopArrangement(app->getOppData(), value);
+    } else {
+        menu::chooseBottomArrangement(app->getMyData(), value);
+    }
+    placeSetupCursors();
+    Json::Value fields(Json::objectValue);
+    fields["popup"] = "two_player";
+    fields["choice"] = choiceName(group);
+    fields["value"] = value;
+    menu::trace("setup", fields);
+    return true;
+}
+
+bool MenuScene::onClick_SetupStart(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, int tag,
+                                   bool inside) {
+    if (m_shownPop != tag) return false;
+    const ClickGuard g = guardClick(this, id, inside);
+    if (g != ClickGuard::Perform) return g == ClickGuard::Track;
+    AppManager* app = AppManager::sharedAppManager();
+    hidePop();
+    const int mode = tag == kPopComputer
+                         ? menu::startComputerMatch(app->getMyData(), app->getOppData())
+                         : menu::startTwoPlayerMatch(app->getMyData(), app->getOppData());
+    loadPlayScreen(mode);
+    return true;
+}
+
+bool MenuScene::onClick_PopClose(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, int tag,
+                                 bool inside) {
+    if (m_shownPop != tag) return false;
+    const ClickGuard g = guardClick(this, id, inside);
+    if (g != ClickGuard::Perform) return g == ClickGuard::Track;
+    hidePop();
+    if (tag == kPopSkin) refresh_ui();
+    return true;
+}

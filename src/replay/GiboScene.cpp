@@ -1,0 +1,458 @@
+#include "replay/GiboScene.h"
+
+#include <cstdio>
+
+#include "Actions.h"
+#include "Director.h"
+#include "Label.h"
+#include "ListView.h"
+#include "Scene.h"
+#include "Sprite.h"
+#include "engine/Engine.h"
+#include "host/Host.h"
+#include "play/BoardGeometry.h"
+#include "replay/GiboLayout.h"
+#include "shell/AppManager.h"
+#include "shell/LoadingLayer.h"
+#include "ui/PopLayer.h"
+#include "ui/UiServices.h"
+#include "util/Calendar.h"
+#include "util/Log.h"
+
+namespace {
+
+namespace L = replay::layout;
+constexpr const char* kTag = "gibo";
+
+e2d::Sprite* placed(e2d::Node* parent, const char* frame, const e2d::Vec2& at, int z = 0) {
+    e2d::Sprite* s = e2d::Sprite::createWithSpriteFrameName(frame);
+    if (s == nullptr) s = e2d::Sprite::create();
+    s->setPosition(at);
+    parent->addChild(s, z);
+    return s;
+}
+
+e2d::Label* numberLabel(e2d::Node* parent, const std::string& text, const e2d::Vec2& at,
+                        float scale) {
+    auto* label = e2d::Label::createWithBMFont("fonts/num1.fnt", text);
+    label->setScale(scale);
+    label->setPosition(at);
+    parent->addChild(label, 2);
+    return label;
+}
+
+// "%d-%02d-%02d %02d:%02d" of a save time; empty when the slot holds none.
+std::string saveTimeText(const GiboInfoData& info, int slot) {
+    std::int64_t ms = 0;
+    if (!info.getTime(slot, ms)) return {};
+    vkutils::_timeData t;
+    vkutils::gettime(&t, ms);
+    char text[40];
+    std::snprintf(text, sizeof text, "%d-%02d-%02d %02d:%02d", t.year, t.mon + 1, t.mday, t.hour,
+                  t.min);
+    return text;
+}
+
+void trace(const char* kind, Json::Value fields) { AppManager::trace(kind, fields); }
+
+}  // namespace
+
+// [SECTION] Life cycle
+
+e2d::Scene* GiboScene::scene() {
+    e2d::Scene* scene = e2d::Scene::create();
+    if (GiboScene* layer = GiboScene::create()) scene->addChild(layer);
+    return scene;
+}
+
+GiboScene* GiboScene::create() {
+    auto* layer = new GiboScene();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+GiboScene::~GiboScene() {
+    if (AppManager* app = AppManager::peekSharedAppManager()) {
+        if (app->getMainLayer() == this) app->setMainLayer(nullptr);
+    }
+}
+
+bool GiboScene::init() {
+    if (!VkLayer::init(true)) return false;
+    AppManager* app = AppManager::sharedAppManager();
+    if (!app->loadGiboInfo()) JLOG_INFO(kTag, "no record index read; the list is empty");
+    checkRecords();
+    buildListLayer();
+    buildPlayLayer();
+    buildPauseLayer();
+    m_playLayer->setVisible(false);
+    refreshUi();
+    scheduleUpdate();
+    Json::Value v(Json::objectValue);
+    v["action"] = "list";
+    v["count"] = app->getGiboInfoData().getCount();
+    v["capacity"] = app->getGiboInfoData().getCapacity();
+    int unreadable = 0;
+    for (bool b : m_unreadable) unreadable += b ? 1 : 0;
+    v["unreadable"] = unreadable;
+    trace("gibo", v);
+    return true;
+}
+
+void GiboScene::onEnterTransitionDidFinish() {
+    VkLayer::onEnterTransitionDidFinish();
+    janggi::host::Host& host = janggi::host::Host::getInstance();
+    host.showAd(0);
+    host.hideMidAd();
+    AppManager::sharedAppManager()->setMainLayer(this);
+}
+
+void GiboScene::onExitTransitionDidStart() {
+    VkLayer::onExitTransitionDidStart();
+    AppManager* app = AppManager::sharedAppManager();
+    if (app->getMainLayer() == this) app->setMainLayer(nullptr);
+    janggi::host::Host& host = janggi::host::Host::getInstance();
+    host.hideAd();
+    host.hideMidAd();
+}
+
+void GiboScene::onResume() { refreshUi(); }
+
+void GiboScene::onKeyReleased(e2d::KeyCode key, e2d::Event*) {
+    if (key != e2d::KeyCode::Back || !isKeyEnabled() || m_leaving) return;
+    if (!isReplayShown()) {
+        leaveToMenu();
+    } else if (m_pauseLayer->isVisible()) {
+        hidePlayPauseLayer();
+    } else {
+        showPlayPauseLayer();
+    }
+}
+
+void GiboScene::update(float dt) {
+    cullItems();
+    updatePlayLayer(dt);
+}
+
+TouchSprite* GiboScene::addButton(e2d::Node* parent, const char* frame, const e2d::Vec2& at,
+                                  SEL_ClickHandler handler, int tag, int z) {
+    TouchSprite* button =
+        TouchSprite::createWithSpriteFrameName(frame, nullptr, nullptr, this, handler);
+    if (button == nullptr) {
+        JLOG_WARN(kTag, "button %s cannot be made", frame);
+        return nullptr;
+    }
+    button->setSelectedImageAutoCreate();
+    button->setPosition(at);
+    button->setTag(tag);
+    parent->addChild(button, z);
+    return button;
+}
+
+// [SECTION] List
+
+void GiboScene::checkRecords() {
+    AppManager* app = AppManager::sharedAppManager();
+    const GiboInfoData& info = app->getGiboInfoData();
+    m_unreadable.assign(static_cast<std::size_t>(std::max(0, info.getCapacity())), false);
+    for (int slot = 0; slot < info.getCapacity(); ++slot) {
+        if (!info.isUsed(slot)) continue;
+        replay::ReplayStepper probe;
+        const bool ok = app->loadGiboData(slot) && probe.load(app->getGiboData());
+        if (!ok) {
+            JLOG_WARN(kTag, "record %d is listed but cannot be replayed", slot);
+            m_unreadable[static_cast<std::size_t>(slot)] = true;
+        }
+    }
+    app->getGiboData().init();
+}
+
+bool GiboScene::isSlotReadable(int slot) const {
+    const GiboInfoData& info = AppManager::sharedAppManager()->getGiboInfoData();
+    return info.isUsed(slot) && slot >= 0 && slot < static_cast<int>(m_unreadable.size()) &&
+           !m_unreadable[static_cast<std::size_t>(slot)];
+}
+
+void GiboScene::buildListLayer() {
+    AppManager* app = AppManager::sharedAppManager();
+    auto* layer = e2d::LayerColor::create(e2d::Color4B{0, 0, 0, 0}, 720.0f, 1280.0f);
+    layer->setPositionY(L::kLayerShift);
+    addChild(layer, 1);
+    m_listLayer = layer;
+    e2d::Sprite* bg = placed(this, "bg/bg.webp", {360, 640}, -10);
+    bg->setScale(app->getFullScreenScaleFactorX(), app->getFullScreenScaleFactorY());
+
+    e2d::Sprite* board = placed(layer, "bg/setting_board.webp", L::kListBoard);
+    board->setScale(app->getFullScreenScaleFactorX(), app->getFullScreenScaleFactorY());
+    m_countLabel = numberLabel(board, "0/250", L::kCountLabel, L::kCountScale);
+    placed(board, "menuui/setting_txt_gibolist.webp", L::kListTitle, 1);
+    addButton(board, "common/btn_close.webp", L::kListClose,
+              click_selector(GiboScene::onClick_GiboClose), 0, 3);
+    e2d::Sprite* panel = placed(board, "bg/setting_panel_gibo.webp", L::kListPanel, 1);
+
+    m_list = e2d::ListView::create();
+    m_list->setContentSize({L::kListWidth, L::kListHeight});
+    m_list->setPosition(L::kListArea);
+    m_list->setGravity(e2d::ListView::Gravity::CENTER_HORIZONTAL);
+    m_list->setScrollBarEnabled(true);
+    m_list->setScrollBarPositionFromCorner({5, 10});
+    m_list->setScrollBarAutoHideEnabled(true);
+    m_list->setBounceEnabled(true);
+    m_list->setItemsMargin(L::kItemMargin);
+    m_list->setSwallowTouches(false);
+    m_list->setPropagateTouchEvents(false);
+    m_list->addEventListener([this](e2d::Ref* sender, e2d::ListView::EventType type) {
+        selectedGiboItemEvent(sender, static_cast<int>(type));
+    });
+    panel->addChild(m_list, 1);
+
+    const int capacity = app->getGiboInfoData().getCapacity();
+    m_items.assign(static_cast<std::size_t>(std::max(0, capacity)), nullptr);
+    for (int slot = 0; slot < capacity; ++slot) buildItem(slot);
+    m_cursor = e2d::Sprite::createWithSpriteFrameName("menuui/setting_img_gibo_cursor.webp");
+    if (m_cursor == nullptr) m_cursor = e2d::Sprite::create();
+    m_cursor->setPosition(L::kCursor);
+    m_cursor->retain();
+    if (!m_items.empty()) {
+        if (e2d::Node* image = m_items[0]->getChildByName("giboItem")) image->addChild(m_cursor, 5);
+    }
+    m_cursor->release();
+
+    m_viewButton = addButton(board, "menuui/setting_btn_giboview.webp", L::kViewButton,
+                             click_selector(GiboScene::onClick_GiboView), 0, 3);
+    m_deleteButton = addButton(board, "menuui/setting_btn_giboremove.webp", L::kDeleteButton,
+                               click_selector(GiboScene::onClick_GiboDelete), 0, 3);
+    for (TouchSprite* b : {m_viewButton, m_deleteButton}) {
+        if (b != nullptr) b->setDisabledImageAutoCreate();
+    }
+}
+
+void GiboScene::buildItem(int slot) {
+    e2d::ListViewItem* item = e2d::ListViewItem::create({L::kItemWidth, L::kItemHeight});
+    item->setTag(slot);
+    m_list->pushBackCustomItem(item);
+    m_items[static_cast<std::size_t>(slot)] = item;
+    fillItem(slot);
+}
+
+// The item's picture and labels from the index: a used slot shows its number
+// and save time (and the "new" mark for the last save), a free one only its
+// number; an unreadable record shows as used but dimmed.
+void GiboScene::fillItem(int slot) {
+    auto* item = static_cast<e2d::ListViewItem*>(m_items[static_cast<std::size_t>(slot)]);
+    e2d::Node* old = item->getChildByName("giboItem");
+    const bool hadCursor = old != nullptr && m_cursor != nullptr && m_cursor->getParent() == old;
+    if (hadCursor) {
+        m_cursor->retain();
+        m_cursor->removeFromParentAndCleanup(false);
+    }
+    if (old != nullptr) item->removeChild(old);
+    const GiboInfoData& info = AppManager::sharedAppManager()->getGiboInfoData();
+    const bool used = info.isUsed(slot);
+    const bool readable = isSlotReadable(slot);
+    e2d::Sprite* image = placed(
+        item, used && readable ? "menuui/setting_btn_gibo0.webp" : "menuui/setting_btn_gibo1.webp",
+        L::kItemImage);
+    image->setName("giboItem");
+    e2d::Label* index =
+        numberLabel(image, std::to_string(slot + 1), L::kIndexLabel, L::kIndexScale);
+    index->setName("indexLabel");
+    if (used) {
+        e2d::Label* time =
+            numberLabel(image, saveTimeText(info, slot), L::kTimeLabel, L::kTimeScale);
+        time->setName("timeLabel");
+        if (!readable) time->setColor({230, 120, 100});
+        if (slot == info.getLastSaved()) {
+            placed(image, "menuui/setting_img_new.webp", L::kNewMark, 3)->setName("newMark");
+        }
+    }
+    item->setTouchEnabled(used);
+    if (hadCursor) {
+        image->addChild(m_cursor, 5);
+        m_cursor->release();
+    }
+}
+
+// Items outside the view are hidden, so a frame draws only the few on screen.
+void GiboScene::cullItems() {
+    if (m_list == nullptr || !m_listLayer->isVisible()) return;
+    const float offset = m_list->getScrollOffset();
+    const float pitch = L::kItemHeight + L::kItemMargin;
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        const float top = static_cast<float>(i) * pitch - offset;
+        m_items[i]->setVisible(top < L::kListHeight + pitch && top + pitch > -pitch);
+    }
+}
+
+void GiboScene::refreshUi() {
+    if (!m_listLayer->isVisible()) return;
+    const GiboInfoData& info = AppManager::sharedAppManager()->getGiboInfoData();
+    const bool used = info.isUsed(m_selected);
+    if (m_viewButton != nullptr) m_viewButton->setEnabled(used);
+    if (m_deleteButton != nullptr) m_deleteButton->setEnabled(used);
+    m_cursor->setVisible(used);
+    char text[32];
+    std::snprintf(text, sizeof text, "%d/%d", info.getCount(), info.getCapacity());
+    m_countLabel->setString(text);
+}
+
+void GiboScene::selectedGiboItemEvent(e2d::Ref*, int type) {
+    if (type != static_cast<int>(e2d::ListView::EventType::ON_SELECTED_ITEM_END)) return;
+    if (!m_list->isTouchEnabled() || !isInputEnabled() || m_leaving) return;
+    const long index = m_list->getCurSelectedIndex();
+    if (index < 0 || index >= static_cast<long>(m_items.size())) return;
+    m_selected = static_cast<int>(index);
+    m_cursor->retain();
+    m_cursor->removeFromParentAndCleanup(false);
+    if (e2d::Node* image = m_items[static_cast<std::size_t>(index)]->getChildByName("giboItem")) {
+        image->addChild(m_cursor, 5);
+    }
+    m_cursor->release();
+    refreshUi();
+    Json::Value v(Json::objectValue);
+    v["action"] = "select";
+    v["slot"] = m_selected;
+    v["readable"] = isSlotReadable(m_selected);
+    trace("gibo", v);
+}
+
+bool GiboScene::onClick_GiboView(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, int,
+                                 bool inside) {
+    const ClickGuard g = guard(id, inside);
+    if (g != ClickGuard::Perform) return g == ClickGuard::Track;
+    AppManager* app = AppManager::sharedAppManager();
+    if (!app->getGiboInfoData().isUsed(m_selected)) return true;
+    if (!isSlotReadable(m_selected)) {
+        Json::Value v(Json::objectValue);
+        v["action"] = "unreadable";
+        v["slot"] = m_selected;
+        trace("gibo", v);
+        PopLayer* pop = PopLayer::create();
+        pop->setMessageKey("gibo_unreadable");
+        pop->setMessageColor({255, 255, 255});
+        pop->addOkBtnFrame("common/btn_done.webp", L::kPopupWidth / 2, 107, this,
+                           callfunc_selector(GiboScene::OnClick_UnreadableOk));
+        pop->hide_Back_Btn();
+        m_list->setTouchEnabled(false);
+        addLayer(pop, true, L::kModalZ);
+        ui::playSound("POP_WARN");
+        return true;
+    }
+    if (!app->getSaveData().getReviewClicked()) {
+        openSelected();
+        return true;
+    }
+    setInputEnabled(false);
+    janggi::host::Host::getInstance().showFullAd();
+    scheduleOnce(
+        [this](float) {
+            setInputEnabled(true);
+            openSelected();
+        },
+        0.5f, "open_record");
+    return true;
+}
+
+void GiboScene::OnClick_UnreadableOk() { m_list->setTouchEnabled(true); }
+
+void GiboScene::openSelected() {
+    AppManager* app = AppManager::sharedAppManager();
+    app->getGiboData().init();
+    if (!app->loadGiboData(m_selected) || !m_stepper.load(app->getGiboData())) {
+        JLOG_WARN(kTag, "record %d could not be opened", m_selected);
+        m_unreadable[static_cast<std::size_t>(m_selected)] = true;
+        fillItem(m_selected);
+        return;
+    }
+    m_openSlot = m_selected;
+    janggi_init();
+    m_listLayer->setVisible(false);
+    showPlayLayer();
+    GiboInfoData& info = app->getGiboInfoData();
+    if (info.getLastSaved() == m_selected) {
+        info.setLastSaved(-1);
+        if (!app->saveGiboInfo()) JLOG_WARN(kTag, "record index not written");
+        if (e2d::Node* image =
+                m_items[static_cast<std::size_t>(m_selected)]->getChildByName("giboItem")) {
+            if (e2d::Node* mark = image->getChildByName("newMark")) mark->setVisible(false);
+        }
+    }
+}
+
+bool GiboScene::onClick_GiboDelete(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, int,
+                                   bool inside) {
+    const ClickGuard g = guard(id, inside, nullptr);
+    if (g != ClickGuard::Perform) return g == ClickGuard::Track;
+    if (!AppManager::sharedAppManager()->getGiboInfoData().isUsed(m_selected)) return true;
+    m_list->setTouchEnabled(false);
+    PopLayer* pop = PopLayer::create();
+    if (e2d::Sprite* text =
+            e2d::Sprite::createWithSpriteFrameName("common/popup_txt_delete.webp")) {
+        pop->setBackground(text, 0.5f, 280.0f / L::kPopupHeight);
+    }
+    pop->addYesBtnFrame("common/btn_yes.webp", L::kPopupWidth * 3 / 4, 107, this,
+                        callfunc_selector(GiboScene::OnClick_GiboDelete_OK));
+    pop->addNoBtnFrame("common/btn_no.webp", L::kPopupWidth / 4, 107, this,
+                       callfunc_selector(GiboScene::OnClick_GiboDelete_Cancel));
+    pop->setNoClickFunc(this, callfunc_selector(GiboScene::OnClick_GiboDelete_Cancel));
+    pop->hide_Back_Btn();
+    pop->setMessagePositionY(0.55f);
+    pop->setMessageColor({255, 255, 255});
+    addLayer(pop, true, L::kModalZ);
+    ui::playSound("POP_WARN");
+    Json::Value v(Json::objectValue);
+    v["action"] = "delete_ask";
+    v["slot"] = m_selected;
+    trace("gibo", v);
+    return true;
+}
+
+void GiboScene::OnClick_GiboDelete_OK() {
+    AppManager* app = AppManager::sharedAppManager();
+    GiboInfoData& info = app->getGiboInfoData();
+    info.deleteIndex(m_selected);
+    if (info.getLastSaved() == m_selected) info.setLastSaved(-1);
+    const bool written = app->saveGiboInfo();
+    if (!written) JLOG_WARN(kTag, "record index not written after deleting %d", m_selected);
+    if (m_selected < static_cast<int>(m_unreadable.size())) {
+        m_unreadable[static_cast<std::size_t>(m_selected)] = false;
+    }
+    fillItem(m_selected);
+    m_list->setTouchEnabled(true);
+    refreshUi();
+    Json::Value v(Json::objectValue);
+    v["action"] = "delete";
+    v["slot"] = m_selected;
+    v["count"] = info.getCount();
+    v["written"] = written;
+    trace("gibo", v);
+}
+
+void GiboScene::OnClick_GiboDelete_Cancel() {
+    if (m_list != nullptr) m_list->setTouchEnabled(true);
+}
+
+bool GiboScene::onClick_GiboClose(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, int,
+                                  bool inside) {
+    if (!m_listLayer->isVisible()) return false;
+    const ClickGuard g = guard(id, inside);
+    if (g != ClickGuard::Perform) return g == ClickGuard::Track;
+    leaveToMenu();
+    return true;
+}
+
+void GiboScene::showList() {
+    m_pauseLayer->setVisible(false);
+    m_playLayer->setVisible(false);
+    m_listLayer->setVisible(true);
+    setAutoPlay(false);
+    refreshUi();
+    Json::Value v(Json::objectValue);
+    v["action"] = "list";
+    v["count"] = AppManager::sharedAppManager()->getGiboInfoData().getCount();
+    trace("gibo", v);
+}

@@ -1,0 +1,158 @@
+// The record screen: the list of the record slots (used ones with their save
+// time, the newest marked), selecting, deleting with a confirmation, and the
+// replay of one record on the play screen's board view, stepped forwards
+// (animated), backwards, to the first or the last position, or automatically
+// one turn a second, with a pause panel and the way back to the menu through
+// the loading screen.
+//
+// Bad records never break the list: a slot whose file is missing, cut short
+// or holds no game is shown as unreadable and cannot be opened, but can be
+// deleted; no other slot is touched.
+//
+// Owner: the scene the engine runs; created from the menu and left for the
+// menu. Registers as the application's main layer while on screen.
+// Main thread only.
+//
+// [SECTION] Life cycle    [SECTION] List    [SECTION] Replay    [SECTION] Pause and leaving
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "play/BoardView.h"
+#include "replay/ReplayStepper.h"
+#include "ui/TouchSprite.h"
+#include "ui/VkLayer.h"
+
+namespace e2d {
+class Label;
+class ListView;
+class Node;
+class Scene;
+class Sprite;
+}  // namespace e2d
+
+class GiboScene : public VkLayer {
+  public:
+    static e2d::Scene* scene();
+    static GiboScene* create();
+    bool init() override;
+
+    // [SECTION] Life cycle
+    void onEnterTransitionDidFinish() override;
+    void onExitTransitionDidStart() override;
+    void onResume() override;
+    void onKeyReleased(e2d::KeyCode key, e2d::Event* event) override;
+    void update(float dt) override;
+
+    // [SECTION] List
+    void refreshUi();
+    void selectedGiboItemEvent(e2d::Ref* sender, int type);
+    bool onClick_GiboView(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID, int, bool);
+    bool onClick_GiboDelete(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID, int, bool);
+    void OnClick_GiboDelete_OK();
+    void OnClick_GiboDelete_Cancel();
+    bool onClick_GiboClose(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID, int, bool);
+    int selectedSlot() const { return m_selected; }
+    bool isSlotReadable(int slot) const;
+
+    // [SECTION] Replay
+    bool onClick_GiboPlay_First(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID, int, bool);
+    bool onClick_GiboPlay_Pre(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID, int, bool);
+    bool onClick_GiboPlay_Auto(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID, int, bool);
+    bool onClick_GiboPlay_Next(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID, int, bool);
+    bool onClick_GiboPlay_Last(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID, int, bool);
+    void janggi_init();
+    void first_kimul();
+    void do_kimul();
+    void undo_kimul();
+    void last_kimul();
+    void move_kimul(int fromRow, int fromCol, int toRow, int toCol);
+    void move_End();
+    void move_kimulEnd();
+    void updateMoving(float dt);
+    void draw_gimul();
+    void draw_ready_gimul();
+    void showSkip();
+    void hideSkip();
+    void updatePlayLayer(float dt);
+    int currentTurn() const { return m_stepper.current(); }
+    bool isAutoPlay() const { return m_autoPlay; }
+    bool isReplayShown() const;
+
+    // [SECTION] Pause and leaving
+    bool onClick_GiboPlay_Close(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID, int, bool);
+    bool onClick_Pause(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID, int, bool);
+    void OnClick_ExitYes();
+    void OnClick_ExitNo();
+    void OnClick_UnreadableOk();
+
+  protected:
+    GiboScene() = default;
+    ~GiboScene() override;
+
+  private:
+    enum PauseTag { kTagEffect = 1, kTagMusic, kTagList, kTagExit, kTagResume };
+
+    TouchSprite* addButton(e2d::Node* parent, const char* frame, const e2d::Vec2& at,
+                           SEL_ClickHandler handler, int tag = 0, int z = 1);
+    // The click guard, refusing everything once the screen is leaving.
+    ClickGuard guard(int eventId, bool inside, const char* sound = "BTN_CLICK") const;
+    void buildListLayer();
+    void buildItem(int slot);
+    void fillItem(int slot);
+    void checkRecords();
+    void buildPlayLayer();
+    void buildPauseLayer();
+    void openSelected();
+    void showPlayLayer();
+    void showPlayPauseLayer();
+    void hidePlayPauseLayer();
+    void refreshPauseSwitches();
+    void showList();
+    void leaveToMenu();
+    void setAutoPlay(bool on);
+    void updateCaptures();
+    void cullItems();
+    void traceStep(const char* action);
+
+    replay::ReplayStepper m_stepper;
+    int m_selected = 0;
+    int m_openSlot = -1;
+    bool m_autoPlay = false;
+    float m_autoTimer = 0.0f;
+    bool m_leaving = false;
+    // Slots whose record file cannot be replayed.
+    std::vector<bool> m_unreadable;
+
+    // The move being animated.
+    bool m_moving = false;
+    replay::ReplayTurn m_movingTurn;
+    float m_elapsed = 0.0f;
+    float m_duration = 0.0f;
+    int m_savedZ = 0;
+    e2d::Sprite* m_movingSprite = nullptr;
+
+    // Nodes (the tree keeps them alive).
+    e2d::Node* m_listLayer = nullptr;
+    e2d::ListView* m_list = nullptr;
+    std::vector<e2d::Node*> m_items;
+    e2d::Sprite* m_cursor = nullptr;
+    e2d::Label* m_countLabel = nullptr;
+    TouchSprite* m_viewButton = nullptr;
+    TouchSprite* m_deleteButton = nullptr;
+    e2d::Node* m_playLayer = nullptr;
+    e2d::Label* m_recordLabel = nullptr;
+    e2d::Label* m_dateLabel = nullptr;
+    e2d::Sprite* m_board = nullptr;
+    play::BoardView m_view;
+    std::array<e2d::Node*, 2> m_capturePanels{};
+    TouchSprite* m_autoButton = nullptr;
+    TouchSprite* m_stopButton = nullptr;
+    e2d::Node* m_passBox = nullptr;
+    e2d::Node* m_pauseLayer = nullptr;
+    TouchSprite* m_effectOn = nullptr;
+    TouchSprite* m_effectOff = nullptr;
+    TouchSprite* m_musicOn = nullptr;
+    TouchSprite* m_musicOff = nullptr;
+};
