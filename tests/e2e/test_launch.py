@@ -33,7 +33,9 @@ class LaunchTest(GameTest):
         self.assertGreaterEqual(loading["t"] - logo, 3.1)
         self.assertLess(loading["t"] - logo, 3.7)
         self.assertGreater(run.scene_time("MenuScene"), loading["t"])
-        self.assertIsNone(run.first("popup_open"), run.describe())
+        # Only the menu's own starting-grade popup of a first visit.
+        self.assertEqual([e.get("name") for e in run.events("popup_open")], ["start_grade"],
+                         run.describe())
         self.assertEqual(settings(run).get("plcnt"), 1)
 
     def test_loading_screen_shows_over_the_logo(self):
@@ -150,7 +152,7 @@ class VersionGateTest(GameTest):
         with VersionServer({"APPS": {"com.velkor.hexaplay": 12}}) as server:
             run = self.game.run("until MenuScene 10\n", version_server=server.url)
         self.assertRan(run)
-        self.assertIsNone(run.first("popup_open"))
+        self.assertEqual([e.get("name") for e in run.events("popup_open")], ["start_grade"])
 
 
 class KilledLaunchTest(GameTest):
