@@ -1,6 +1,8 @@
 #include "menu/MatchSetup.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "menu/MenuTrace.h"
 
@@ -8,16 +10,26 @@ namespace menu {
 
 namespace {
 
+constexpr std::string_view kMe = "me";
+constexpr std::string_view kOpponent = "opponent";
+constexpr std::string_view kNoId = "0";
+
 int clampArrangement(int arrangement) {
     return arrangement >= 0 && arrangement < 4 ? arrangement : 0;
 }
 
 // What both start buttons write the same way.
 void fillIdentities(PlayerDataInfo& me, PlayerDataInfo& opp) {
-    me.realname = me.name = "me";
-    opp.realname = opp.name = "opponent";
-    me.id = me.parid = "0";
-    opp.id = opp.parid = "0";
+    // Texts are moved in: assigning a short literal trips a false overlap
+    // warning of GCC 12 at -O3.
+    me.realname = std::string(kMe);
+    me.name = std::string(kMe);
+    opp.realname = std::string(kOpponent);
+    opp.name = std::string(kOpponent);
+    me.id = std::string(kNoId);
+    me.parid = std::string(kNoId);
+    opp.id = std::string(kNoId);
+    opp.parid = std::string(kNoId);
     opp.wins = opp.draws = opp.losses = 0;
     opp.country = me.country;
     me.host = true;

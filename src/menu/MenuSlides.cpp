@@ -85,7 +85,7 @@ void MenuScene::buildSlides() {
     version->setAnchorPoint({0, 0.5f});
     version->setPosition(L::kVersionLabel);
     m_options->addChild(version);
-    auto* source = e2d::Label::createWithSystemFont(ui::getString("soundsource"), "", 18);
+    auto* source = e2d::Label::createWithSystemFont(ui::getString("soundsource"), "", 15);
     source->setAnchorPoint({1, 0.5f});
     source->setPosition(L::kSoundSourceLabel);
     m_options->addChild(source);

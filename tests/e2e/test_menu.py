@@ -16,9 +16,13 @@ MENU = "until MenuScene 10\nwait 0.8\n"
 FIRST_VISIT = MENU + tap(START_GRADE[4]) + "wait 0.3\n"
 
 
-def settings(run):
-    with open(os.path.join(run.data_dir, "settings.json"), encoding="utf-8") as f:
+def settings_of(path):
+    with open(path, encoding="utf-8") as f:
         return json.load(f)
+
+
+def settings(run):
+    return settings_of(os.path.join(run.data_dir, "settings.json"))
 
 
 class MenuTest(GameTest):
@@ -216,6 +220,21 @@ class MenuTest(GameTest):
         self.assertRan(run)
         for name in ("record_info", "exit", "consent"):
             self.assertIsNotNone(run.first("popup_open", name=name), run.describe())
+
+    def test_review_prompt_after_the_first_counted_match_then_not_again(self):
+        self.assertRan(self.game.run(FIRST_VISIT))
+        path = os.path.join(self.game.data_dir, "settings.json")
+        values = settings_of(path)
+        values["reviewplay"] = 1
+        with open(path, "w", encoding="utf-8") as f:
+            json.dump(values, f)
+        run = self.game.run(MENU + "shot review_en\n" + tap(POPUP_NO) + "wait 0.3\n")
+        self.assertRan(run)
+        self.assertIsNotNone(run.first("popup_open", name="review"), run.describe())
+        self.assertIsNotNone(run.first("popup_close", name="review"))
+        again = self.game.run(MENU)
+        self.assertRan(again)
+        self.assertIsNone(again.first("popup_open", name="review"), again.describe())
 
     def test_korean_menu(self):
         run = self.game.run(AGREE + MENU + "shot start_grade_ko\n" + tap(START_GRADE[0]) +
