@@ -49,7 +49,9 @@ RECORD_INFO_CLOSE = (668, 364)
 # 584 x 413 message popups in the middle of the screen.
 POPUP_YES = (506, 739.5)
 POPUP_NO = (214, 739.5)
-EXIT_MORE_GAMES = (360, 478.5)
+EXIT_MORE_GAMES = (360, 510)
+# The gift notice's button (panel 292, 90).
+GIFT_YES = (360, 757)
 
 # Record list (the screen is drawn 130 lower).
 LIST_CLOSE = (662, 230)

@@ -16,6 +16,22 @@ MENU = "until MenuScene 10\nwait 0.8\n"
 FIRST_VISIT = MENU + tap(START_GRADE[4]) + "wait 0.3\n"
 
 
+SAVE_KEY = b"VKJ"
+
+
+def read_save(data_dir):
+    """The save data of slot 0 as the game wrote it (scrambled JSON)."""
+    with open(os.path.join(data_dir, "vksave0.sav"), "rb") as f:
+        data = f.read()
+    return json.loads(bytes(b ^ SAVE_KEY[i % 3] for i, b in enumerate(data)).decode())
+
+
+def write_save(data_dir, save):
+    data = json.dumps(save).encode()
+    with open(os.path.join(data_dir, "vksave0.sav"), "wb") as f:
+        f.write(bytes(b ^ SAVE_KEY[i % 3] for i, b in enumerate(data)))
+
+
 def settings_of(path):
     with open(path, encoding="utf-8") as f:
         return json.load(f)
@@ -235,6 +251,25 @@ class MenuTest(GameTest):
         again = self.game.run(MENU)
         self.assertRan(again)
         self.assertIsNone(again.first("popup_open", name="review"), again.describe())
+
+    def test_a_notice_gift_is_shown_once_and_goes_into_the_gold(self):
+        self.assertRan(self.game.run(FIRST_VISIT))
+        save = read_save(self.game.data_dir)
+        gold = save["gold"]
+        save["notigold"] = 50
+        save["m_saveIdx"] += 1
+        write_save(self.game.data_dir, save)
+        run = self.game.run(MENU + "shot gift_en\n" + tap(GIFT_YES) + "wait 0.3\n")
+        self.assertRan(run)
+        gift = run.first("popup_open", name="gift")
+        self.assertIsNotNone(gift, run.describe())
+        self.assertEqual(gift["amount"], 50)
+        self.assertIsNotNone(run.first("popup_close", name="gift"))
+        self.assertEqual(read_save(self.game.data_dir)["gold"], gold + 50)
+        self.assertEqual(read_save(self.game.data_dir)["notigold"], 0)
+        again = self.game.run(MENU)
+        self.assertRan(again)
+        self.assertIsNone(again.first("popup_open", name="gift"), again.describe())
 
     def test_korean_menu(self):
         run = self.game.run(AGREE + MENU + "shot start_grade_ko\n" + tap(START_GRADE[0]) +

@@ -117,6 +117,20 @@ class RecordsTest(GameTest):
         self.assertEqual(run.scenes()[-2:], ["GiboScene", "MenuScene"], run.describe())
 
 
+    def test_back_key_toggles_the_replay_pause_then_leaves_the_list(self):
+        write_records(self.game.data_dir, {0: (OPENING, (0, 0, 1, 2))})
+        run = self.game.run(FIRST_VISIT + TO_LIST + tap(LIST_VIEW) + "wait 0.5\n"
+                            "key back\nwait 0.3\nkey back\nwait 0.3\n" + tap(REPLAY_PAUSE) +
+                            "wait 0.3\n" + tap(PAUSE_LIST) + "wait 0.3\nkey back\n"
+                            "until MenuScene 10\n")
+        self.assertRan(run)
+        pause = [e["kind"] for e in run.trace
+                 if e.get("name") == "replay_pause" and e["kind"].startswith("popup")]
+        self.assertEqual(pause, ["popup_open", "popup_close", "popup_open"], run.describe())
+        self.assertIsNotNone(run.first("gibo", action="close"))
+        self.assertEqual(run.scenes()[-2:], ["GiboScene", "MenuScene"])
+
+
 class ReplayOfAMatchTest(GameTest):
 
     def test_the_replay_ends_on_the_board_the_match_ended_on(self):
