@@ -313,13 +313,14 @@ RoomRegistry::Room* RoomRegistry::makeRoom(Player& player, const wire::CreateRoo
 }
 
 template <typename Observe, typename Pick>
-void RoomRegistry::roomRequest(Peer& peer, std::uint32_t requestId, wire::RoomOp op,
+bool RoomRegistry::roomRequest(Peer& peer, std::uint32_t requestId, wire::RoomOp op,
                                Observe&& observe, Pick&& pick) {
     Outbox out;
+    bool entered = false;
     {
         std::lock_guard lock(m_mutex);
         Player* p = playerOf(peer);
-        if (!p) return;
+        if (!p) return false;
         observe(*p);
         std::int32_t resultCode = code::kOk;
         std::string message;
@@ -338,8 +339,10 @@ void RoomRegistry::roomRequest(Peer& peer, std::uint32_t requestId, wire::RoomOp
         } else {
             roomResult(out, *p, requestId, op, resultCode, message);
         }
+        entered = room != nullptr;
     }
     send(out);
+    return entered;
 }
 
 void RoomRegistry::joinRandom(Peer& peer, std::uint32_t requestId,
@@ -379,6 +382,39 @@ void RoomRegistry::joinRandomOrCreate(Peer& peer, std::uint32_t requestId,
         });
 }
 
+bool RoomRegistry::joinNamed(Peer& peer, std::uint32_t requestId, wire::RoomOp op,
+                             const std::string& name) {
+    return roomRequest(
+        peer, requestId, op, [](const Player&) {},
+        [&](Player&, std::int32_t* resultCode, std::string* message) -> Room* {
+            const auto it = m_rooms.find(name);
+            if (it == m_rooms.end() || !it->second->isOpen ||
+                it->second->members.size() >= it->second->maxPlayers) {
+                *resultCode = code::kNoMatchFound;
+                *message = "no match found";
+                return nullptr;
+            }
+            return it->second.get();
+        });
+}
+
+bool RoomRegistry::createNamed(Peer& peer, std::uint32_t requestId, wire::RoomOp op,
+                               const wire::CreateRoom& request) {
+    return roomRequest(
+        peer, requestId, op, [](const Player&) {},
+        [&](Player& p, std::int32_t* resultCode, std::string* message) {
+            return makeRoom(p, request, resultCode, message);
+        });
+}
+
+std::optional<RoomRegistry::PlayerView> RoomRegistry::view(Peer& peer) const {
+    std::lock_guard lock(m_mutex);
+    const auto it = m_players.find(&peer);
+    if (it == m_players.end()) return std::nullopt;
+    const Player& p = *it->second;
+    return PlayerView{p.name, p.appVersion, p.region, p.room != nullptr};
+}
+
 // ---- [SECTION] Entering and leaving ----
 
 void RoomRegistry::enter(Outbox& out, Player& player, Room& room, std::uint32_t requestId,
@@ -412,12 +448,13 @@ void RoomRegistry::leave(Outbox& out, Player& player) {
         // The longest-staying player takes over.
         room->masterNumber = members.empty() ? 0 : members.front()->number;
     }
+    if (members.empty() && room->emptyTtlMs == 0) {
+        dropRoom(*room);
+        return;
+    }
+    if (m_seats) m_seats->seatFreed(room->name);
     if (members.empty()) {
-        if (room->emptyTtlMs == 0) {
-            dropRoom(*room);
-        } else {
-            room->emptySince = m_clock();
-        }
+        room->emptySince = m_clock();
         return;
     }
     auto shared = std::make_shared<const std::vector<std::uint8_t>>(
@@ -437,6 +474,7 @@ void RoomRegistry::dropRoom(Room& room) {
         }
         if (rooms.empty()) m_lobbies.erase(lobbyIt);
     }
+    if (m_seats) m_seats->roomDropped(room.name);
     m_rooms.erase(room.name);
 }
 

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -36,6 +37,19 @@ struct RoomLimits {
 struct RoomObserver {
     std::function<void(const std::string& playerName, const wire::JoinRandom&)> joinRandom;
     std::function<void(const std::string& playerName, const wire::CreateRoom&)> createRoom;
+};
+
+// Told when a room of this registry loses a player or is dropped, so that a
+// shared directory of rooms can follow (a cluster node). Called on any thread
+// with the room state locked: it must return quickly and must not call the
+// registry.
+class SeatListener {
+  public:
+    virtual ~SeatListener() = default;
+    // A player left the room, which stays (it has players, or waits out its
+    // empty-room time-to-live).
+    virtual void seatFreed(const std::string& room) = 0;
+    virtual void roomDropped(const std::string& room) = 0;
 };
 
 // Matchmaking modes of a random join.
@@ -78,6 +92,24 @@ class RoomRegistry {
 
     Stats stats() const;
 
+    // What a player's connection has told the registry so far.
+    struct PlayerView {
+        std::string name;
+        std::string appVersion;
+        std::string region;  // empty until one is chosen
+        bool inRoom = false;
+    };
+    std::optional<PlayerView> view(Peer& peer) const;
+
+    // Room requests decided elsewhere (a cluster's shared directory): enter
+    // the named room, or create the room with the request's name, answering
+    // as the request `op` would. True when the player is now in the room.
+    bool joinNamed(Peer& peer, std::uint32_t requestId, wire::RoomOp op, const std::string& room);
+    bool createNamed(Peer& peer, std::uint32_t requestId, wire::RoomOp op,
+                     const wire::CreateRoom& request);
+    // Set before the registry is used; not owned.
+    void setSeatListener(SeatListener* listener) { m_seats = listener; }
+
     struct Room;
     struct Player;
     struct Lobby;
@@ -106,7 +138,7 @@ class RoomRegistry {
     // region and be in no room; `pick` finds or makes the room, and the result
     // goes back to the requester.
     template <typename Observe, typename Pick>
-    void roomRequest(Peer& peer, std::uint32_t requestId, wire::RoomOp op, Observe&& observe,
+    bool roomRequest(Peer& peer, std::uint32_t requestId, wire::RoomOp op, Observe&& observe,
                      Pick&& pick);
     void leave(Outbox& out, Player& player);
     void dropRoom(Room& room);
@@ -122,6 +154,7 @@ class RoomRegistry {
     std::map<std::string, std::unique_ptr<Room>> m_rooms;
     std::map<std::string, std::unique_ptr<Lobby>> m_lobbies;
     std::uint64_t m_roomCounter = 0;
+    SeatListener* m_seats = nullptr;
 };
 
 }  // namespace janggi::server

@@ -17,7 +17,9 @@ ServerCore::ServerCore(ServerConfig c)
     : config(std::move(c)),
       registry(
           config.rooms, config.regions, [] { return std::chrono::steady_clock::now(); },
-          std::random_device{}(), config.observer) {}
+          std::random_device{}(), config.observer),
+      rooms(config.roomService ? config.roomService(registry, config)
+                               : std::make_unique<LocalRoomService>(registry)) {}
 
 void ServerCore::addSession(const std::shared_ptr<SessionBase>& s) {
     std::lock_guard lock(sessionsMutex);
@@ -123,6 +125,11 @@ bool Server::start() {
         core.acceptor.close(ignored);
         return false;
     }
+    if (!core.rooms->start()) {
+        boost::system::error_code ignored;
+        core.acceptor.close(ignored);
+        return false;
+    }
     acceptNext(core);
     scheduleUpkeep(core);
     core.running = true;
@@ -163,6 +170,7 @@ void Server::stop() {
     // The posted close may not have run before the threads stopped.
     boost::system::error_code ignored;
     core.acceptor.close(ignored);
+    core.rooms->stop();
     core.registry.clear();
 }
 

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,23 @@
 #include "messaging/wire/Frame.h"
 
 namespace janggi::server {
+
+class RoomService;
+struct ServerConfig;
+
+// Running as one node of several that share their rooms through Redis.
+struct ClusterOptions {
+    std::string redisUrl;  // empty: a single-process service
+    std::string nodeId;
+    // A node that has not renewed its heartbeat for this long counts as gone:
+    // its rooms are cleaned and its players leave the others' rooms.
+    std::chrono::milliseconds heartbeatTimeout{3000};
+};
+
+// Builds the room service the connections talk to, over the server's own
+// registry; unset: the registry answers alone (LocalRoomService).
+using RoomServiceFactory =
+    std::function<std::unique_ptr<RoomService>(RoomRegistry&, const ServerConfig&)>;
 
 struct ServerConfig {
     // Loopback unless the operator opens it up on purpose.
@@ -50,6 +69,9 @@ struct ServerConfig {
 
     RoomLimits rooms;
     RoomObserver observer;
+
+    ClusterOptions cluster;
+    RoomServiceFactory roomService;
 };
 
 }  // namespace janggi::server

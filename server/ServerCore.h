@@ -18,6 +18,7 @@
 
 #include "ConnectionSlot.h"
 #include "RoomRegistry.h"
+#include "RoomService.h"
 #include "ServerConfig.h"
 #include "SessionBase.h"
 
@@ -28,6 +29,7 @@ struct ServerCore {
 
     const ServerConfig config;
     RoomRegistry registry;
+    std::unique_ptr<RoomService> rooms;              // what the connections ask; over `registry`
     std::unique_ptr<boost::asio::ssl::context> tls;  // null: plain ws
     std::atomic<std::size_t> connections{0};
 

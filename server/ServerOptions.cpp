@@ -29,6 +29,17 @@ std::vector<std::string> splitList(const std::string& text) {
     return out;
 }
 
+// Node ids name Redis keys and channels: short and plain.
+bool validNodeId(const std::string& id) {
+    if (id.empty() || id.size() > 32) return false;
+    for (const char c : id) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '-' || c == '_';
+        if (!plain) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string serverUsage() {
@@ -48,7 +59,11 @@ std::string serverUsage() {
            "  --max-refused N           refused messages before a flood is cut (default 200)\n"
            "  --max-rooms N             rooms on the server (default 10000)\n"
            "  --rooms-per-connection N  rooms one connection may create (default 32)\n"
-           "  --idle-timeout-ms N       silence before a client counts as gone (default 20000)\n";
+           "  --idle-timeout-ms N       silence before a client counts as gone (default 20000)\n"
+           "  --redis URL               run as one node of several sharing rooms through Redis\n"
+           "                            (redis://[:password@]host[:port][/db])\n"
+           "  --node-id ID              this node's name among them (letters, digits, - _)\n"
+           "  --heartbeat-ms N          a silent node counts as gone after this (default 3000)\n";
 }
 
 bool parseServerOptions(const std::vector<std::string>& args, ServerConfig* config, bool* wantsHelp,
@@ -106,6 +121,15 @@ bool parseServerOptions(const std::vector<std::string>& args, ServerConfig* conf
             }
         } else if (name == "--idle-timeout-ms") {
             if (number(100, 3600000)) config->idleTimeout = std::chrono::milliseconds(n);
+        } else if (name == "--redis") {
+            config->cluster.redisUrl = value;
+            ok = !value.empty();
+        } else if (name == "--node-id") {
+            config->cluster.nodeId = value;
+            ok = validNodeId(value);
+        } else if (name == "--heartbeat-ms") {
+            if (number(200, 600000))
+                config->cluster.heartbeatTimeout = std::chrono::milliseconds(n);
         } else {
             *error = "unknown option " + name;
             return false;
@@ -114,6 +138,10 @@ bool parseServerOptions(const std::vector<std::string>& args, ServerConfig* conf
             *error = "bad value for " + name + ": " + value;
             return false;
         }
+    }
+    if (!config->cluster.redisUrl.empty() && config->cluster.nodeId.empty()) {
+        *error = "--redis needs --node-id";
+        return false;
     }
     return true;
 }

@@ -131,7 +131,7 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
     void dispatch(const wire::Frame& frame) {
         const std::uint32_t id = frame.requestId;
         const auto type = static_cast<std::uint8_t>(wire::typeOf(frame.message));
-        auto& reg = m_core.registry;
+        auto& reg = *m_core.rooms;
         if (type >= static_cast<std::uint8_t>(wire::MessageType::Welcome)) {
             return refuse(type, id, code::kMalformedFrame, "not a request");
         }
@@ -277,7 +277,7 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
         m_helloTimer.cancel();
         dropQueued();
         // The player leaves its room; the others are told.
-        m_core.registry.detach(*this);
+        m_core.rooms->detach(*this);
     }
 
     ServerCore& m_core;

@@ -1,5 +1,6 @@
 // janggi-server: the room service for online play and the version document,
-// as a stand-alone program. Stops cleanly on SIGINT or SIGTERM.
+// as a stand-alone program, alone or (with --redis) as one node of several.
+// Stops cleanly on SIGINT or SIGTERM.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "Server.h"
 #include "ServerOptions.h"
+#include "cluster/ClusterRooms.h"
 #include "util/Log.h"
 
 namespace {
@@ -36,6 +38,9 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     std::signal(SIGPIPE, SIG_IGN);
+    if (!config.cluster.redisUrl.empty()) {
+        config.roomService = janggi::server::cluster::makeClusterRoomService;
+    }
     janggi::server::Server server(config);
     if (!server.start()) return 1;
     while (!g_stop) {

@@ -1,0 +1,406 @@
+// Two room-service nodes and one private Redis on loopback: players on
+// different nodes meet, play and leave; many pairs race for rooms; a node is
+// killed; Redis restarts under traffic.
+#include "ClusterRooms.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+#include <chrono>
+#include <map>
+#include <optional>
+#include <set>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "RedisProcess.h"
+#include "server/Server.h"
+
+namespace janggi::server::cluster {
+namespace {
+
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+namespace net = boost::asio;
+namespace code = wire::code;
+using tcp = net::ip::tcp;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kHeartbeat = 1500ms;
+
+// A blocking WebSocket client: sends frames, reads them with a time limit.
+class Player {
+  public:
+    explicit Player(std::uint16_t port) {
+        beast::error_code ec;
+        tcp::resolver resolver(m_ioc);
+        const auto results = resolver.resolve("127.0.0.1", std::to_string(port), ec);
+        if (!ec) net::connect(beast::get_lowest_layer(m_ws).socket(), results, ec);
+        if (!ec) m_ws.handshake("127.0.0.1", "/", ec);
+        m_ok = !ec;
+        m_ws.binary(true);
+    }
+
+    void send(std::uint32_t id, wire::Message m) {
+        beast::error_code ec;
+        m_ws.write(net::buffer(wire::encodeFrame({id, std::move(m)})), ec);
+    }
+
+    std::optional<wire::Frame> read(std::chrono::milliseconds limit = 3000ms) {
+        if (m_closed) return std::nullopt;
+        bool done = false;
+        beast::error_code result;
+        m_buffer.clear();
+        m_ws.async_read(m_buffer, [&](beast::error_code ec, std::size_t) {
+            done = true;
+            result = ec;
+        });
+        m_ioc.restart();
+        m_ioc.run_for(limit);
+        if (!done) {
+            beast::get_lowest_layer(m_ws).cancel();
+            m_ioc.restart();
+            m_ioc.run();
+            return std::nullopt;
+        }
+        if (result) {
+            m_closed = true;
+            return std::nullopt;
+        }
+        const auto data = m_buffer.cdata();
+        return wire::decodeFrame(
+            std::span(static_cast<const std::uint8_t*>(data.data()), data.size()));
+    }
+
+    template <class T>
+    std::optional<T> readUntil(std::chrono::milliseconds limit = 3000ms) {
+        while (auto f = read(limit)) {
+            if (auto* m = std::get_if<T>(&f->message)) return *m;
+        }
+        return std::nullopt;
+    }
+
+    bool hello(const std::string& name) {
+        if (!m_ok) return false;
+        send(1, wire::Hello{wire::kProtocolVersion, "app", "1.0.1", name, name});
+        if (!readUntil<wire::Welcome>()) return false;
+        send(2, wire::SelectRegion{"kr"});
+        return readUntil<wire::Connected>().has_value();
+    }
+
+  private:
+    net::io_context m_ioc;
+    websocket::stream<beast::tcp_stream> m_ws{m_ioc};
+    beast::flat_buffer m_buffer;
+    bool m_ok = false;
+    bool m_closed = false;
+};
+
+wire::CreateRoom roomFor(std::int64_t c0) {
+    wire::CreateRoom c;
+    c.maxPlayers = 2;
+    c.properties = {{"C0", c0}};
+    c.propsListedInLobby = {"C0"};
+    c.lobbyName = "vkjglobby";
+    c.lobbyType = 2;
+    return c;
+}
+
+wire::JoinRandom searchFor(std::int64_t c0) {
+    return wire::JoinRandom{{}, 2, 0, "vkjglobby", 2, "C0 == " + std::to_string(c0)};
+}
+
+wire::RaiseEvent move(std::uint8_t n) { return wire::RaiseEvent{true, 200, 0, {n}}; }
+
+ServerConfig nodeConfig(const std::string& url, const std::string& id) {
+    ServerConfig c;
+    c.port = 0;
+    c.cluster.redisUrl = url;
+    c.cluster.nodeId = id;
+    c.cluster.heartbeatTimeout = kHeartbeat;
+    c.roomService = makeClusterRoomService;
+    return c;
+}
+
+class ClusterTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!RedisProcess::installed()) {
+            GTEST_SKIP() << "redis-server is not installed (Debian package redis-server)";
+        }
+        std::string error;
+        ASSERT_TRUE(redis.start(&error)) << error;
+    }
+
+    void startNodes() {
+        for (const char* id : {"one", "two"}) {
+            nodes.push_back(std::make_unique<Server>(nodeConfig(redis.url(), id)));
+            ASSERT_TRUE(nodes.back()->start());
+        }
+    }
+
+    // Sends a room request until the node takes it (it may still be joining
+    // the cluster); the result, or nothing after the deadline.
+    static std::optional<wire::RoomResult> retryRoom(Player& p, const wire::Message& request,
+                                                     std::chrono::milliseconds limit) {
+        const auto deadline = Clock::now() + limit;
+        std::uint32_t id = 100;
+        while (Clock::now() < deadline) {
+            p.send(++id, request);
+            auto r = p.readUntil<wire::RoomResult>();
+            if (!r) return std::nullopt;
+            if (r->code != code::kServerFull) return r;
+            std::this_thread::sleep_for(50ms);
+        }
+        return std::nullopt;
+    }
+
+    RedisProcess redis;
+    std::vector<std::unique_ptr<Server>> nodes;
+};
+
+TEST_F(ClusterTest, PlayersOnDifferentNodesMeetByFilterPlayInOrderAndLeave) {
+    startNodes();
+    Player a(nodes[0]->port()), decoy(nodes[1]->port()), b(nodes[1]->port());
+    ASSERT_TRUE(a.hello("cho"));
+    ASSERT_TRUE(decoy.hello("decoy"));
+    ASSERT_TRUE(b.hello("han"));
+    decoy.send(3, roomFor(5));
+    ASSERT_EQ(decoy.readUntil<wire::RoomResult>()->code, code::kOk);
+    a.send(3, roomFor(3));
+    const auto created = a.readUntil<wire::RoomResult>();
+    ASSERT_TRUE(created && created->code == code::kOk);
+
+    // Only the room on the other node fits the filter.
+    b.send(4, searchFor(3));
+    const auto joined = b.readUntil<wire::RoomResult>();
+    ASSERT_TRUE(joined);
+    ASSERT_EQ(joined->code, code::kOk) << joined->message;
+    EXPECT_EQ(joined->room.name, created->room.name);
+    EXPECT_EQ(joined->localNumber, 2);
+    ASSERT_EQ(joined->room.players.size(), 2u);
+    EXPECT_EQ(joined->room.players[0].name, "cho");
+    ASSERT_EQ(a.readUntil<wire::PlayerJoined>()->player.name, "cho");
+    const auto seen = a.readUntil<wire::PlayerJoined>();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->player.name, "han");
+    EXPECT_EQ(seen->playerNumbers, (std::vector<std::int32_t>{1, 2}));
+
+    // Events cross in both directions, in order, each once, with the
+    // sender's own number.
+    for (std::uint8_t i = 0; i < 40; ++i) {
+        a.send(10, move(i));
+        b.send(10, move(static_cast<std::uint8_t>(100 + i)));
+    }
+    for (std::uint8_t i = 0; i < 40; ++i) {
+        const auto atB = b.readUntil<wire::Event>();
+        ASSERT_TRUE(atB);
+        EXPECT_EQ(atB->sender, 1);
+        EXPECT_EQ(atB->content, std::vector<std::uint8_t>{i});
+        const auto atA = a.readUntil<wire::Event>();
+        ASSERT_TRUE(atA);
+        EXPECT_EQ(atA->sender, 2);
+        EXPECT_EQ(atA->content, std::vector<std::uint8_t>{static_cast<std::uint8_t>(100 + i)});
+    }
+
+    b.send(20, wire::LeaveRoom{});
+    const auto left = b.readUntil<wire::LeaveResult>();
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->code, code::kOk);
+    // The next frame is the notice: no event came twice.
+    const auto next = a.read();
+    ASSERT_TRUE(next);
+    const auto* notice = std::get_if<wire::PlayerLeft>(&next->message);
+    ASSERT_TRUE(notice) << "type " << static_cast<int>(wire::typeOf(next->message));
+    EXPECT_EQ(notice->number, 2);
+    EXPECT_EQ(notice->masterNumber, 1);
+    b.send(21, move(1));
+    const auto refused = b.readUntil<wire::Error>();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->code, code::kNotInRoom);
+
+    // The seat is free again for a player of either node.
+    Player c(nodes[1]->port());
+    ASSERT_TRUE(c.hello("c"));
+    const auto third = retryRoom(c, searchFor(3), 3000ms);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->code, code::kOk);
+    EXPECT_EQ(third->localNumber, 3);
+}
+
+TEST_F(ClusterTest, TwoHundredPairsAtOnceEndInCompleteRooms) {
+    startNodes();
+    constexpr int kPairs = 200;
+    std::vector<std::unique_ptr<Player>> players;
+    for (int i = 0; i < 2 * kPairs; ++i) {
+        players.push_back(std::make_unique<Player>(nodes[i % 2]->port()));
+        ASSERT_TRUE(players.back()->hello("p" + std::to_string(i)));
+    }
+    // Both players of pair i search for C0 == i or create it, one on each
+    // node, all requests in flight together.
+    for (int i = 0; i < 2 * kPairs; ++i) {
+        const int pair = i / 2;
+        players[static_cast<std::size_t>(i)]->send(
+            7, wire::JoinRandomOrCreate{searchFor(pair), roomFor(pair)});
+    }
+    std::map<std::string, std::set<int>> roomsOfPair;
+    std::map<std::string, int> seatsOfRoom;
+    for (int i = 0; i < 2 * kPairs; ++i) {
+        const auto r = players[static_cast<std::size_t>(i)]->readUntil<wire::RoomResult>(10000ms);
+        ASSERT_TRUE(r) << "player " << i;
+        ASSERT_EQ(r->code, code::kOk) << "player " << i << ": " << r->message;
+        EXPECT_LE(r->localNumber, 2);
+        roomsOfPair[r->room.name].insert(i / 2);
+        ++seatsOfRoom[r->room.name];
+    }
+    EXPECT_EQ(roomsOfPair.size(), static_cast<std::size_t>(kPairs)) << "a pair was split";
+    for (const auto& [room, pairs] : roomsOfPair) {
+        EXPECT_EQ(pairs.size(), 1u) << room;
+        EXPECT_EQ(seatsOfRoom[room], 2) << room;
+    }
+}
+
+TEST_F(ClusterTest, KilledNodesPlayersLeaveWithinTheHeartbeatAndMatchesGoOn) {
+    // The node to be killed runs in a child process, forked before this
+    // process starts any thread.
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        Server doomed(nodeConfig(redis.url(), "doomed"));
+        std::uint16_t port = doomed.start() ? doomed.port() : 0;
+        (void)!::write(pipeFds[1], &port, sizeof port);
+        for (;;) ::pause();
+    }
+    ::close(pipeFds[1]);
+    std::uint16_t doomedPort = 0;
+    ASSERT_EQ(::read(pipeFds[0], &doomedPort, sizeof doomedPort),
+              static_cast<ssize_t>(sizeof doomedPort));
+    ::close(pipeFds[0]);
+    ASSERT_NE(doomedPort, 0);
+    Server survivor(nodeConfig(redis.url(), "survivor"));
+    ASSERT_TRUE(survivor.start());
+
+    Player host(doomedPort), guest(survivor.port());
+    ASSERT_TRUE(host.hello("host"));
+    ASSERT_TRUE(guest.hello("guest"));
+    host.send(3, roomFor(3));
+    ASSERT_EQ(host.readUntil<wire::RoomResult>()->code, code::kOk);
+    const auto joined = retryRoom(guest, searchFor(3), 3000ms);
+    ASSERT_TRUE(joined);
+    ASSERT_EQ(joined->code, code::kOk);
+    host.send(10, move(1));
+    ASSERT_TRUE(guest.readUntil<wire::Event>());
+
+    const auto killedAt = Clock::now();
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const auto notice = guest.readUntil<wire::PlayerLeft>(2 * kHeartbeat);
+    const auto took = Clock::now() - killedAt;
+    ASSERT_TRUE(notice) << "no leave notice";
+    RecordProperty(
+        "leave_notice_ms",
+        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    EXPECT_EQ(notice->number, 1);
+    EXPECT_LE(took, kHeartbeat)
+        << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+    guest.send(11, wire::LeaveRoom{});
+    EXPECT_EQ(guest.readUntil<wire::LeaveResult>()->code, code::kOk);
+
+    // The dead node's room is gone from the directory; new matches work.
+    Player late(survivor.port());
+    ASSERT_TRUE(late.hello("late"));
+    late.send(3, searchFor(3));
+    EXPECT_EQ(late.readUntil<wire::RoomResult>()->code, code::kNoMatchFound);
+    late.send(4, roomFor(4));
+    ASSERT_EQ(late.readUntil<wire::RoomResult>()->code, code::kOk);
+    guest.send(12, searchFor(4));
+    const auto again = guest.readUntil<wire::RoomResult>();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->code, code::kOk);
+}
+
+TEST_F(ClusterTest, RedisRestartEndsCrossNodeRoomsClearlyAndLocalRoomsGoOn) {
+    startNodes();
+    // Pair 0 plays across the nodes, pair 1 on node one alone.
+    Player a0(nodes[0]->port()), b0(nodes[1]->port()), a1(nodes[0]->port()), b1(nodes[0]->port());
+    for (auto* p : {&a0, &b0, &a1, &b1}) ASSERT_TRUE(p->hello("p"));
+    a0.send(3, roomFor(10));
+    ASSERT_EQ(a0.readUntil<wire::RoomResult>()->code, code::kOk);
+    b0.send(3, searchFor(10));
+    ASSERT_EQ(b0.readUntil<wire::RoomResult>()->code, code::kOk);
+    a1.send(3, roomFor(11));
+    ASSERT_EQ(a1.readUntil<wire::RoomResult>()->code, code::kOk);
+    b1.send(3, searchFor(11));
+    ASSERT_EQ(b1.readUntil<wire::RoomResult>()->code, code::kOk);
+    // Traffic in flight while Redis goes.
+    for (std::uint8_t i = 0; i < 50; ++i) {
+        a0.send(10, move(i));
+        b0.send(10, move(i));
+    }
+    std::string error;
+    ASSERT_TRUE(redis.restart(&error)) << error;
+
+    // The cross-node pair is told, each about the other; nothing hangs.
+    const auto leftA = a0.readUntil<wire::PlayerLeft>(2 * kHeartbeat);
+    const auto leftB = b0.readUntil<wire::PlayerLeft>(2 * kHeartbeat);
+    ASSERT_TRUE(leftA);
+    ASSERT_TRUE(leftB);
+    EXPECT_EQ(leftA->number, 2);
+    EXPECT_EQ(leftB->number, 1);
+    // The pair on one node plays on.
+    a1.send(10, move(7));
+    const auto local = b1.readUntil<wire::Event>();
+    ASSERT_TRUE(local);
+    EXPECT_EQ(local->content, std::vector<std::uint8_t>{7});
+
+    // Once the nodes are back, players meet across them again.
+    for (auto* p : {&a0, &b0}) {
+        p->send(30, wire::LeaveRoom{});
+        ASSERT_TRUE(p->readUntil<wire::LeaveResult>());
+    }
+    const auto made = retryRoom(a0, roomFor(12), 5000ms);
+    ASSERT_TRUE(made);
+    ASSERT_EQ(made->code, code::kOk);
+    const auto met = retryRoom(b0, searchFor(12), 5000ms);
+    ASSERT_TRUE(met);
+    EXPECT_EQ(met->code, code::kOk);
+    a0.send(40, move(9));
+    const auto after = b0.readUntil<wire::Event>();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->content, std::vector<std::uint8_t>{9});
+}
+
+TEST_F(ClusterTest, RequestsWhileRedisIsDownGetAClearRefusal) {
+    startNodes();
+    Player p(nodes[0]->port());
+    ASSERT_TRUE(p.hello("p"));
+    redis.stop();
+    // The refusal comes at once (the link may take a moment to notice).
+    const auto deadline = Clock::now() + 3000ms;
+    std::optional<wire::RoomResult> r;
+    while (Clock::now() < deadline) {
+        p.send(3, roomFor(1));
+        r = p.readUntil<wire::RoomResult>(2000ms);
+        ASSERT_TRUE(r) << "a room request hung";
+        if (r->code != code::kOk) break;
+        p.send(4, wire::LeaveRoom{});
+        ASSERT_TRUE(p.readUntil<wire::LeaveResult>());
+    }
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->code, code::kServerFull);
+    EXPECT_NE(r->message.find("unavailable"), std::string::npos) << r->message;
+}
+
+}  // namespace
+}  // namespace janggi::server::cluster
