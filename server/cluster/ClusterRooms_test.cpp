@@ -267,6 +267,32 @@ TEST_F(ClusterTest, TwoHundredPairsAtOnceEndInCompleteRooms) {
     }
 }
 
+TEST_F(ClusterTest, ManySearchersOnBothNodesTakeTheLastSeatOnce) {
+    startNodes();
+    Player host(nodes[0]->port());
+    ASSERT_TRUE(host.hello("host"));
+    host.send(3, roomFor(3));
+    ASSERT_EQ(host.readUntil<wire::RoomResult>()->code, code::kOk);
+    std::vector<std::unique_ptr<Player>> searchers;
+    for (int i = 0; i < 20; ++i) {
+        searchers.push_back(std::make_unique<Player>(nodes[i % 2]->port()));
+        ASSERT_TRUE(searchers.back()->hello("s" + std::to_string(i)));
+    }
+    for (auto& s : searchers) s->send(4, searchFor(3));
+    int seated = 0;
+    for (auto& s : searchers) {
+        const auto r = s->readUntil<wire::RoomResult>();
+        ASSERT_TRUE(r);
+        if (r->code == code::kOk) {
+            ++seated;
+            EXPECT_EQ(r->localNumber, 2);
+        } else {
+            EXPECT_EQ(r->code, code::kNoMatchFound);
+        }
+    }
+    EXPECT_EQ(seated, 1);
+}
+
 TEST_F(ClusterTest, KilledNodesPlayersLeaveWithinTheHeartbeatAndMatchesGoOn) {
     // The node to be killed runs in a child process, forked before this
     // process starts any thread.
