@@ -11,10 +11,11 @@ FLAGS = 512
 
 
 def index_bytes(times, last_saved=-1, version=1, capacity=CAPACITY):
-    """times: {slot: milliseconds}; every listed slot is marked used."""
+    """times: {slot: milliseconds}; every listed slot is marked used. Version 0
+    is the older layout with 256 flags."""
     head = b"\0\0\0\0" + struct.pack(">iiiiiii", version, 0, 0, 0, capacity, len(times),
                                      last_saved)
-    flags = bytearray(FLAGS)
+    flags = bytearray(FLAGS if version != 0 else 256)
     for slot in times:
         flags[slot] = 1
     entries = b"".join(struct.pack(">iq", slot, times[slot]) for slot in sorted(times))
@@ -29,7 +30,7 @@ def record_bytes(slot, turns, my_colour=0, my_arrangement=0, opp_colour=1, opp_a
     return head + body
 
 
-def write_records(data_dir, records, last_saved=-1, base_ms=1766570400000):
+def write_records(data_dir, records, last_saved=-1, base_ms=1766570400000, version=1):
     """records: {slot: (turns, (my colour, my arr, opp colour, opp arr))}."""
     os.makedirs(data_dir, exist_ok=True)
     times = {slot: base_ms + 60000 * i for i, slot in enumerate(sorted(records))}
@@ -37,17 +38,22 @@ def write_records(data_dir, records, last_saved=-1, base_ms=1766570400000):
         with open(os.path.join(data_dir, "vkgibo%d.sav" % slot), "wb") as f:
             f.write(record_bytes(slot, turns, *base))
     with open(os.path.join(data_dir, "vkgiboinfo.sav"), "wb") as f:
-        f.write(index_bytes(times, last_saved))
+        f.write(index_bytes(times, last_saved, version))
     return times
 
 
 def read_index(data_dir):
     """(count, used slots, last saved) of the index file on disk."""
+    return read_index_version(data_dir)[1:]
+
+
+def read_index_version(data_dir):
+    """(version, count, used slots, last saved) of the index file on disk."""
     with open(os.path.join(data_dir, "vkgiboinfo.sav"), "rb") as f:
         data = f.read()
-    _version, _r0, _r1, _r2, capacity, count, last = struct.unpack(">iiiiiii", data[4:32])
+    version, _r0, _r1, _r2, capacity, count, last = struct.unpack(">iiiiiii", data[4:32])
     flags = data[32:32 + FLAGS]
-    return count, [s for s in range(capacity) if flags[s]], last
+    return version, count, [s for s in range(capacity) if flags[s]], last
 
 
 # The play screen's "engine" text: 90 letters, rows from the top, codes 0..13

@@ -8,7 +8,7 @@ import unittest
 
 from harness import GameTest
 from menu_points import *  # noqa: F401,F403 (the screen's points by name)
-from records import fen_to_engine, read_index, write_records
+from records import fen_to_engine, read_index, read_index_version, write_records
 
 MENU = "until MenuScene 10\nwait 0.8\n"
 FIRST_VISIT = MENU + tap(START_GRADE[4]) + "wait 0.3\n"
@@ -103,6 +103,15 @@ class RecordsTest(GameTest):
         count, used, _ = read_index(data)
         self.assertEqual((count, used), (5, [0, 1, 2, 3, 5]))
         self.assertTrue(os.path.exists(os.path.join(data, "vkgibo1.sav")))
+
+    def test_an_index_of_the_older_layout_lists_its_records_and_is_rewritten_current(self):
+        write_records(self.game.data_dir, {0: (OPENING, (0, 0, 1, 2)), 3: (OPENING, (0, 0, 1, 2))},
+                      version=0)
+        run = self.game.run(FIRST_VISIT + TO_LIST + tap(list_item(3)) + "wait 0.2\n" +
+                            tap(LIST_DELETE) + "wait 0.3\n" + tap(POPUP_YES) + "wait 0.5\n")
+        self.assertRan(run)
+        self.assertEqual(run.first("gibo", action="list")["count"], 2, run.describe())
+        self.assertEqual(read_index_version(self.game.data_dir), (1, 1, [0], -1))
 
     def test_a_full_list_scrolls(self):
         write_records(self.game.data_dir,
