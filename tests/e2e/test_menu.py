@@ -96,6 +96,16 @@ class MenuTest(GameTest):
         slide_sounds = [e for e in run.events("sound") if e["name"] == "SND_SLIDEPOP"]
         self.assertGreaterEqual(len(slide_sounds), 8, run.describe())
 
+    def test_the_link_button_alternates_between_social_page_and_video_channel(self):
+        one_open = tap(OPTIONS) + "wait 0.5\n" + tap(LINK) + "wait 0.2\n" + tap(OPTIONS_CLOSE) + "wait 0.5\n"
+        run = self.game.run(FIRST_VISIT + one_open + one_open + one_open)
+        self.assertRan(run)
+        links = [e["action"] for e in run.events("menu")
+                 if e["action"] in ("social_page", "video_channel")]
+        self.assertEqual(len(links), 3, run.describe())
+        self.assertNotEqual(links[0], links[1])
+        self.assertEqual(links[0], links[2])
+
     def test_sound_off_silences_effects_and_survives_a_restart(self):
         run = self.game.run(FIRST_VISIT + tap(OPTIONS) + "wait 0.5\n" + tap(EFFECT) +
                             "wait 0.3\nshot options_sound_off_en\n" + tap(OPTIONS_CLOSE) +
