@@ -214,29 +214,46 @@ int32_t min_full_width(int32_t depth, int32_t alpha, int32_t beta, int32_t score
 
 }  // namespace
 
-int32_t get_max(int32_t depth, int32_t alpha, int32_t beta, int32_t score) {
-    ++g_nodes;
-    // A frontier node (depth 0) neither widens nor follows captures, so it
-    // has no use for the clock.
-    const bool in_time = depth > 0 && time_left();
-    const bool full_width = m_nCutoff < depth && in_time;
-    _MMOVE* list = m_abmove[depth];
-    assert(cells_match_board() && "the search changed m_pan without keeping its cell sets");
-    if (full_width) {
-        const int32_t count = g_fast ? g_board.all_moves(kHan, list) : find_allmove(list, 0, kHan);
-        m_absize[depth] = count;
-        if (count == 0) return score;
-        if (list[0].nConfirm == kCho + kGeneral) return kWin;
-        return max_full_width(depth, alpha, beta, score, list, count);
+namespace {
+
+// Han's stand-pat estimate from the reference move (nullptr: a quiet move,
+// worth 10 whoever makes it), guessing what the best remaining move is worth.
+inline int32_t max_stand_pat(const _MMOVE* reference, int32_t alpha, int32_t beta, int32_t score) {
+    int32_t estimate = score + 10;
+    if (reference != nullptr) {
+        const int32_t mover = mover_value(*reference);
+        const int32_t victim = G_STONEVAL[reference->nConfirm];
+        if (reference->nConfirm == kCho + kGeneral) {
+            estimate = score + mover / 2;
+        } else if (reference->nConfirm != kCho + kSoldier && mover < victim) {
+            estimate = score + victim / 2;
+        }
     }
-    // The other nodes need only the captures, and whether a quiet move
-    // exists: those cost far less than the whole list, in the same order.
-    const bool frontier = !(depth >= 1 && in_time);
-    const bool quiet = g_fast && frontier && g_board.has_quiet(kHan);
+    if (estimate >= beta) return kWin;
+    return std::max(alpha, estimate);
+}
+
+inline int32_t min_stand_pat(const _MMOVE* reference, int32_t alpha, int32_t beta, int32_t score) {
+    int32_t estimate = score - 10;
+    if (reference != nullptr) {
+        const int32_t mover = mover_value(*reference);
+        const int32_t victim = G_STONEVAL[reference->nConfirm];
+        if (reference->nConfirm != kHan + kSoldier && mover < victim) {
+            estimate = score - victim / 2;
+        }
+    }
+    if (estimate <= alpha) return kLoss;
+    return std::min(beta, estimate);
+}
+
+// Han's node that only stands pat (the frontier, or out of time): no move
+// is made. When every estimate it could make lies beyond the bounds, the
+// answer is known without its captures (estimates run from score + 10 to
+// score + 650, half a chariot).
+int32_t max_stands(int32_t depth, int32_t alpha, int32_t beta, int32_t score) {
+    _MMOVE* list = m_abmove[depth];
+    const bool quiet = g_fast && g_board.has_quiet(kHan);
     if (quiet) {
-        // A node that only stands pat: when every estimate it could make
-        // lies beyond the bounds, the answer is known without its captures
-        // (estimates run from score + 10 to score + 650, half a chariot).
         if (score + 10 >= beta) return kWin;
         if (score + kMostStandPat <= alpha && score + kMostStandPat < beta &&
             !g_board.takes_general(kHan)) {
@@ -244,76 +261,17 @@ int32_t get_max(int32_t depth, int32_t alpha, int32_t beta, int32_t score) {
         }
     }
     CaptureMoves moves(kHan, list);
-    if (g_fast && frontier) moves.know_quiet(quiet);
+    if (g_fast) moves.know_quiet(quiet);
     const int32_t count = moves.count;
     m_absize[depth] = count;
     if (count == 0 && !moves.has_quiet()) return score;
     if (count > 0 && list[0].nConfirm == kCho + kGeneral) return kWin;
-
-    const int32_t cut = cut_code(depth);
-    const _MMOVE* reference = count > 0 ? &list[0] : nullptr;
-    if (depth >= 1 && in_time) {
-        int32_t i = 0;
-        for (; i < count && list[i].nConfirm < cut; ++i) {
-            const _MMOVE mv = list[i];
-            const int32_t old_colour = dest_colour(mv);
-            do_move(mv);
-            cells_made(mv, kHan, old_colour);
-            const int32_t v = get_min(depth - 1, alpha, beta, score + G_STONEVAL[mv.nConfirm]);
-            take_back(mv, kHan);
-            if (v >= beta) return kWin;
-            alpha = std::max(alpha, v);
-        }
-        if (i < count) {
-            reference = &list[i];
-        } else if (moves.has_quiet()) {
-            reference = nullptr;
-        } else {
-            return alpha;
-        }
-    }
-
-    // Stand pat, guessing what the best remaining move is worth; a quiet
-    // reference move (nullptr) is worth 10 whoever makes it.
-    if (reference == nullptr) {
-        const int32_t estimate = score + 10;
-        return estimate >= beta ? kWin : std::max(alpha, estimate);
-    }
-    const int32_t mover = mover_value(*reference);
-    const int32_t victim = G_STONEVAL[reference->nConfirm];
-    int32_t estimate;
-    if (reference->nConfirm == kCho + kSoldier) {
-        estimate = score + 10;
-    } else if (reference->nConfirm == kCho + kGeneral) {
-        estimate = score + mover / 2;
-    } else if (mover >= victim) {
-        estimate = score + 10;
-    } else {
-        estimate = score + victim / 2;
-    }
-    if (estimate >= beta) return kWin;
-    return std::max(alpha, estimate);
+    return max_stand_pat(count > 0 ? &list[0] : nullptr, alpha, beta, score);
 }
 
-// [SECTION] Cho's nodes (get_min)
-
-int32_t get_min(int32_t depth, int32_t alpha, int32_t beta, int32_t score) {
-    ++g_nodes;
-    // The clock is read before the moves are made; with no move the node
-    // returns at once either way. A frontier node needs no clock (as above).
-    const bool in_time = depth > 0 && time_left();
-    const bool full_width = m_nCutoff < depth && in_time;
+int32_t min_stands(int32_t depth, int32_t alpha, int32_t beta, int32_t score) {
     _MMOVE* list = m_abmove[depth];
-    assert(cells_match_board() && "the search changed m_pan without keeping its cell sets");
-    if (full_width) {
-        const int32_t count = g_fast ? g_board.all_moves(kCho, list) : find_allmove(list, 0, kCho);
-        m_absize[depth] = count;
-        if (count == 0) return score;
-        if (list[0].nConfirm == kHan + kGeneral) return kLoss;
-        return min_full_width(depth, alpha, beta, score, list, count);
-    }
-    const bool frontier = !(depth >= 1 && in_time);
-    const bool quiet = g_fast && frontier && g_board.has_quiet(kCho);
+    const bool quiet = g_fast && g_board.has_quiet(kCho);
     if (quiet) {
         if (score - 10 <= alpha) return kLoss;
         if (score - kMostStandPat >= beta && score - kMostStandPat > alpha &&
@@ -322,42 +280,89 @@ int32_t get_min(int32_t depth, int32_t alpha, int32_t beta, int32_t score) {
         }
     }
     CaptureMoves moves(kCho, list);
-    if (g_fast && frontier) moves.know_quiet(quiet);
+    if (g_fast) moves.know_quiet(quiet);
+    const int32_t count = moves.count;
+    m_absize[depth] = count;
+    if (count == 0 && !moves.has_quiet()) return score;
+    if (count > 0 && list[0].nConfirm == kHan + kGeneral) return kLoss;
+    return min_stand_pat(count > 0 ? &list[0] : nullptr, alpha, beta, score);
+}
+
+}  // namespace
+
+int32_t get_max(int32_t depth, int32_t alpha, int32_t beta, int32_t score) {
+    ++g_nodes;
+    assert(cells_match_board() && "the search changed m_pan without keeping its cell sets");
+    // A frontier node (depth 0) neither widens nor follows captures, so it
+    // has no use for the clock.
+    if (depth <= 0 || !time_left()) return max_stands(depth, alpha, beta, score);
+    _MMOVE* list = m_abmove[depth];
+    if (m_nCutoff < depth) {
+        const int32_t count = g_fast ? g_board.all_moves(kHan, list) : find_allmove(list, 0, kHan);
+        m_absize[depth] = count;
+        if (count == 0) return score;
+        if (list[0].nConfirm == kCho + kGeneral) return kWin;
+        return max_full_width(depth, alpha, beta, score, list, count);
+    }
+    // The other nodes need only the captures, and whether a quiet move
+    // exists: those cost far less than the whole list, in the same order.
+    CaptureMoves moves(kHan, list);
+    const int32_t count = moves.count;
+    m_absize[depth] = count;
+    if (count == 0 && !moves.has_quiet()) return score;
+    if (count > 0 && list[0].nConfirm == kCho + kGeneral) return kWin;
+
+    const int32_t cut = cut_code(depth);
+    int32_t i = 0;
+    for (; i < count && list[i].nConfirm < cut; ++i) {
+        const _MMOVE mv = list[i];
+        const int32_t old_colour = dest_colour(mv);
+        do_move(mv);
+        cells_made(mv, kHan, old_colour);
+        const int32_t v = get_min(depth - 1, alpha, beta, score + G_STONEVAL[mv.nConfirm]);
+        take_back(mv, kHan);
+        if (v >= beta) return kWin;
+        alpha = std::max(alpha, v);
+    }
+    if (i < count) return max_stand_pat(&list[i], alpha, beta, score);
+    if (moves.has_quiet()) return max_stand_pat(nullptr, alpha, beta, score);
+    return alpha;
+}
+
+// [SECTION] Cho's nodes (get_min)
+
+int32_t get_min(int32_t depth, int32_t alpha, int32_t beta, int32_t score) {
+    ++g_nodes;
+    assert(cells_match_board() && "the search changed m_pan without keeping its cell sets");
+    // The clock is read before the moves are made; with no move the node
+    // returns at once either way. A frontier node needs no clock (as above).
+    if (depth <= 0 || !time_left()) return min_stands(depth, alpha, beta, score);
+    _MMOVE* list = m_abmove[depth];
+    if (m_nCutoff < depth) {
+        const int32_t count = g_fast ? g_board.all_moves(kCho, list) : find_allmove(list, 0, kCho);
+        m_absize[depth] = count;
+        if (count == 0) return score;
+        if (list[0].nConfirm == kHan + kGeneral) return kLoss;
+        return min_full_width(depth, alpha, beta, score, list, count);
+    }
+    CaptureMoves moves(kCho, list);
     const int32_t count = moves.count;
     m_absize[depth] = count;
     if (count == 0 && !moves.has_quiet()) return score;
     if (count > 0 && list[0].nConfirm == kHan + kGeneral) return kLoss;
 
-    const _MMOVE* reference = count > 0 ? &list[0] : nullptr;
-    if (depth >= 1 && in_time) {
-        for (int32_t i = 0; i < count; ++i) {
-            const _MMOVE mv = list[i];
-            const int32_t old_colour = dest_colour(mv);
-            do_move(mv);
-            cells_made(mv, kCho, old_colour);
-            const int32_t v = get_max(depth - 1, alpha, beta, score - G_STONEVAL[mv.nConfirm]);
-            take_back(mv, kCho);
-            if (v <= alpha) return kLoss;
-            beta = std::min(beta, v);
-        }
-        if (!moves.has_quiet()) return beta;
-        reference = nullptr;
+    for (int32_t i = 0; i < count; ++i) {
+        const _MMOVE mv = list[i];
+        const int32_t old_colour = dest_colour(mv);
+        do_move(mv);
+        cells_made(mv, kCho, old_colour);
+        const int32_t v = get_max(depth - 1, alpha, beta, score - G_STONEVAL[mv.nConfirm]);
+        take_back(mv, kCho);
+        if (v <= alpha) return kLoss;
+        beta = std::min(beta, v);
     }
-
-    if (reference == nullptr) {
-        const int32_t estimate = score - 10;
-        return estimate <= alpha ? kLoss : std::min(beta, estimate);
-    }
-    const int32_t mover = mover_value(*reference);
-    const int32_t victim = G_STONEVAL[reference->nConfirm];
-    int32_t estimate;
-    if (reference->nConfirm == kHan + kSoldier || mover >= victim) {
-        estimate = score - 10;
-    } else {
-        estimate = score - victim / 2;
-    }
-    if (estimate <= alpha) return kLoss;
-    return std::min(beta, estimate);
+    if (!moves.has_quiet()) return beta;
+    return min_stand_pat(nullptr, alpha, beta, score);
 }
 
 // [SECTION] Root (J_play_ai)
