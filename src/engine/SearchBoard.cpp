@@ -248,8 +248,7 @@ void SearchBoard::load() {
                 at_[cell.nType][count_[cell.nType]++] = static_cast<uint8_t>(at);
             }
             side_[cell.nType < kHan ? 0 : 1] |= bit(at);
-            cols_[col] = static_cast<uint16_t>(cols_[col] | (1u << row));
-            rows_[row] = static_cast<uint16_t>(rows_[row] | (1u << col));
+            set(cell.nType < kHan ? 0 : 1, row, col, true);
         }
     }
     const auto pieces = [](CellBits bits) {
@@ -279,10 +278,14 @@ bool SearchBoard::matches_board() const {
         if (listed != code_[code]) return false;
     }
     for (int32_t col = 0; col < kCols; ++col) {
-        if (fresh.cols_[col] != cols_[col]) return false;
+        if (fresh.cols_[0][col] != cols_[0][col] || fresh.cols_[1][col] != cols_[1][col]) {
+            return false;
+        }
     }
     for (int32_t row = 0; row < kRows; ++row) {
-        if (fresh.rows_[row] != rows_[row]) return false;
+        if (fresh.rows_[0][row] != rows_[0][row] || fresh.rows_[1][row] != rows_[1][row]) {
+            return false;
+        }
     }
     return fresh.side_[0] == side_[0] && fresh.side_[1] == side_[1];
 }
@@ -329,23 +332,48 @@ inline LinePieces line_pieces(uint32_t row_mask, uint32_t col_mask, int32_t row,
     return p;
 }
 
-// The first piece only, for the chariot.
-struct LineFirsts {
-    int32_t first[4];
+// For a cell at `at` along a line of `length` cells and the line's
+// occupancy, the first piece each way and the second piece each way, as bit
+// sets of the line (the cell's own bit is ignored).
+struct LineTables {
+    uint16_t row_first[kCols][1 << kCols];
+    uint16_t row_second[kCols][1 << kCols];
+    uint16_t col_first[kRows][1 << kRows];
+    uint16_t col_second[kRows][1 << kRows];
 };
 
-inline LineFirsts line_firsts(uint32_t row_mask, uint32_t col_mask, int32_t row, int32_t col) {
-    LineFirsts p;
-    const int32_t left = top_bit(row_mask & ((1u << col) - 1));
-    const int32_t right = low_bit(row_mask & ~((2u << col) - 1));
-    const int32_t up = top_bit(col_mask & ((1u << row) - 1));
-    const int32_t down = low_bit(col_mask & ~((2u << row) - 1));
-    p.first[0] = left < 0 ? -1 : row * kCols + left;
-    p.first[1] = right < 0 ? -1 : row * kCols + right;
-    p.first[2] = up < 0 ? -1 : up * kCols + col;
-    p.first[3] = down < 0 ? -1 : down * kCols + col;
-    return p;
+constexpr void line_entry(int32_t at, int32_t length, uint32_t mask, uint16_t& first,
+                          uint16_t& second) {
+    uint32_t f = 0;
+    uint32_t s = 0;
+    for (int32_t step : {-1, 1}) {
+        int32_t seen = 0;
+        for (int32_t i = at + step; i >= 0 && i < length && seen < 2; i += step) {
+            if ((mask & (1u << i)) == 0) continue;
+            (seen == 0 ? f : s) |= 1u << i;
+            ++seen;
+        }
+    }
+    first = static_cast<uint16_t>(f);
+    second = static_cast<uint16_t>(s);
 }
+
+constexpr LineTables build_line_tables() {
+    LineTables t{};
+    for (int32_t at = 0; at < kCols; ++at) {
+        for (uint32_t mask = 0; mask < (1u << kCols); ++mask) {
+            line_entry(at, kCols, mask, t.row_first[at][mask], t.row_second[at][mask]);
+        }
+    }
+    for (int32_t at = 0; at < kRows; ++at) {
+        for (uint32_t mask = 0; mask < (1u << kRows); ++mask) {
+            line_entry(at, kRows, mask, t.col_first[at][mask], t.col_second[at][mask]);
+        }
+    }
+    return t;
+}
+
+constexpr LineTables kLineTables = build_line_tables();
 
 // A horse's or elephant's leap by the difference of the target's and the
 // mover's cell numbers (unique among one kind's leaps): its place in the
@@ -410,14 +438,22 @@ int32_t SearchBoard::captures_of(_MMOVE* list) const {
             if (s.via1 >= 0 && (occupied & bit(s.via1)) != 0) continue;
             if ((enemy & bit(s.to)) != 0) out.add(at, s.to, cell_at(s.to).nType, k);
         }
+        // The first piece each way along the row and the column, looked up
+        // from the lines' occupancy; the enemy ones are the captures, left
+        // and up (lower bits) before right and down.
         const int32_t row = kPlaces.row[at];
         const int32_t col = kPlaces.col[at];
-        const LineFirsts lines = line_firsts(rows_[row], cols_[col], row, col);
-        for (int32_t dir = 0; dir < 4; ++dir) {
-            const int32_t hit = lines.first[dir];
-            if (hit < 0) continue;
-            const _MSTONE& target = cell_at(hit);
-            if (target.nColor == them) out.add(at, hit, target.nType, 4 + dir);
+        for (uint32_t hits = kLineTables.row_first[col][row_taken(row)] & rows_[1 - me][row];
+             hits != 0; hits &= hits - 1) {
+            const int32_t c = std::countr_zero(hits);
+            const int32_t to = row * kCols + c;
+            out.add(at, to, cell_at(to).nType, c < col ? 4 : 5);
+        }
+        for (uint32_t hits = kLineTables.col_first[row][col_taken(col)] & cols_[1 - me][col];
+             hits != 0; hits &= hits - 1) {
+            const int32_t r = std::countr_zero(hits);
+            const int32_t to = r * kCols + col;
+            out.add(at, to, cell_at(to).nType, r < row ? 6 : 7);
         }
     }
     // Cannons: the jump over the palace centre, then over the first piece of
@@ -432,18 +468,33 @@ int32_t SearchBoard::captures_of(_MMOVE* list) const {
                 out.add(at, s.to, cell_at(s.to).nType, 0);
             }
         }
+        // The second piece each way, looked up; its screen is the first
+        // piece on the same side.
         const int32_t row = kPlaces.row[at];
         const int32_t col = kPlaces.col[at];
-        const LinePieces lines = line_pieces(rows_[row], cols_[col], row, col);
-        for (int32_t dir = 0; dir < 4; ++dir) {
-            const int32_t hit = lines.second[dir];
-            if (hit < 0) continue;
-            const _MSTONE& target = cell_at(hit);
-            if (target.nColor != them || is_cannon_code(target.nType) ||
-                is_cannon_code(cell_at(lines.first[dir]).nType)) {
-                continue;
-            }
-            out.add(at, hit, target.nType, 1 + dir);
+        const uint32_t row_mask = row_taken(row);
+        const uint32_t row_screens = kLineTables.row_first[col][row_mask];
+        for (uint32_t hits = kLineTables.row_second[col][row_mask] & rows_[1 - me][row]; hits != 0;
+             hits &= hits - 1) {
+            const int32_t c = std::countr_zero(hits);
+            const int32_t screen =
+                c < col ? std::countr_zero(row_screens) : 31 - std::countl_zero(row_screens);
+            const int32_t to = row * kCols + c;
+            const int32_t code = cell_at(to).nType;
+            if (is_cannon_code(code) || is_cannon_code(m_pan[row][screen].nType)) continue;
+            out.add(at, to, code, c < col ? 1 : 2);
+        }
+        const uint32_t col_mask = col_taken(col);
+        const uint32_t col_screens = kLineTables.col_first[row][col_mask];
+        for (uint32_t hits = kLineTables.col_second[row][col_mask] & cols_[1 - me][col]; hits != 0;
+             hits &= hits - 1) {
+            const int32_t r = std::countr_zero(hits);
+            const int32_t screen =
+                r < row ? std::countr_zero(col_screens) : 31 - std::countl_zero(col_screens);
+            const int32_t to = r * kCols + col;
+            const int32_t code = cell_at(to).nType;
+            if (is_cannon_code(code) || is_cannon_code(m_pan[screen][col].nType)) continue;
+            out.add(at, to, code, r < row ? 3 : 4);
         }
     }
     // Horses and elephants: the enemy pieces a leap away whose steps are
@@ -585,7 +636,7 @@ bool SearchBoard::has_quiet(int32_t colour) const {
         }
         const int32_t row = kPlaces.row[at];
         const int32_t col = kPlaces.col[at];
-        const LinePieces lines = line_pieces(rows_[row], cols_[col], row, col);
+        const LinePieces lines = line_pieces(row_taken(row), col_taken(col), row, col);
         constexpr int32_t kStep[4] = {-1, 1, -kCols, kCols};
         for (int32_t dir = 0; dir < 4; ++dir) {
             const int32_t screen = lines.first[dir];

@@ -55,8 +55,10 @@ class SearchBoard {
         }
         at_[mover_code][slot_[from]] = static_cast<uint8_t>(to);
         slot_[to] = slot_[from];
-        set(mv.nFromY, mv.nFromX, false);
-        set(mv.nToY, mv.nToX, true);
+        const int32_t me = mover_code < kHan ? 0 : 1;
+        set(me, mv.nFromY, mv.nFromX, false);
+        set(me, mv.nToY, mv.nToX, true);
+        if (mv.nConfirm != kNone) set(1 - me, mv.nToY, mv.nToX, false);
     }
     void taken_back(const _MMOVE& mv, int32_t mover_code) {
         const int32_t from = mv.nFromY * kCols + mv.nFromX;
@@ -66,7 +68,10 @@ class SearchBoard {
         side_[mover_code < kHan ? 0 : 1] ^= both;
         at_[mover_code][slot_[to]] = static_cast<uint8_t>(from);
         slot_[from] = slot_[to];
-        set(mv.nFromY, mv.nFromX, true);
+        const int32_t me = mover_code < kHan ? 0 : 1;
+        set(me, mv.nToY, mv.nToX, false);
+        set(me, mv.nFromY, mv.nFromX, true);
+        if (mv.nConfirm != kNone) set(1 - me, mv.nToY, mv.nToX, true);
         if (mv.nConfirm != kNone) {
             code_[mv.nConfirm] ^= kCellBits.of[to];
             side_[mv.nConfirm < kHan ? 0 : 1] ^= kCellBits.of[to];
@@ -74,8 +79,6 @@ class SearchBoard {
             const int32_t slot = count_[mv.nConfirm]++;
             at_[mv.nConfirm][slot] = static_cast<uint8_t>(to);
             slot_[to] = static_cast<uint8_t>(slot);
-        } else {
-            set(mv.nToY, mv.nToX, false);
         }
     }
     // The colour's captures, sorted as find_captures sorts them; returns the
@@ -94,12 +97,16 @@ class SearchBoard {
   private:
     template <int32_t Colour>
     int32_t captures_of(_MMOVE* list) const;
-    void set(int32_t row, int32_t col, bool taken) {
+    void set(int32_t side, int32_t row, int32_t col, bool taken) {
         const auto row_bit = static_cast<uint16_t>(1u << col);
         const auto col_bit = static_cast<uint16_t>(1u << row);
-        rows_[row] = static_cast<uint16_t>(taken ? rows_[row] | row_bit : rows_[row] & ~row_bit);
-        cols_[col] = static_cast<uint16_t>(taken ? cols_[col] | col_bit : cols_[col] & ~col_bit);
+        uint16_t& r = rows_[side][row];
+        uint16_t& c = cols_[side][col];
+        r = static_cast<uint16_t>(taken ? r | row_bit : r & ~row_bit);
+        c = static_cast<uint16_t>(taken ? c | col_bit : c & ~col_bit);
     }
+    uint32_t row_taken(int32_t row) const { return rows_[0][row] | rows_[1][row]; }
+    uint32_t col_taken(int32_t col) const { return cols_[0][col] | cols_[1][col]; }
 
     CellBits code_[14] = {};
     // The same cells as lists, cheaper to walk: a code's cells in any order,
@@ -108,8 +115,9 @@ class SearchBoard {
     int32_t count_[14] = {};
     uint8_t slot_[kRows * kCols] = {};
     CellBits side_[2] = {};
-    uint16_t rows_[kRows] = {};  // bit = column
-    uint16_t cols_[kCols] = {};  // bit = row
+    // Each side's cells by row (bit = column) and by column (bit = row).
+    uint16_t rows_[2][kRows] = {};
+    uint16_t cols_[2][kCols] = {};
     bool usable_ = false;
 };
 
