@@ -408,10 +408,115 @@ constexpr LeapsBack kLeapsBack = build_leaps_back();
 }  // namespace
 
 int32_t SearchBoard::all_moves(int32_t colour, _MMOVE* list) const {
-    const int32_t count = captures(colour, list);
+    return quiet_moves(colour, list, captures(colour, list));
+}
+
+// The moves onto empty cells, piece by piece in cell order and each piece's
+// in the generator's order.
+int32_t SearchBoard::quiet_moves(int32_t colour, _MMOVE* list, int32_t count) const {
+    const CellBits occupied = side_[0] | side_[1];
+    const auto empty = [&](int32_t cell) { return (occupied & bit(cell)) == 0; };
+    const auto emit = [&](int32_t from, int32_t to) {
+        list[count++] = {kPlaces.col[from], kPlaces.row[from], kPlaces.col[to], kPlaces.row[to],
+                         kNone};
+    };
+    // The empty cells from the cell towards `stop` (the first piece that
+    // way, or one past the edge), stepping by `step`.
+    const auto run = [&](int32_t from, int32_t first, int32_t stop, int32_t step) {
+        for (int32_t to = first; to != stop; to += step) emit(from, to);
+    };
+    const int32_t forward = colour == m_eStone ? kCols : -kCols;
     const CellBits own = side_[colour == kHan ? 1 : 0];
-    const SideCells cells{{static_cast<uint64_t>(own), static_cast<uint64_t>(own >> 64)}};
-    return find_quiet_in(cells, list, count);
+    for (int32_t half = 0; half < 2; ++half) {
+        for (auto bits = static_cast<uint64_t>(half == 0 ? own : own >> 64); bits != 0;
+             bits &= bits - 1) {
+            const int32_t at = half * 64 + std::countr_zero(bits);
+            const int32_t row = kPlaces.row[at];
+            const int32_t col = kPlaces.col[at];
+            switch (cell_at(at).nType - colour) {
+                case kChariot: {
+                    const Steps& diagonal = kTables.chariot_diagonal[at];
+                    for (int32_t k = 0; k < diagonal.count; ++k) {
+                        const Step& st = diagonal.step[k];
+                        if (st.via1 >= 0 && !empty(st.via1)) continue;
+                        if (empty(st.to)) emit(at, st.to);
+                    }
+                    const uint32_t rm = row_taken(row);
+                    const uint32_t cm = col_taken(col);
+                    const int32_t left = top_bit(rm & ((1u << col) - 1));
+                    const int32_t right = low_bit(rm & ~((2u << col) - 1));
+                    const int32_t up = top_bit(cm & ((1u << row) - 1));
+                    const int32_t down = low_bit(cm & ~((2u << row) - 1));
+                    const int32_t base = row * kCols;
+                    run(at, at - 1, base + left, -1);
+                    run(at, at + 1, base + (right < 0 ? kCols : right), 1);
+                    run(at, at - kCols, (up < 0 ? -1 : up) * kCols + col, -kCols);
+                    run(at, at + kCols, (down < 0 ? kRows : down) * kCols + col, kCols);
+                    break;
+                }
+                case kCannon: {
+                    const Steps& diagonal = kTables.cannon_diagonal[at];
+                    if (diagonal.count != 0) {
+                        const Step& st = diagonal.step[0];
+                        if (!empty(st.via1) && !is_cannon_code(cell_at(st.via1).nType) &&
+                            empty(st.to)) {
+                            emit(at, st.to);
+                        }
+                    }
+                    const LinePieces lines = line_pieces(row_taken(row), col_taken(col), row, col);
+                    constexpr int32_t kStep[4] = {-1, 1, -kCols, kCols};
+                    for (int32_t dir = 0; dir < 4; ++dir) {
+                        const int32_t screen = lines.first[dir];
+                        if (screen < 0 || is_cannon_code(cell_at(screen).nType)) continue;
+                        int32_t stop = lines.second[dir];
+                        if (stop < 0) {
+                            // One past the edge along this line.
+                            stop = dir == 0   ? row * kCols - 1
+                                   : dir == 1 ? row * kCols + kCols
+                                   : dir == 2 ? col - kCols
+                                              : kRows * kCols + col;
+                        }
+                        run(at, screen + kStep[dir], stop, kStep[dir]);
+                    }
+                    break;
+                }
+                case kHorse:
+                case kElephant: {
+                    const Steps& leaps = cell_at(at).nType - colour == kHorse
+                                             ? kTables.horse[at]
+                                             : kTables.elephant[at];
+                    for (int32_t k = 0; k < leaps.count; ++k) {
+                        const Step& st = leaps.step[k];
+                        if (!empty(st.to) || !empty(st.via1)) continue;
+                        if (st.via2 < 0 || empty(st.via2)) emit(at, st.to);
+                    }
+                    break;
+                }
+                case kGeneral:
+                case kGuard: {
+                    const Steps& steps = kTables.palace[at];
+                    for (int32_t k = 0; k < steps.count; ++k) {
+                        if (empty(steps.step[k].to)) emit(at, steps.step[k].to);
+                    }
+                    break;
+                }
+                case kSoldier: {
+                    const Steps& diagonal = kTables.soldier_diagonal[at];
+                    for (int32_t k = 0; k < diagonal.count; ++k) {
+                        if (empty(diagonal.step[k].to)) emit(at, diagonal.step[k].to);
+                    }
+                    if (col > 0 && empty(at - 1)) emit(at, at - 1);
+                    if (col < kCols - 1 && empty(at + 1)) emit(at, at + 1);
+                    const int32_t ahead = at + forward;
+                    if (ahead >= 0 && ahead < kCells && empty(ahead)) emit(at, ahead);
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+    }
+    return count;
 }
 
 int32_t SearchBoard::captures(int32_t colour, _MMOVE* list) const {

@@ -97,6 +97,7 @@ class SearchBoard {
   private:
     template <int32_t Colour>
     int32_t captures_of(_MMOVE* list) const;
+    int32_t quiet_moves(int32_t colour, _MMOVE* list, int32_t count) const;
     void set(int32_t side, int32_t row, int32_t col, bool taken) {
         const auto row_bit = static_cast<uint16_t>(1u << col);
         const auto col_bit = static_cast<uint16_t>(1u << row);
