@@ -197,6 +197,8 @@ constexpr CellPlaces kPlaces = build_places();
 // Captures gathered with a key that restores find_captures' order: the
 // captured code, then the mover's cell (generation visits cells in order),
 // then the place of the move among the mover's own moves.
+// The key holds the whole move (the target cell below the order's fields),
+// so the sort moves single words and the list is written once, sorted.
 struct CaptureList {
     explicit CaptureList(_MMOVE* out) : list(out) {}
     _MMOVE* list;
@@ -204,26 +206,29 @@ struct CaptureList {
     int32_t count = 0;
 
     void add(int32_t from, int32_t to, int32_t code, int32_t seq) {
-        list[count] = {kPlaces.col[from], kPlaces.row[from], kPlaces.col[to], kPlaces.row[to],
-                       code};
-        keys[count] = static_cast<uint32_t>(code) << 12 | static_cast<uint32_t>(from) << 4 |
-                      static_cast<uint32_t>(seq);
-        ++count;
+        keys[count++] = static_cast<uint32_t>(code) << 24 | static_cast<uint32_t>(from) << 16 |
+                        static_cast<uint32_t>(seq) << 8 | static_cast<uint32_t>(to);
     }
 
-    void sort() {
+    // Sorts and writes the moves; returns the count.
+    int32_t finish() {
         for (int32_t i = 1; i < count; ++i) {
-            const _MMOVE mv = list[i];
             const uint32_t key = keys[i];
             int32_t j = i;
             while (j > 0 && keys[j - 1] > key) {
-                list[j] = list[j - 1];
                 keys[j] = keys[j - 1];
                 --j;
             }
-            list[j] = mv;
             keys[j] = key;
         }
+        for (int32_t i = 0; i < count; ++i) {
+            const uint32_t key = keys[i];
+            const auto from = static_cast<int32_t>(key >> 16 & 0xFF);
+            const auto to = static_cast<int32_t>(key & 0xFF);
+            list[i] = {kPlaces.col[from], kPlaces.row[from], kPlaces.col[to], kPlaces.row[to],
+                       static_cast<int32_t>(key >> 24)};
+        }
+        return count;
     }
 };
 
@@ -672,8 +677,7 @@ int32_t SearchBoard::captures_of(_MMOVE* list) const {
             }
         }
     }
-    out.sort();
-    return out.count;
+    return out.finish();
 }
 
 bool SearchBoard::takes_general(int32_t colour) const {
