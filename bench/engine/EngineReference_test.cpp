@@ -14,6 +14,7 @@
 #include "engine/MoveGen.h"
 #include "engine/Perft.h"
 #include "engine/Search.h"
+#include "engine/TestBoards.h"
 
 namespace {
 
@@ -83,6 +84,23 @@ TEST(EngineAgainstReference, LegalPerftAndCheckTestOnRandomGamePositions) {
         EXPECT_EQ(janggi::perft_legal(3, side), janggi_reference::perft_legal(3, side)) << fen;
         for (int32_t colour : {kCho, kHan}) {
             EXPECT_EQ(is_jangun(colour), janggi_reference::is_jang(colour)) << fen;
+        }
+    }
+}
+
+// Boards with the pieces anywhere (generals outside their palace, many
+// checks at once) try the legal count's shortcuts hardest.
+TEST(EngineAgainstReference, LegalPerftOnRandomBoards) {
+    std::mt19937 rng(17);
+    for (int32_t round = 0; round < 400; ++round) {
+        const int32_t bottom = round % 2 == 0 ? kCho : kHan;
+        janggi::testing::random_board(rng, bottom);
+        const std::string fen = janggi::format_fen(m_pan, kCho);
+        std::string error;
+        ASSERT_GE(janggi_reference::load_fen(fen, bottom, error), 0) << fen;
+        for (int32_t side : {kCho, kHan}) {
+            EXPECT_EQ(janggi::perft_legal(2, side), janggi_reference::perft_legal(2, side))
+                << fen << " side " << side;
         }
     }
 }
