@@ -10,6 +10,7 @@
 #include <cctype>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "Director.h"
 #include "FileUtils.h"
@@ -17,6 +18,7 @@
 #include "SettingsStore.h"
 #include "host/AppFlags.h"
 #include "host/Host.h"
+#include "host/HostCallbacks.h"
 #include "host/RecordingHost.h"
 #include "shell/AppManager.h"
 #include "ui/VkLayer.h"
@@ -144,6 +146,38 @@ TEST_F(AppDelegateTest, TheBackgroundReachesTheRegisteredMainLayerOnly) {
     EXPECT_EQ(layer->pauses, 1);
     EXPECT_EQ(layer->resumes, 1);
     AppManager::sharedAppManager()->setMainLayer(nullptr);
+}
+
+TEST_F(AppDelegateTest, HostCallbacksActOnTheMainThread) {
+    launch("en");
+    e2d::Director& director = e2d::Director::getInstance();
+    CountingLayer* layer = CountingLayer::create();
+    director.getRunningScene()->addChild(layer);
+    AppManager::sharedAppManager()->setMainLayer(layer);
+
+    // From the main thread at once, even with the engine paused in the background.
+    app_->applicationDidEnterBackground();
+    janggi::host::callbacks::NativeSetPause();
+    EXPECT_EQ(layer->pauses, 2);
+    app_->applicationWillEnterForeground();
+
+    // From the host's own thread: on the main thread's next frame.
+    std::thread host([] { janggi::host::callbacks::NativeSetPause(); });
+    host.join();
+    EXPECT_EQ(layer->pauses, 2);
+    director.step(1.0f / 60.0f);
+    EXPECT_EQ(layer->pauses, 3);
+
+    janggi::host::callbacks::NativeSetSoundMuteOn();
+    EXPECT_FALSE(AppManager::getMusicOn());
+    EXPECT_FALSE(AppManager::getSoundOn());
+    janggi::host::callbacks::NativeSetSoundMuteOff();
+    EXPECT_TRUE(AppManager::getSoundOn());
+
+    AppManager::sharedAppManager()->setMainLayer(nullptr);
+    janggi::host::callbacks::NativeGoEnd();
+    director.step(1.0f / 60.0f);
+    EXPECT_TRUE(director.isEnded());
 }
 
 }  // namespace

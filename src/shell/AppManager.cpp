@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <thread>
 #include <utility>
 
 #include "AudioEngine.h"
@@ -54,10 +55,17 @@ bool equalsIgnoringCase(const std::string& a, const std::string& b) {
 
 float g_txtScaleFactor = 1.0f;
 
+std::thread::id AppManager::mainThreadId() {
+    // The first call comes from launch, on the main thread.
+    static const std::thread::id s_main = std::this_thread::get_id();
+    return s_main;
+}
+
 AppManager* AppManager::s_instance = nullptr;
 
 AppManager* AppManager::sharedAppManager() {
     if (s_instance == nullptr) {
+        mainThreadId();
         s_instance = new AppManager();
         s_instance->init();
     }
@@ -313,6 +321,12 @@ void AppManager::prefetchResource(int set) {
 // [SECTION] Host callbacks
 
 void AppManager::onMainThread(std::function<void()> work) {
+    // On the main thread (the desktop host calls from there) the work runs at
+    // once, also while the engine is paused in the background.
+    if (std::this_thread::get_id() == mainThreadId()) {
+        work();
+        return;
+    }
     e2d::Director* director = e2d::Director::peekInstance();
     if (director == nullptr) return;
     director->getScheduler().performFunctionInMainThread(std::move(work));

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/HostCallbacks.h"
@@ -179,6 +180,7 @@ class AppManager final : public AppManagerCore,
     void installUiServices();
     // Host callbacks may come from the host's thread; the work runs on the main thread.
     static void onMainThread(std::function<void()> work);
+    static std::thread::id mainThreadId();
 
     float m_fx = 1.0f;
     float m_fy = 1.0f;
