@@ -148,6 +148,22 @@ TEST_F(AppDelegateTest, TheBackgroundReachesTheRegisteredMainLayerOnly) {
     AppManager::sharedAppManager()->setMainLayer(nullptr);
 }
 
+TEST_F(AppDelegateTest, AFrameSizeChangeKeepsTheDesignStretchedOverTheNewFrame) {
+    launch("en");
+    e2d::GLView* view = e2d::Director::getInstance().getOpenGLView();
+    app_->applicationScreenSizeChanged(0, 500);  // not a size: ignored
+    EXPECT_EQ(view->getFrameSize().width, 720.0f);
+    app_->applicationScreenSizeChanged(1440, 1280);
+    EXPECT_EQ(view->getFrameSize().width, 1440.0f);
+    EXPECT_EQ(view->getDesignResolutionSize().width, 720.0f);
+    EXPECT_EQ(view->getResolutionPolicy(), e2d::ResolutionPolicy::ExactFit);
+    // m = min(1440 / 720, 1280 / 1280) = 1; fx = m / 2, fy = m / 1.
+    AppManager* app = AppManager::sharedAppManager();
+    EXPECT_FLOAT_EQ(app->getFullScreenFactorX(), 0.5f);
+    EXPECT_FLOAT_EQ(app->getFullScreenFactorY(), 1.0f);
+    EXPECT_FLOAT_EQ(app->getFullScreenScaleFactorX(), 2.0f);
+}
+
 TEST_F(AppDelegateTest, HostCallbacksActOnTheMainThread) {
     launch("en");
     e2d::Director& director = e2d::Director::getInstance();
