@@ -130,8 +130,10 @@ void ClusterRooms::markDown(const char* why) {
     m_wake.notify_all();
 }
 
-// One connection; sends what was queued in batches (pipelined) and reads the
-// replies, so the order of commands is the order they were queued in.
+// One connection; writes what was queued in batches, in the order it was
+// queued. Redis is told not to answer on it, so a relayed frame never waits
+// for the replies to the ones before it; a lost link shows as a failed write
+// here or as a broken subscription.
 void ClusterRooms::publisherLoop() {
     RedisConnection connection;
     std::uint64_t connectedEpoch = 0;
@@ -151,26 +153,22 @@ void ClusterRooms::publisherLoop() {
         }
         if (connectedEpoch != epoch || !connection.connected()) {
             std::string error;
-            if (!connection.connect(m_url, kRedisTimeout, &error)) {
+            if (!connection.connect(m_url, kRedisTimeout, &error) ||
+                !connection.append({"CLIENT", "REPLY", "OFF"})) {
                 markDown("the publisher cannot connect");
                 continue;
             }
             connectedEpoch = epoch;
         }
-        std::size_t sent = 0;
+        bool ok = true;
         for (auto& [commandEpoch, command] : batch) {
             if (commandEpoch != epoch) continue;  // queued before the link was lost
-            if (!connection.append(command)) break;
-            ++sent;
-        }
-        for (std::size_t i = 0; i < sent; ++i) {
-            const auto reply = connection.readReply();
-            if (!reply) {
-                markDown("the publisher connection broke");
+            if (!connection.append(command)) {
+                ok = false;
                 break;
             }
-            if (reply->isError()) JLOG_WARN("cluster", "Redis refused: %s", reply->text.c_str());
         }
+        if (!ok || !connection.flush()) markDown("the publisher connection broke");
     }
 }
 

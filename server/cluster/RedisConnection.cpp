@@ -127,6 +127,18 @@ std::optional<RedisReply> RedisConnection::command(const std::vector<std::string
     return readReply();
 }
 
+bool RedisConnection::flush() {
+    if (!m_context) return false;
+    int done = 0;
+    while (!done) {
+        if (redisBufferWrite(m_context, &done) != REDIS_OK) {
+            close();
+            return false;
+        }
+    }
+    return true;
+}
+
 int RedisConnection::fd() const { return m_context ? m_context->fd : -1; }
 
 bool RedisConnection::readAvailable() {

@@ -45,9 +45,11 @@ class RedisConnection {
     // then closed); a Redis error is a reply of type Error.
     std::optional<RedisReply> command(const std::vector<std::string>& args);
 
-    // Pipelining: queue commands, then read their replies in order.
+    // Pipelining: queue commands, then read their replies in order (or,
+    // on a connection told CLIENT REPLY OFF, only write them out: flush()).
     bool append(const std::vector<std::string>& args);
     std::optional<RedisReply> readReply();
+    [[nodiscard]] bool flush();
 
     // For a reader that waits on the socket itself (a subscriber): the file
     // descriptor, a read of what has arrived, and the next complete reply
