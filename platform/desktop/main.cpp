@@ -345,9 +345,10 @@ int main(int argc, char** argv) {
     } else {
         janggi::online::PhotonManager::getInstance()->setServerAddress(options.server);
         if (versionServer.empty()) {
-            const bool tls = options.server.rfind("wss://", 0) == 0;
-            versionServer = (tls ? "https://" : "http://") +
-                            options.server.substr(options.server.find("//") + 2);
+            // Of a list of nodes, the first: every node serves the document.
+            const std::string first = options.server.substr(0, options.server.find(','));
+            const bool tls = first.rfind("wss://", 0) == 0;
+            versionServer = (tls ? "https://" : "http://") + first.substr(first.find("//") + 2);
         }
     }
 

@@ -59,6 +59,8 @@ class Client::Impl final : public TransportOwner {
     std::string m_userName;
     std::string m_userId;
     std::optional<ServerAddress> m_pendingConnect;
+    // The addresses after the one being tried, should it not answer.
+    std::vector<ServerAddress> m_fallbacks;
     bool m_disconnectRequested = false;
     std::vector<SharedBytes> m_outbox;
     std::uint32_t m_nextRequestId = 1;
@@ -323,6 +325,21 @@ class Client::Impl final : public TransportOwner {
     void onClosed(std::uint64_t generation, bool requested, bool wasOpen) override {
         if (generation != m_generation) return;
         m_transport.reset();
+        if (!requested && !wasOpen && !m_serverGoingAway) {
+            std::optional<ServerAddress> next;
+            {
+                std::lock_guard lock(m_mutex);
+                if (!m_fallbacks.empty() && !m_disconnectRequested) {
+                    next = std::move(m_fallbacks.front());
+                    m_fallbacks.erase(m_fallbacks.begin());
+                }
+            }
+            if (next) {
+                JLOG_INFO("messaging", "no answer; trying %s:%u", next->host.c_str(),
+                          unsigned{next->port});
+                return beginConnect(*next);
+            }
+        }
         {
             std::lock_guard lock(m_mutex);
             m_state = ClientState::Disconnected;
@@ -388,8 +405,8 @@ Client::~Client() = default;
 
 bool Client::connect(const AuthenticationValues& auth, const std::string& userName,
                      const std::string& serverAddress) {
-    auto address = ServerAddress::parse(serverAddress);
-    if (!address) {
+    auto addresses = ServerAddress::parseList(serverAddress);
+    if (!addresses) {
         JLOG_WARN("messaging", "not a service address: %s", serverAddress.c_str());
         return false;
     }
@@ -399,7 +416,9 @@ bool Client::connect(const AuthenticationValues& auth, const std::string& userNa
     std::lock_guard lock(m_impl->m_mutex);
     if (m_impl->m_state != ClientState::Disconnected || m_impl->m_pendingConnect) return false;
     m_impl->m_state = ClientState::Connecting;
-    m_impl->m_pendingConnect = std::move(address);
+    m_impl->m_pendingConnect = std::move(addresses->front());
+    m_impl->m_fallbacks.assign(std::make_move_iterator(addresses->begin() + 1),
+                               std::make_move_iterator(addresses->end()));
     m_impl->m_disconnectRequested = false;
     m_impl->m_userName = userName;
     m_impl->m_userId = auth.userId;

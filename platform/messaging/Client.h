@@ -45,8 +45,9 @@ class Client {
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
 
-    // Starts connecting to `serverAddress` (see ServerAddress). False when
-    // already connected or connecting, or the address does not parse.
+    // Starts connecting to `serverAddress` (see ServerAddress); of a list of
+    // addresses, the first that answers is kept. False when already
+    // connected or connecting, or an address does not parse.
     bool connect(const AuthenticationValues& auth, const std::string& userName,
                  const std::string& serverAddress);
     // Does the pending network work and dispatches the listener handlers.

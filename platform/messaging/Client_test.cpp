@@ -360,6 +360,33 @@ TEST_F(ClientTest, NoServiceThereFailsTheConnect) {
     EXPECT_FALSE(p.client.connect({}, "alice", "gopher://x"));
 }
 
+TEST_F(ClientTest, OfAListTheFirstAddressThatAnswersIsKept) {
+    // A port nobody listens on (taken from a service that stopped), then the
+    // live service.
+    server::ServerConfig goneConfig;
+    goneConfig.port = 0;
+    server::Server gone(goneConfig);
+    ASSERT_TRUE(gone.start());
+    const auto deadPort = gone.port();
+    gone.stop();
+    Peer p;
+    ASSERT_TRUE(p.client.connect({}, "alice",
+                                 "ws://127.0.0.1:" + std::to_string(deadPort) + "," + address));
+    ASSERT_TRUE(pump({&p}, [&] { return p.listener.has("connect 0 kr"); }));
+    EXPECT_FALSE(p.listener.has("connectionError " + std::to_string(ErrorCode::CONNECT_FAILED)));
+    p.client.disconnect();
+    ASSERT_TRUE(pump({&p}, [&] { return p.listener.has("disconnect"); }));
+
+    // None answers: one failure, reported once.
+    Peer q;
+    const std::string dead = "ws://127.0.0.1:" + std::to_string(deadPort);
+    ASSERT_TRUE(q.client.connect({}, "bob", dead + "," + dead));
+    ASSERT_TRUE(pump({&q}, [&] { return q.listener.has("disconnect"); }));
+    EXPECT_EQ(q.listener.log,
+              (std::vector<std::string>{
+                  "connectionError " + std::to_string(ErrorCode::CONNECT_FAILED), "disconnect"}));
+}
+
 TEST_F(ClientTest, DisconnectBeforeTheFirstServiceStillReports) {
     Peer p;
     ASSERT_TRUE(p.client.connect({}, "alice", address));

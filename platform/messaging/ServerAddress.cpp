@@ -55,4 +55,16 @@ std::optional<ServerAddress> ServerAddress::parse(std::string_view text) {
     return a;
 }
 
+std::optional<std::vector<ServerAddress>> ServerAddress::parseList(std::string_view text) {
+    std::vector<ServerAddress> out;
+    while (true) {
+        const auto comma = text.find(',');
+        auto address = parse(text.substr(0, comma));
+        if (!address || out.size() == kMaxListed) return std::nullopt;
+        out.push_back(std::move(*address));
+        if (comma == std::string_view::npos) return out;
+        text.remove_prefix(comma + 1);
+    }
+}
+
 }  // namespace janggi::messaging

@@ -39,5 +39,23 @@ TEST(ServerAddress, RefusesWhatIsNotAnAddress) {
     }
 }
 
+TEST(ServerAddress, ListsAreTriedInTheirOrder) {
+    const auto list = ServerAddress::parseList("ws://a:9091,b:9092,wss://c");
+    ASSERT_TRUE(list.has_value());
+    ASSERT_EQ(list->size(), 3u);
+    EXPECT_EQ((*list)[0].host, "a");
+    EXPECT_EQ((*list)[1].port, 9092);
+    EXPECT_TRUE((*list)[2].tls);
+    EXPECT_EQ(ServerAddress::parseList("solo:1")->size(), 1u);
+    std::string many = "h:1";
+    for (std::size_t i = 1; i < ServerAddress::kMaxListed; ++i) many += ",h:1";
+    EXPECT_TRUE(ServerAddress::parseList(many).has_value());
+    for (const std::string& text :
+         {std::string(""), std::string("a:1,"), std::string(",a:1"), std::string("a:1,,b:2"),
+          std::string("a:1,gopher://b"), many + ",h:1"}) {
+        EXPECT_FALSE(ServerAddress::parseList(text).has_value()) << text;
+    }
+}
+
 }  // namespace
 }  // namespace janggi::messaging
