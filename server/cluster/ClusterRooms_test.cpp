@@ -326,6 +326,17 @@ TEST_F(ClusterTest, KilledNodesPlayersLeaveWithinTheHeartbeatAndMatchesGoOn) {
     ASSERT_EQ(joined->code, code::kOk);
     host.send(10, move(1));
     ASSERT_TRUE(guest.readUntil<wire::Event>());
+    // And the other way round: a room of the survivor with a player of the
+    // doomed node.
+    Player keeper(survivor.port()), visitor(doomedPort);
+    ASSERT_TRUE(keeper.hello("keeper"));
+    ASSERT_TRUE(visitor.hello("visitor"));
+    keeper.send(3, roomFor(8));
+    ASSERT_EQ(keeper.readUntil<wire::RoomResult>()->code, code::kOk);
+    const auto visited = retryRoom(visitor, searchFor(8), 3000ms);
+    ASSERT_TRUE(visited);
+    ASSERT_EQ(visited->code, code::kOk);
+    ASSERT_TRUE(keeper.readUntil<wire::PlayerJoined>());
 
     const auto killedAt = Clock::now();
     ::kill(child, SIGKILL);
@@ -334,6 +345,10 @@ TEST_F(ClusterTest, KilledNodesPlayersLeaveWithinTheHeartbeatAndMatchesGoOn) {
     const auto notice = guest.readUntil<wire::PlayerLeft>(2 * kHeartbeat);
     const auto took = Clock::now() - killedAt;
     ASSERT_TRUE(notice) << "no leave notice";
+    const auto visitorLeft = keeper.readUntil<wire::PlayerLeft>(2 * kHeartbeat);
+    ASSERT_TRUE(visitorLeft);
+    EXPECT_EQ(visitorLeft->number, 2);
+    EXPECT_LE(Clock::now() - killedAt, kHeartbeat);
     RecordProperty(
         "leave_notice_ms",
         static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
