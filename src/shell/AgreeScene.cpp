@@ -1,5 +1,8 @@
 #include "shell/AgreeScene.h"
 
+#include <cmath>
+#include <numbers>
+
 #include "Director.h"
 #include "Label.h"
 #include "Sprite.h"
@@ -25,6 +28,7 @@ constexpr e2d::Color4B kRowFill{250, 238, 214, 255};
 constexpr e2d::Color4B kRowPressed{236, 214, 176, 255};
 constexpr e2d::Color4B kBoxEdge{120, 80, 40, 255};
 constexpr e2d::Color4B kMarkFill{196, 40, 30, 255};
+constexpr float kStrokeWidth = 9.0f;
 constexpr const char* kTitleText = "이용약관 동의";
 constexpr const char* kIntroText = "게임을 시작하려면 아래 두 항목에|모두 동의해 주세요.";
 constexpr const char* kRowTexts[2] = {"서비스 이용약관 동의 (필수)",
@@ -48,8 +52,32 @@ e2d::Label* label(const std::string& text, float size) {
     return l;
 }
 
+// A red tick in the box's 52 x 52 inside: a short and a long stroke, each a
+// bar turned about its centre (degrees clockwise).
+e2d::Node* checkMark() {
+    e2d::Node* mark = e2d::Node::create();
+    mark->setContentSize(e2d::Size{kBoxSize - 8.0f, kBoxSize - 8.0f});
+    struct Stroke {
+        e2d::Vec2 from;
+        e2d::Vec2 to;
+    };
+    for (const Stroke& stroke :
+         {Stroke{{9.0f, 27.0f}, {22.0f, 13.0f}}, Stroke{{20.0f, 13.0f}, {45.0f, 41.0f}}}) {
+        const float dx = stroke.to.x - stroke.from.x;
+        const float dy = stroke.to.y - stroke.from.y;
+        const float length = std::sqrt(dx * dx + dy * dy);
+        e2d::LayerColor* bar = e2d::LayerColor::create(kMarkFill, length, kStrokeWidth);
+        bar->setPosition((stroke.from.x + stroke.to.x - length) / 2.0f,
+                         (stroke.from.y + stroke.to.y - kStrokeWidth) / 2.0f);
+        bar->setRotation(-std::atan2(dy, dx) * 180.0f / std::numbers::pi_v<float>);
+        mark->addChild(bar);
+    }
+    mark->setVisible(false);
+    return mark;
+}
+
 // One row: a filled plate with a check box at its left and the text after it.
-e2d::Node* rowImage(const char* text, const e2d::Color4B& fill, e2d::Node** mark) {
+e2d::Node* rowImage(const char* text, const e2d::Color4B& fill) {
     e2d::LayerColor* plate = e2d::LayerColor::create(fill, kRowSize.width, kRowSize.height);
     const float boxY = (kRowSize.height - kBoxSize) / 2.0f;
     e2d::LayerColor* edge = e2d::LayerColor::create(kBoxEdge, kBoxSize, kBoxSize);
@@ -59,13 +87,6 @@ e2d::Node* rowImage(const char* text, const e2d::Color4B& fill, e2d::Node** mark
         e2d::LayerColor::create(e2d::Color4B{255, 255, 255, 255}, kBoxSize - 8.0f, kBoxSize - 8.0f);
     inside->setPosition(4.0f, 4.0f);
     edge->addChild(inside);
-    if (mark != nullptr) {
-        e2d::LayerColor* m = e2d::LayerColor::create(kMarkFill, kBoxSize - 24.0f, kBoxSize - 24.0f);
-        m->setPosition(8.0f, 8.0f);
-        m->setVisible(false);
-        inside->addChild(m);
-        *mark = m;
-    }
     if (e2d::Label* words = label(text, 28.0f)) {
         words->setAnchorPoint(e2d::Vec2{0.0f, 0.5f});
         words->setPosition(kBoxInset + kBoxSize + 24.0f, kRowSize.height / 2.0f);
@@ -108,19 +129,17 @@ bool AgreeScene::init() {
         addChild(intro);
     }
     for (int i = 0; i < 2; ++i) {
-        e2d::Node* normal = rowImage(kRowTexts[i], kRowFill, &m_marks[i]);
-        e2d::Node* pressed = rowImage(kRowTexts[i], kRowPressed, nullptr);
+        e2d::Node* normal = rowImage(kRowTexts[i], kRowFill);
+        e2d::Node* pressed = rowImage(kRowTexts[i], kRowPressed);
         TouchSprite* row = TouchSprite::createWithNodes(normal, pressed, nullptr, this,
                                                         click_selector(AgreeScene::onClick_Check));
         row->setTag(kRowTags[i]);
         row->setPosition(kRows[i]);
         addChild(row);
         // The mark shows over the pressed plate too.
-        m_marks[i]->retain();
-        m_marks[i]->removeFromParentAndCleanup(false);
+        m_marks[i] = checkMark();
+        m_marks[i]->setPosition(kBoxInset + 4.0f, (kRowSize.height - kBoxSize) / 2.0f + 4.0f);
         row->addChild(m_marks[i], 1);
-        m_marks[i]->release();
-        m_marks[i]->setPosition(kBoxInset + 12.0f, (kRowSize.height - kBoxSize) / 2.0f + 12.0f);
     }
     if (e2d::Label* hint = label(kHintText, 24.0f)) {
         hint->setPosition(kHint);
