@@ -224,23 +224,35 @@ float MatchingPanel::reelY() const { return m_strip != nullptr ? m_strip->getPos
 // [SECTION] MatchingView
 
 void MatchingPanel::showPanel() {
+    trace("search");
     if (m_hooks.beforeShow) m_hooks.beforeShow();
     setVisible(true);
     if (m_hooks.shownChanged) m_hooks.shownChanged(true);
 }
 
 void MatchingPanel::hidePanel() {
+    if (isVisible()) trace("closed");
     setVisible(false);
     if (m_hooks.shownChanged) m_hooks.shownChanged(false);
 }
 
 void MatchingPanel::setCancelVisible(bool visible) {
     if (m_cancel != nullptr) m_cancel->setVisible(visible);
+    if (visible) trace("connected");
+}
+
+void MatchingPanel::trace(const char* step, const std::string& detail) const {
+    if (!m_hooks.trace) return;
+    Json::Value fields(Json::objectValue);
+    fields["step"] = step;
+    if (!detail.empty()) fields["detail"] = detail;
+    m_hooks.trace(fields);
 }
 
 bool MatchingPanel::isCancelVisible() const { return m_cancel != nullptr && m_cancel->isVisible(); }
 
 void MatchingPanel::setReelVisible(bool visible) {
+    if (!visible && isReelVisible()) trace("opponent");
     if (m_reel != nullptr) m_reel->setVisible(visible);
     // The opponent's own flag shows once the reel stops.
     if (m_oppFlag != nullptr) m_oppFlag->setVisible(!visible);
@@ -258,11 +270,13 @@ void MatchingPanel::refreshFlags() {
 }
 
 void MatchingPanel::setMenuTouch(bool enabled) {
+    if (!enabled) trace("accepted");
     if (m_cancel != nullptr) m_cancel->setEnabled(enabled);
     if (m_hooks.setMenuTouch) m_hooks.setMenuTouch(enabled);
 }
 
 void MatchingPanel::startOnlineGame() {
+    trace("start");
     if (m_hooks.startOnlineGame) m_hooks.startOnlineGame();
 }
 
@@ -277,7 +291,10 @@ bool MatchingPanel::onClick_MultiPopClose(TouchSprite*, e2d::Touch*, tagCLICK_EV
     return true;
 }
 
-void MatchingPanel::showNotice(const std::string& key) { notice(key, true); }
+void MatchingPanel::showNotice(const std::string& key) {
+    trace("notice", key);
+    notice(key, true);
+}
 
 void MatchingPanel::showErrorNotice(const std::string& text) { notice(text, false); }
 

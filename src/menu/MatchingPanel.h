@@ -9,6 +9,8 @@
 // Owner: the menu layer (a child node, built once on first use). Main thread.
 #pragma once
 
+#include <json/json.h>
+
 #include <array>
 #include <functional>
 #include <memory>
@@ -48,6 +50,8 @@ class MatchingPanel final : public e2d::Node,
         std::function<void(bool enabled)> setMenuTouch;
         // Level index 0, game mode 0, the play screen through the loading screen.
         std::function<void()> startOnlineGame;
+        // One trace line of the search's steps ("matching" with its "step").
+        std::function<void(const Json::Value& fields)> trace;
     };
 
     static constexpr int kReelFlags = 20;
@@ -104,6 +108,7 @@ class MatchingPanel final : public e2d::Node,
     void buildReel();
     void tickReel(float dt);
     void notice(const std::string& keyOrText, bool isKey);
+    void trace(const char* step, const std::string& detail = {}) const;
     bool onClick_MultiPopClose(TouchSprite* sender, e2d::Touch* touch, tagCLICK_EVENT_ID id,
                                int tag, bool inside);
     void onNoticeOk() {}

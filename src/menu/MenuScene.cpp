@@ -109,6 +109,7 @@ void MenuScene::applyMenuEntry() {
     buildHelpPopup();
     buildRecordInfoPopup();
     buildSlides();
+    buildMatchingPanel();
     janggi::host::Host& host = janggi::host::Host::getInstance();
     host.sendTrackerScreenInfo("MENU");
     host.sendScreenname("MENU");
@@ -225,7 +226,9 @@ void MenuScene::onKeyReleased(e2d::KeyCode key, e2d::Event*) {
         // The starting grade must be chosen; the matching panel belongs to the
         // matching flow, which leaves the match before hiding it.
         case kPopStartGrade:
+            return;
         case kPopMatching:
+            matchingBackKey();
             return;
         case kPopSkin:
             hidePop();
@@ -489,12 +492,10 @@ bool MenuScene::onClick_MultiPlayer(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID
     if (mainButtonsBlocked()) return false;
     const ClickGuard g = guardClick(this, id, inside);
     if (g != ClickGuard::Perform) return g == ClickGuard::Track;
-    // The matching panel (popup 4) is the matching flow's; until it is built
-    // the tap is only reported.
     Json::Value fields(Json::objectValue);
-    fields["available"] = m_pops[kPopMatching] != nullptr;
+    fields["available"] = m_matching != nullptr;
     menu::traceAction("online", fields);
-    if (m_pops[kPopMatching] != nullptr) showPop(kPopMatching);
+    startOnlineSearch();
     return true;
 }
 

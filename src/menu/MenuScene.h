@@ -40,6 +40,10 @@ class Scene;
 class Sprite;
 }  // namespace e2d
 
+namespace menu {
+class MatchingPanel;
+}
+
 class MenuScene : public VkLayer,
                   public janggi::online::VkPlayGameListener,
                   public janggi::host::RewardListener {
@@ -191,6 +195,11 @@ class MenuScene : public VkLayer,
     // step ends a drag, so the button does not act.
     bool slideButtonDrag(bool options, e2d::Touch* touch, int eventId);
 
+    // [SECTION] Online search (MenuMatching.cpp)
+    void buildMatchingPanel();
+    bool startOnlineSearch();
+    bool matchingBackKey();
+
     // [SECTION] Other popups
     void buildHelpPopup();
     void buildRecordInfoPopup();
@@ -277,4 +286,6 @@ class MenuScene : public VkLayer,
     e2d::Sprite* m_gradeCursor = nullptr;
     e2d::Sprite* m_skinCursor = nullptr;
     std::array<TouchSprite*, 6> m_skinButtons{};
+    // Online search.
+    menu::MatchingPanel* m_matching = nullptr;
 };

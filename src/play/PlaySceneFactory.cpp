@@ -2,6 +2,8 @@
 
 #include "Director.h"
 #include "Scene.h"
+#include "play/PlayOnline.h"
+#include "play/PlayOnlineFactory.h"
 #include "play/PlayScene.h"
 #include "shell/AppManager.h"
 #include "shell/LoadingLayer.h"
@@ -25,11 +27,16 @@ e2d::Scene* makePlayScene(const PlaySceneOptions& options) {
         if (AppManager* manager = AppManager::peekSharedAppManager()) manager->setMainLayer(layer);
     };
     if (options.seed) env.tieBreakSeed = static_cast<long>(*options.seed);
+    // Online: the link to the opponent, and the node that hands the screen
+    // what the opponent and the session say.
+    PlayOnlineNode* online = PlayScene::m_gamemode == MODE_ONLINE ? makeOnlineNode() : nullptr;
+    if (online != nullptr) env.link = online->link();
     e2d::Scene* scene = PlayScene::scene(std::move(env));
     if (options.autoPlay && scene->getChildrenCount() == 1) {
         auto* screen = static_cast<PlayScene*>(scene->getChildren().front());
         scene->addChild(AutoPlayer::create(screen, *options.autoPlay));
     }
+    attachOnline(scene, online);
     return scene;
 }
 

@@ -18,6 +18,7 @@
 #include "host/AppFlags.h"
 #include "host/GameMessageQueue.h"
 #include "host/Host.h"
+#include "online/OnlineConfig.h"
 #include "online/PhotonManager.h"
 #include "online/PlayGameServices.h"
 #include "shell/LoadingLayer.h"
@@ -35,7 +36,6 @@ constexpr const char* kTag = "app";
 constexpr const char* kTimerOwnerKeyTick = "tick";
 constexpr const char* kTimerKeyMessages = "gameMessageTimer";
 constexpr const char* kTimerKeyClock = "gameTime";
-constexpr const char* kThisApp = "com.velkor.hexaplay";
 
 std::map<std::string, AppManager::SceneFactory>& sceneFactories() {
     static std::map<std::string, AppManager::SceneFactory> s_factories;
@@ -129,7 +129,7 @@ void AppManager::init() {
     // The game services: the session manager for the online commands, the
     // host for the rest.
     m_services = std::make_unique<janggi::online::PlayGameServices>(
-        *janggi::online::PhotonManager::getInstance(), kThisApp);
+        *janggi::online::PhotonManager::getInstance(), janggi::online::kApplicationId);
     setGameServices(m_services.get());
     janggi::host::clearRewardState();
 

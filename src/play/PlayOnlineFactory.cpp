@@ -1,0 +1,49 @@
+#include "play/PlayOnlineFactory.h"
+
+#include <memory>
+
+#include "Scene.h"
+#include "online/OnlineMatchLink.h"
+#include "online/PhotonManager.h"
+#include "play/PlayOnline.h"
+#include "play/PlayScene.h"
+#include "shell/AppManager.h"
+#include "util/Log.h"
+
+namespace play {
+
+PlayOnlineNode* makeOnlineNode() {
+    AppManager* app = AppManager::sharedAppManager();
+    janggi::online::GameServices* services = app->getGameServices();
+    if (services == nullptr) {
+        JLOG_WARN("play", "no game services: the online match has no opponent link");
+        return nullptr;
+    }
+    auto link = std::make_unique<janggi::online::OnlineMatchLink>(
+        *janggi::online::PhotonManager::getInstance(), *services);
+    PlayOnlineNode* node = PlayOnlineNode::create(
+        []() -> janggi::online::VkPlayGameDispatcher* {
+            AppManager* manager = AppManager::peekSharedAppManager();
+            return manager != nullptr ? &manager->getDispatcher() : nullptr;
+        },
+        std::move(link), {},
+        [](const std::string& kind, Json::Value fields) { AppManager::trace(kind, fields); });
+    if (node == nullptr) return nullptr;
+    // The controller of the play screen beside the node in its scene.
+    node->listener().setSolver([node]() -> StageSolver* {
+        e2d::Node* scene = node->getParent();
+        if (scene == nullptr) return nullptr;
+        for (e2d::Node* child : scene->getChildren()) {
+            if (auto* screen = dynamic_cast<PlayScene*>(child)) return screen->solver();
+        }
+        return nullptr;
+    });
+    return node;
+}
+
+void attachOnline(e2d::Scene* scene, PlayOnlineNode* node) {
+    if (scene == nullptr || node == nullptr) return;
+    scene->addChild(node);
+}
+
+}  // namespace play

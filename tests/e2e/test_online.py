@@ -1,0 +1,542 @@
+"""Online play between two real games: two `janggi` processes offscreen, each
+with its own data folder, input script and trace, meet at a room service on a
+loopback port, play, and leave, crash or lose the service; a raw client of
+the service plays a hostile opponent. The games run in real time (no fixed
+steps), since both sides' clocks meet over the network.
+
+Screens that are looked at: the matching panel, the online arrangement
+screen, a running match on both sides, the opponent's pause notice and the
+online result with the grade change (shots/<test>/...)."""
+
+import json
+import os
+import socket
+import statistics
+import subprocess
+import sys
+import time
+import unittest
+
+from harness import OUT, PROGRAM, Game, free_port, read_trace, Run
+from menu_points import (ONLINE, RECORDS, LIST_VIEW, REPLAY_NEXT, REPLAY_LAST, START_GRADE,
+                         list_item, tap)
+from records import fen_to_engine
+from room_client import RoomClient, packet
+
+SERVER = os.path.join(os.path.dirname(PROGRAM), "janggi-server") if PROGRAM else ""
+VERSION_DOCUMENT = '{"APPS":{"com.velkor.hexaplay":12}}\n'
+
+# Points of the online play screen (script pixels, origin top left).
+ARRANGEMENT = [(186, 729), (521, 729), (186, 879), (521, 879)]
+READY = (360, 1207)
+PASS = (110, 1210)
+RESIGN = (610, 1210)
+CONFIRM_YES = (496, 726.5)
+SAVE_RECORD = (134, 800)
+REMATCH = (466, 800)
+RESULT_CLOSE = (654, 379)
+# Notices of the menu (the 584 x 413 popup, its one button in the middle).
+NOTICE_OK = (360, 739.5)
+CANCEL = (360, 1000)
+
+# A first launch: the starting grade (0), then the online button.
+SEARCH = ("until MenuScene 20\nwait 1.5\n" + tap(START_GRADE[0]) + "wait 1\n" + tap(ONLINE))
+
+
+def mirror(cell):
+    return [9 - cell[0], 8 - cell[1]]
+
+
+class RoomService:
+    """A janggi-server on a free loopback port, for one test."""
+
+    def __init__(self, work):
+        self.port = free_port()
+        document = os.path.join(work, "version.json")
+        with open(document, "w") as f:
+            f.write(VERSION_DOCUMENT)
+        self.log = open(os.path.join(work, "server.log"), "w")
+        self.process = subprocess.Popen([SERVER, "--port", str(self.port), "--version-file",
+                                         document], stdout=self.log, stderr=subprocess.STDOUT)
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            try:
+                socket.create_connection(("127.0.0.1", self.port), timeout=0.5).close()
+                break
+            except OSError:
+                time.sleep(0.05)
+        self.address = "ws://127.0.0.1:%d" % self.port
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait()
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.log.close()
+
+
+class OnlineGame(Game):
+    """A game in real time, talking to the given room service."""
+
+    def __init__(self, name, server, seed, autoplay=None):
+        super().__init__(name)
+        self.server = server
+        self.seed = seed
+        self.autoplay = autoplay
+
+    def command(self, script_path, trace_path, shots, lang=None, version_server=None, extra=()):
+        args = [PROGRAM, "--offscreen", "--seed", str(self.seed), "--server", self.server,
+                "--data-dir", self.data_dir, "--script", script_path, "--trace", trace_path,
+                "--shots", shots]
+        if self.autoplay:
+            args += ["--autoplay", self.autoplay]
+        return args + list(extra)
+
+    def finish(self, started, timeout):
+        process, trace_path, shots = started
+        try:
+            _, stderr = process.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            _, stderr = process.communicate()
+            stderr += "\n(killed after %s s)" % timeout
+        return Run(process.returncode, stderr, read_trace(trace_path), shots, self.data_dir)
+
+
+def after_play_screen(run, seconds_in, kind, **fields):
+    """Events of that kind from `seconds_in` seconds into the first play screen."""
+    start = run.scene_time("PlayScene")
+    return [e for e in run.events(kind) if e["t"] >= start + seconds_in and
+            all(e.get(k) == v for k, v in fields.items())]
+
+
+def results(run):
+    return [e["outcome"] for e in run.events("result")]
+
+
+class OnlineTest(unittest.TestCase):
+
+    def setUp(self):
+        if not PROGRAM or not os.path.exists(SERVER):
+            raise unittest.SkipTest("the game or janggi-server is not built")
+        self.name = self.id().split(".", 1)[-1]
+        self.games = []
+
+    def tearDown(self):
+        for g in self.games:
+            g.cleanup()
+
+    def service(self):
+        work = os.path.join(OUT, "online-service-" + self.name.replace(".", "-"))
+        os.makedirs(work, exist_ok=True)
+        s = RoomService(work)
+        self.addCleanup(s.stop)
+        return s
+
+    def game(self, tag, server, seed, autoplay=None):
+        g = OnlineGame(self.name, server, seed, autoplay)
+        self.games.append(g)
+        g.tag = tag
+        return g
+
+    def describe(self, *runs):
+        return "\n\n".join(r.describe() for r in runs)
+
+    def assertMirrored(self, a, b, in_flight=0):
+        """Both traces hold the same moves, each in its own player's view
+        (but for `in_flight` moves made as the other side quit)."""
+        ma, mb = a.events("move"), b.events("move")
+        self.assertLessEqual(abs(len(ma) - len(mb)), in_flight, self.describe(a, b))
+        self.assertGreater(min(len(ma), len(mb)), 0, self.describe(a, b))
+        for x, y in zip(ma, mb):
+            self.assertEqual((x["ply"], x["by"]), (y["ply"], y["by"]))
+            self.assertEqual(mirror(x["from"]), y["from"], (x, y))
+            self.assertEqual(mirror(x["to"]), y["to"], (x, y))
+            # The board of one is the other's turned by 180 degrees.
+            self.assertEqual(x["board"][::-1], y["board"], (x, y))
+
+
+def cell(row, col):
+    """The centre of a board cell of the online play screen (row 0 at the top)."""
+    return (36 + 81 * col, 182 + 86 * row)
+
+
+def move(frm, to):
+    return tap(cell(*frm)) + "wait 0.4\n" + tap(cell(*to))
+
+
+# Passing and giving up: the button, then the confirmation's yes at once (a
+# turn-change notice ending meanwhile would take the confirmation with it).
+PASS_NOW = tap(PASS) + "wait 0.1\n" + tap(CONFIRM_YES)
+GIVE_UP_NOW = tap(RESIGN) + "wait 0.1\n" + tap(CONFIRM_YES)
+
+
+class TwoPlayersTest(OnlineTest):
+
+    def play_both(self, a, b, script_a, script_b, timeout=280):
+        started_a, started_b = start_second_after_first(a, b, script_a, script_b)
+        ra = a.finish(started_a, timeout)
+        rb = b.finish(started_b, timeout)
+        self.assertEqual((ra.status, rb.status), (0, 0), self.describe(ra, rb))
+        return ra, rb
+
+    def assertLadder(self, game, wins, losses):
+        """A relaunch reads the save file back: totals and the last results
+        (at grade 0 a loss is not kept among them)."""
+        again = game.run("until MenuScene 20\nwait 1\n", timeout=60)
+        self.assertEqual(again.status, 0, again.describe())
+        panel = again.events("grade_panel")[-1]
+        self.assertEqual((panel["wins"], panel["losses"], panel["winMarks"]),
+                         (wins, losses, wins), again.describe())
+        self.assertFalse([f for f in os.listdir(game.data_dir) if f.endswith(".damaged")])
+
+    def test_meet_choose_play_twenty_moves_pass_give_up_and_rematch(self):
+        service = self.service()
+        a = self.game("a", service.address, 1, autoplay="13:300")
+        b = self.game("b", service.address, 2, autoplay="20:300")
+        # A searches first and makes the room; B finds it. A picks an
+        # arrangement and confirms it, B's 10 s countdown confirms its own.
+        # The helpers play; B passes its first turn by the button; A gives up
+        # after some twenty moves; both ask for the rematch.
+        script_a = (SEARCH + "wait 0.6\nshot matching_searching\n" +
+                    "until PlayScene 40\nwait 1\n" + tap(ARRANGEMENT[1]) +
+                    "wait 0.5\nshot online_arrangement_a\n" + tap(READY) +
+                    "wait 23\nshot online_match_a\nwait 30\n" + GIVE_UP_NOW +
+                    "wait 5\nshot online_result_a\n" + tap(REMATCH) + "wait 20\n")
+        script_b = (SEARCH + "wait 1.5\nshot matching_met\n" +
+                    "until PlayScene 40\nwait 2\nshot online_arrangement_b\nwait 13.5\n" +
+                    PASS_NOW + "wait 9\nshot online_match_b\nwait 35\nshot online_result_b\n" +
+                    tap(REMATCH) + "wait 32\n")
+        ra, rb = self.play_both(a, b, script_a, script_b)
+
+        # Met, handshook, started: A made the room and plays cho.
+        setup_a, setup_b = ra.first("match_setup"), rb.first("match_setup")
+        self.assertIsNotNone(setup_a, ra.describe())
+        self.assertIsNotNone(setup_b, rb.describe())
+        self.assertEqual((setup_a["mode"], setup_a["me"]["host"]), (0, True))
+        self.assertEqual((setup_b["mode"], setup_b["me"]["host"]), (0, False))
+        steps_b = [e["step"] for e in rb.events("matching")]
+        self.assertEqual(steps_b[:5], ["search", "connected", "opponent", "accepted", "start"])
+
+        # The boards agree move for move (arrangements included); A quit in
+        # the middle of the second game, maybe with a move on its way.
+        self.assertMirrored(ra, rb, in_flight=1)
+        first_a, first_b = ra.events("result")[0], rb.events("result")[0]
+        moves = [m for m in ra.events("move") if m["t"] < first_a["t"]]
+        self.assertGreaterEqual(len(moves), 20, ra.describe())
+
+        # B's pass by the button: state 15 on both sides.
+        self.assertTrue(after_play_screen(rb, 10, "match_state", state=15), rb.describe())
+        self.assertTrue(after_play_screen(ra, 10, "match_state", state=15), ra.describe())
+
+        # A gave up: A's loss, B's win, both with the grade display.
+        self.assertEqual((first_a["outcome"], first_b["outcome"]), ("loss", "win"))
+        self.assertTrue(rb.first("online_recv", cmd="mg_gvup"), rb.describe())
+
+        # The rematch: both asked, both went back to set-up and on to play.
+        for r in (ra, rb):
+            later = [e["state"] for e in r.events("match_state") if e["t"] > first_a["t"] - 5]
+            self.assertIn(2, later, r.describe())
+            self.assertIn(10, later[later.index(2):], r.describe())
+        self.assertTrue(ra.first("online_recv", cmd="mg_rty"), ra.describe())
+
+        # A's script ended in the second game: the game quit under a running
+        # match, which counts as A's loss at its next launch; B saw A leave
+        # and won.
+        self.assertEqual(results(rb), ["win", "win"], rb.describe())
+        self.assertTrue(rb.first("result_message", image="common/result_txt_opponentexit.webp"))
+        self.assertLadder(a, 0, 2)
+        self.assertLadder(b, 2, 0)
+        report_figures(self, ra, rb)
+
+    def test_rematch_to_a_captured_general_then_save_and_replay_the_record(self):
+        service = self.service()
+        a = self.game("a", service.address, 1)
+        b = self.game("b", service.address, 2)
+        # Game one: both confirm at once, A gives up on its first turn. Game
+        # two after the rematch: B passes every turn while A's chariot goes
+        # up the left file and along the second row to the general. A saves
+        # the record and replays it.
+        ready = "until PlayScene 40\nwait 1\n" + tap(READY)
+        script_a = (SEARCH + ready + "wait 6\n" + GIVE_UP_NOW + "wait 5\n" + tap(REMATCH) +
+                    "wait 1\n" + tap(READY) + "wait 6\n" +
+                    move((6, 0), (6, 1)) + "wait 4.5\n" + move((9, 0), (3, 0)) + "wait 4.5\n" +
+                    move((3, 0), (1, 0)) + "wait 0.5\nshot online_check_a\nwait 4\n" +
+                    move((1, 0), (1, 4)) + "wait 7\nshot online_won_a\n" + tap(SAVE_RECORD) +
+                    "wait 1\nshot online_saved_a\n" + tap(RESULT_CLOSE) +
+                    "until MenuScene 30\nwait 1.5\n" +
+                    # the review prompt after the second counted match: later
+                    "key back\nwait 0.5\n" + tap(RECORDS) + "until GiboScene 10\n" +
+                    "wait 0.8\n" + tap(list_item(0)) + tap(LIST_VIEW) + "wait 0.8\n" +
+                    tap(REPLAY_NEXT) + "wait 0.5\n" + tap(REPLAY_LAST) +
+                    "wait 0.5\nshot online_replay_a\n")
+        script_b = (SEARCH + ready + "wait 11\n" +
+                    tap(REMATCH) + "wait 1\n" + tap(READY) + "wait 8.5\n" +
+                    PASS_NOW + "wait 4.5\n" + PASS_NOW + "wait 5.8\n" + PASS_NOW +
+                    "wait 5\nshot online_lost_b\nwait 8\n")
+        ra, rb = self.play_both(a, b, script_a, script_b)
+        self.assertEqual(results(ra), ["loss", "win"], ra.describe())
+        self.assertEqual(results(rb), ["win", "loss"], rb.describe())
+        moves_a = ra.events("move")
+        self.assertEqual(moves_a[-1]["captured"], 7, ra.describe())  # han's general
+        self.assertMirrored(ra, rb)
+        second = ra.events("result")[1]
+        self.assertEqual(ra.first("record_saved")["slot"], 0, ra.describe())
+        last = ra.first("replay", action="last")
+        self.assertIsNotNone(last, ra.describe())
+        self.assertEqual(last["turn"], second["plies"], ra.describe())
+        self.assertEqual(fen_to_engine(last["board"]), moves_a[-1]["engine"])
+        self.assertLadder(a, 1, 1)
+        self.assertLadder(b, 1, 1)
+
+
+def wait_for_trace(started, predicate, seconds):
+    """Waits until an event of the running game's trace matches; the events."""
+    process, trace_path, _ = started
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        events = read_trace_partial(trace_path)
+        if any(predicate(e) for e in events):
+            return events
+        if process.poll() is not None:
+            break
+        time.sleep(0.1)
+    return None
+
+
+def read_trace_partial(path):
+    """The whole lines of a trace that is still being written."""
+    events = []
+    try:
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                if line.endswith("\n") and line.strip():
+                    try:
+                        events.append(json.loads(line))
+                    except ValueError:
+                        pass
+    except FileNotFoundError:
+        pass
+    return events
+
+
+def start_second_after_first(a, b, script_a, script_b):
+    """Starts A, and B once A's search has reached the service (so A has
+    made its room by the time B looks for one)."""
+    started_a = a.start(script_a)
+    wait_for_trace(started_a, lambda e: e.get("kind") == "matching" and
+                   e.get("step") == "connected", 40)
+    time.sleep(1)
+    return started_a, b.start(script_b)
+
+
+def playing(e):
+    return e.get("kind") == "match_state" and e.get("state") == 10
+
+
+class LeavingTest(OnlineTest):
+
+    def meet(self, service, script_a, script_b, autoplay=("13:200", "14:200")):
+        a = self.game("a", service.address, 1, autoplay=autoplay[0])
+        b = self.game("b", service.address, 2, autoplay=autoplay[1])
+        started_a, started_b = start_second_after_first(
+            a, b, SEARCH + "until PlayScene 40\n" + script_a,
+            SEARCH + "until PlayScene 40\n" + script_b)
+        return a, b, started_a, started_b
+
+    def test_the_opponents_process_killed_mid_match_leaves_the_survivor_the_win(self):
+        service = self.service()
+        a, b, started_a, started_b = self.meet(service, "wait 40\nshot opponent_killed_a\n",
+                                               "wait 120\n")
+        self.assertIsNotNone(wait_for_trace(started_b, playing, 60), "B never played")
+        time.sleep(6)
+        started_b[0].kill()
+        started_b[0].wait()
+        ra = a.finish(started_a, 120)
+        self.assertEqual(ra.status, 0, ra.describe())
+        self.assertEqual(results(ra), ["win"], ra.describe())
+        self.assertTrue(ra.first("online_report", report="oppout"), ra.describe())
+        self.assertTrue(ra.first("result_message", image="common/result_txt_opponentexit.webp"))
+        again = a.run("until MenuScene 20\nwait 1\n", timeout=60)
+        self.assertEqual(again.status, 0, again.describe())
+        panel = again.events("grade_panel")[-1]
+        self.assertEqual((panel["wins"], panel["losses"]), (1, 0), again.describe())
+        self.assertFalse([f for f in os.listdir(a.data_dir) if f.endswith(".damaged")])
+
+    def test_the_service_killed_mid_match_shows_both_the_disconnection(self):
+        service = self.service()
+        back = "wait 30\nshot disconnected_%s\n" + tap(RESULT_CLOSE) + "until MenuScene 30\nwait 1\n"
+        a, b, started_a, started_b = self.meet(service, back % "a", back % "b")
+        self.assertIsNotNone(wait_for_trace(started_a, playing, 60), "A never played")
+        time.sleep(5)
+        service.kill()
+        ra = a.finish(started_a, 120)
+        rb = b.finish(started_b, 120)
+        for r in (ra, rb):
+            self.assertEqual(r.status, 0, r.describe())
+            self.assertTrue(r.first("online_report", report="disconroom"), r.describe())
+            self.assertEqual(results(r), ["loss"], r.describe())
+            self.assertEqual(r.scenes()[-1], "MenuScene", r.describe())
+
+
+class EmbeddedServiceTest(OnlineTest):
+
+    def test_two_copies_meet_with_no_set_up_and_either_may_quit_first(self):
+        # Both games are left to the room service inside the game on one
+        # port: A, first, serves it; B finds it. A quits in the middle of the
+        # match; B sees the opponent leave, goes back to the menu and searches
+        # again, and now serves the port itself.
+        setting = "embedded:%d" % free_port()
+        a = self.game("a", setting, 1, autoplay="13:200")
+        b = self.game("b", setting, 2, autoplay="14:200")
+        started_a, started_b = start_second_after_first(
+            a, b, SEARCH + "until PlayScene 40\nwait 22\n",
+            SEARCH + "until PlayScene 40\n" + "wait 30\nshot survivor_result_b\n" +
+            tap(RESULT_CLOSE) + "until MenuScene 30\nwait 1.5\n" + tap(ONLINE) +
+            "wait 4\nshot survivor_search_b\n" + tap(CANCEL) + "wait 1\n")
+        ra = a.finish(started_a, 120)
+        rb = b.finish(started_b, 150)
+        self.assertEqual((ra.status, rb.status), (0, 0), self.describe(ra, rb))
+        self.assertTrue(ra.first("match_setup"), ra.describe())
+        self.assertEqual(results(rb), ["win"], rb.describe())
+        self.assertTrue(rb.first("online_report", report="oppout"), rb.describe())
+        searches = [e for e in rb.events("matching") if e.get("step") == "connected"]
+        self.assertEqual(len(searches), 2, rb.describe())
+
+
+class SearchTest(OnlineTest):
+
+    def test_a_cancelled_search_leaves_no_room_at_the_service(self):
+        service = self.service()
+        a = self.game("a", service.address, 1)
+        started = a.start(SEARCH + "wait 2.5\nshot matching_cancel_shown\n" + tap(CANCEL) +
+                          "wait 0.5\nshot matching_cancelled\nwait 4\n")
+        events = wait_for_trace(started, lambda e: e.get("kind") == "popup_close" and
+                                e.get("name") == "matching", 40)
+        self.assertIsNotNone(events, "the panel never closed")
+        time.sleep(1)
+        peer = RoomClient("127.0.0.1", service.port)
+        peer.hello("probe")
+        peer.join_random(0)
+        self.assertTrue(peer.wait_for(lambda: peer.room_results, 10))
+        self.assertEqual(peer.room_results[0], (1, 32760), "a room was left behind")
+        peer.close()
+        run = a.finish(started, 60)
+        self.assertEqual(run.status, 0, run.describe())
+        self.assertIsNone(run.first("scene", name="PlayScene"))
+
+    def test_an_unreachable_service_ends_the_search_with_a_notice(self):
+        # The version document still comes from a live service.
+        version = self.service()
+        a = self.game("a", "ws://127.0.0.1:%d" % free_port(), 1)
+        run = a.run(SEARCH + "wait 8\nshot matching_unreachable\n" + tap(NOTICE_OK) +
+                    "wait 1\n", timeout=60,
+                    extra=("--version-server", "http://127.0.0.1:%d" % version.port))
+        self.assertEqual(run.status, 0, run.describe())
+        notice = run.first("popup_open", message="roomdisconnected")
+        self.assertIsNotNone(notice, run.describe())
+        self.assertTrue(run.first("popup_close", name="matching"), run.describe())
+
+
+class HostilePeerTest(OnlineTest):
+
+    def test_garbage_floods_oversized_texts_and_illegal_moves_never_break_the_game(self):
+        service = self.service()
+        peer = RoomClient("127.0.0.1", service.port)
+        peer.hello("hostile")
+        peer.create_room(0)
+        self.assertTrue(peer.wait_for(lambda: peer.room_results, 10))
+        a = self.game("a", service.address, 1, autoplay="12:200")
+        pause_shots = "".join("wait 1\nshot opponent_paused_%d\n" % i for i in range(8, 22))
+        started = a.start(SEARCH + "until PlayScene 40\nwait 1\n" + tap(READY) + "wait 6\n" +
+                          pause_shots + "wait 40\nshot hostile_after\nwait 3\n")
+        # The game joins the room and introduces itself; the peer answers as
+        # a peer would, and the game starts the match.
+        self.assertTrue(peer.wait_for(lambda: peer.events, 40), "the game never joined")
+        me = b'{"cmd":"sendmydata","realname":"x","name":"opponent","parid":"p"}'
+        record = b'{"cmd":"sendsavedata","lv":0,"win":0,"lose":0,"ver":1,"country":"KR"}'
+        peer.send_event(me)
+        peer.send_event(record)
+        peer.send_event(b'{"cmd":"sendsavedata_a"}')
+        self.assertIsNotNone(wait_for_trace(started, lambda e: e.get("kind") == "scene" and
+                                            e.get("name") == "PlayScene", 30))
+        time.sleep(1)
+        peer.send_event(packet(300, 0))
+        peer.send_event(packet(100, 0))
+        self.assertIsNotNone(wait_for_trace(started, playing, 40), "the match never started")
+        # Garbage of every kind, an oversized text and a flood.
+        hostile = [b"", b"\x00\xff\xfe", b"mbtd", b"mbtd\x00\x00\x03\xe7",
+                   b"mbtd\x00\x00\x00\xc8\x00\x00", b"not json", b"{\"cmd\":",
+                   b"[" * 5000, b'{"cmd":"sendsavedata","lv":99999,"ver":1,"country":"../x"}',
+                   b'{"cmd":"' + b"x" * 60000 + b'"}']
+        for content in hostile:
+            peer.send_event(content)
+        for i in range(90):
+            peer.send_event(b"flood %d" % i)
+        time.sleep(6)
+        # The opponent pauses (the notice shows), comes back, makes a legal
+        # move, then one off the board.
+        peer.send_event(packet(500))
+        time.sleep(5)
+        peer.send_event(packet(510))
+        peer.send_event(packet(200, 6, 0, 5, 0, 20000))
+        self.assertIsNotNone(wait_for_trace(started, lambda e: e.get("kind") == "move" and
+                                            e.get("by") == "han", 20), "no reply was played")
+        time.sleep(1)
+        peer.send_event(packet(200, 5, 0, 12, 0, 22000))
+        run = a.finish(started, 120)
+        peer.close()
+        self.assertEqual(run.status, 0, run.describe())
+        refused = run.events("online_refused")
+        self.assertGreaterEqual(len(refused), 6, run.describe())
+        self.assertTrue(run.first("effect", code=13), run.describe())
+        self.assertEqual(results(run), ["win"], run.describe())
+        setup = run.first("match_setup")
+        self.assertEqual(setup["opp"]["country"], "kr")
+        # The opponent's record shown in the match is kept in range.
+        again = a.run("until MenuScene 20\nwait 1\n", timeout=60)
+        self.assertEqual(again.status, 0, again.describe())
+        self.assertFalse([f for f in os.listdir(a.data_dir) if f.endswith(".damaged")])
+
+
+def report_figures(test, ra, rb):
+    """Prints the search-to-start times and the tap-to-move round trip."""
+    lines = []
+    for tag, r in (("a", ra), ("b", rb)):
+        tapped = r.first("menu", action="online")
+        setup = r.first("match_setup")
+        if tapped and setup:
+            lines.append("search to start %s: %.2f s" % (tag, setup["t"] - tapped["t"]))
+    trips = []
+    for sender, receiver in ((ra, rb), (rb, ra)):
+        sends = [e for e in sender.trace if e["kind"] in ("online_send",) and e.get("code") == 200]
+        recvs = [e for e in receiver.trace if e["kind"] == "online_recv" and e.get("code") == 200]
+        events = sender.trace
+        for s, r in zip(sends, recvs):
+            # From the tap that chose the destination (the animation's start)
+            # to the first frame of the move on the other side.
+            i = events.index(s)
+            start = next((e for e in reversed(events[:i]) if e["kind"] == "match_state" and
+                          e["state"] == 11), None)
+            if start is None:
+                continue
+            trips.append((s["t"] - start["t"]) * 1000 + (r["wall_ms"] - s["wall_ms"]))
+    if trips:
+        sample = trips[:20]
+        lines.append("move round trip over %d moves: median %.0f ms, worst %.0f ms" %
+                     (len(sample), statistics.median(sample), max(sample)))
+    sys.stderr.write("\n".join(lines) + "\n")
+    with open(os.path.join(OUT, "online-figures.txt"), "a") as f:
+        f.write(test.id() + "\n" + "\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    unittest.main()
