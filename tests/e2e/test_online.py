@@ -10,6 +10,7 @@ online result with the grade change (shots/<test>/...)."""
 
 import json
 import os
+import shutil
 import socket
 import statistics
 import subprocess
@@ -108,6 +109,11 @@ class OnlineGame(Game):
             process.kill()
             _, stderr = process.communicate()
             stderr += "\n(killed after %s s)" % timeout
+        # The trace stays for review beside the shots.
+        kept = os.path.join(OUT, "traces", self.name)
+        os.makedirs(kept, exist_ok=True)
+        if os.path.exists(trace_path):
+            shutil.copy(trace_path, os.path.join(kept, "%s-%d.jsonl" % (self.tag, self.runs)))
         return Run(process.returncode, stderr, read_trace(trace_path), shots, self.data_dir)
 
 
@@ -266,8 +272,10 @@ class TwoPlayersTest(OnlineTest):
         # up the left file and along the second row to the general. A saves
         # the record and replays it.
         ready = "until PlayScene 40\nwait 1\n" + tap(READY)
+        # (READY waits for the other side's rematch request to bring the
+        # arrangement screen back.)
         script_a = (SEARCH + ready + "wait 6\n" + GIVE_UP_NOW + "wait 5\n" + tap(REMATCH) +
-                    "wait 1\n" + tap(READY) + "wait 6\n" +
+                    "wait 2.5\n" + tap(READY) + "wait 6\n" +
                     move((6, 0), (6, 1)) + "wait 4.5\n" + move((9, 0), (3, 0)) + "wait 4.5\n" +
                     move((3, 0), (1, 0)) + "wait 0.5\nshot online_check_a\nwait 4\n" +
                     move((1, 0), (1, 4)) + "wait 7\nshot online_won_a\n" + tap(SAVE_RECORD) +
@@ -279,7 +287,7 @@ class TwoPlayersTest(OnlineTest):
                     tap(REPLAY_NEXT) + "wait 0.5\n" + tap(REPLAY_LAST) +
                     "wait 0.5\nshot online_replay_a\n")
         script_b = (SEARCH + ready + "wait 11\n" +
-                    tap(REMATCH) + "wait 1\n" + tap(READY) + "wait 8.5\n" +
+                    tap(REMATCH) + "wait 2.5\n" + tap(READY) + "wait 8.5\n" +
                     PASS_NOW + "wait 4.5\n" + PASS_NOW + "wait 5.8\n" + PASS_NOW +
                     "wait 5\nshot online_lost_b\nwait 8\n")
         ra, rb = self.play_both(a, b, script_a, script_b)
@@ -400,7 +408,9 @@ class EmbeddedServiceTest(OnlineTest):
         started_a, started_b = start_second_after_first(
             a, b, SEARCH + "until PlayScene 40\nwait 22\n",
             SEARCH + "until PlayScene 40\n" + "wait 30\nshot survivor_result_b\n" +
-            tap(RESULT_CLOSE) + "until MenuScene 30\nwait 1.5\n" + tap(ONLINE) +
+            tap(RESULT_CLOSE) + "until MenuScene 30\nwait 1.5\n" +
+            # the review prompt after the first counted match: later
+            "key back\nwait 0.5\n" + tap(ONLINE) +
             "wait 4\nshot survivor_search_b\n" + tap(CANCEL) + "wait 1\n")
         ra = a.finish(started_a, 120)
         rb = b.finish(started_b, 150)
