@@ -387,8 +387,17 @@ TEST_F(SaveFilesTest, KillingTheWriterNeverLeavesATornSave) {
                 writer.saveSaveData();
             }
         }
+        // Kill only once the child is in its saving loop (its first save is on
+        // disk), so a slow or busy machine still kills mid-save.
+        const auto started = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (;;) {
+            AppManagerCore peek;
+            if (peek.loadSaveData() && peek.getSaveData().getSaveIdx() > lastIdx) break;
+            if (std::chrono::steady_clock::now() > started) break;
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
         std::this_thread::sleep_for(
-            std::chrono::microseconds(std::uniform_int_distribution<int>(200, 20000)(random)));
+            std::chrono::microseconds(std::uniform_int_distribution<int>(200, 5000)(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
