@@ -261,7 +261,8 @@ void PlayScene::showResult(int kind) {
         }
     } else {
         m_resultOnline->setVisible(true);
-        m_opponentExitText->setVisible(false);
+        // The opponent-left message, given just before this result, stays.
+        m_opponentExitText->setVisible(m_solver && !m_solver->player2().present);
         m_resultOnlineSub[k]->setVisible(true);
         playSound(k == 0 ? "SND_WIN" : "SND_LOSE_DRAW");
         if (m_solver && m_solver->hourReached()) m_scorePanel->setVisible(true);
