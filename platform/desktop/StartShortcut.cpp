@@ -77,7 +77,7 @@ int applyStartShortcut(const StartShortcut& start, PlayerDataInfo& me, PlayerDat
 bool parseAutoPlay(const std::string& text, play::AutoPlayOptions* out, std::string* error) {
     const auto parts = split(text);
     play::AutoPlayOptions options;
-    bool ok = !parts.empty() && parts.size() <= 2;
+    bool ok = !parts.empty() && parts.size() <= 3;
     if (ok) {
         char* end = nullptr;
         const double start = std::strtod(parts[0].c_str(), &end);
@@ -90,8 +90,15 @@ bool parseAutoPlay(const std::string& text, play::AutoPlayOptions* out, std::str
         ok = end != parts[1].c_str() && *end == '\0' && plies >= 0 && plies <= 100000;
         options.minPlies = static_cast<int>(plies);
     }
+    if (ok && parts.size() == 3) {
+        char* end = nullptr;
+        const double delay = std::strtod(parts[2].c_str(), &end);
+        ok = end != parts[2].c_str() && *end == '\0' && delay >= 0.0 && delay <= 40.0;
+        options.delay = static_cast<float>(delay);
+    }
     if (!ok) {
-        *error = "--autoplay wants START[:MINPLIES] (seconds, plies), not '" + text + "'";
+        *error = "--autoplay wants START[:MINPLIES[:DELAY]] (seconds, plies, seconds), not '" +
+                 text + "'";
         return false;
     }
     *out = options;

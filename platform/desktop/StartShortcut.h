@@ -35,9 +35,10 @@ struct StartShortcut {
 // Fills both players' records as the menu's set-up popups do; returns the mode.
 int applyStartShortcut(const StartShortcut& start, PlayerDataInfo& me, PlayerDataInfo& opp);
 
-// `--autoplay START[:MINPLIES]`: the test helper that plays the local side
-// from START seconds on the play screen, taking no general before MINPLIES
-// plies. False with a message for another text.
+// `--autoplay START[:MINPLIES[:DELAY]]`: the test helper that plays the local
+// side from START seconds on the play screen, taking no general before
+// MINPLIES plies, moving DELAY seconds into each turn (0.3 by default). False
+// with a message for another text.
 [[nodiscard]] bool parseAutoPlay(const std::string& text, play::AutoPlayOptions* out,
                                  std::string* error);
 

@@ -439,6 +439,8 @@ int main(int argc, char** argv) {
             double dt = kFrameSeconds;
             if (options.fixedStep) {
                 waitForBackgroundWork();
+                // The computer's search is background work too (its own limit is 43 s).
+                PlayScene::waitForComputer(45000);
             } else {
                 const auto now = std::chrono::steady_clock::now();
                 dt = std::chrono::duration<double>(now - last).count();

@@ -6,6 +6,9 @@
 // [SECTION] Queries
 #include "play/PlayScene.h"
 
+#include <chrono>
+#include <thread>
+
 #include "Director.h"
 #include "Label.h"
 #include "Scene.h"
@@ -45,6 +48,16 @@ constexpr int kSkinGroup = 0, kSkinIndex = 5;
 PlayScene::PlayScene(PlayEnv env) : m_env(std::move(env)) {}
 
 bool PlayScene::moveAnimating() { return g_current != nullptr && g_current->m_moving; }
+
+void PlayScene::waitForComputer(int limitMs) {
+    if (g_current == nullptr || !g_current->m_solver) return;
+    StageSolver& solver = *g_current->m_solver;
+    if (!solver.aiPolling()) return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (!solver.aiThread().isDone() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 PlayScene::~PlayScene() {
     if (g_current == this) g_current = nullptr;

@@ -161,6 +161,10 @@ class PlayScene : public VkLayer, public MatchScreen, public janggi::host::Rewar
     e2d::Node* layerAt(int index) const;
     // True while the play screen on show animates a move (frame statistics).
     static bool moveAnimating();
+    // Fixed-step runs: waits (at most `limitMs`) until a computer search the
+    // play screen on show is waiting for has finished, so the match sees the
+    // same game time however fast the machine searches.
+    static void waitForComputer(int limitMs);
 
   protected:
     explicit PlayScene(PlayEnv env);

@@ -17,6 +17,11 @@ HANDICAP_START = (583, 724)
 RESULT_CLOSE = (655, 580)
 
 
+# Every han piece but the general at the start (han's arrangement 2 at the top).
+HAN_PIECES = ([(0, c) for c in (0, 1, 2, 3, 5, 6, 7, 8)] + [(2, 1), (2, 7)] +
+              [(3, c) for c in (0, 2, 4, 6, 8)])
+
+
 def cell(row, col):
     """The centre of a board cell (row 0 at the top)."""
     return (36 + 81 * col, 312 + 86 * row)
@@ -36,6 +41,15 @@ KOREAN_CONSENT = "until AgreeScene 5\nwait 0.5\ntap 360 600\ntap 360 740\n"
 
 def states(run):
     return [e["state"] for e in run.events("match_state")]
+
+
+# Two players: cho's horse walks to (3, 3) and checks; han's soldier comes
+# down the right file, where the cho soldier can take it (selected first).
+CHECK_SEQUENCE = (tap_cell(9, 2) + tap_cell(7, 3) + "wait 0.8\n" + tap_cell(3, 8) +
+                  tap_cell(4, 8) + "wait 0.8\n" + tap_cell(7, 3) + tap_cell(5, 4) +
+                  "wait 0.8\n" + tap_cell(4, 8) + tap_cell(5, 8) + "wait 0.8\n" +
+                  tap_cell(6, 8) + "wait 0.3\nshot selected\n" + tap_cell(5, 4) +
+                  tap_cell(3, 3) + "wait 0.6\nshot check\n")
 
 
 class PlayTest(GameTest):
@@ -60,7 +74,7 @@ class PlayTest(GameTest):
                   tap_cell(5, 0) + "wait 4\n" + tap(PAUSE) + "wait 0.5\nshot pause\n" +
                   tap(PAUSE_EXIT) + "wait 0.6\nshot exit_popup\n" + tap(EXIT_NO) +
                   "wait 0.5\n" + tap(PAUSE_RESUME) + "wait 0.5\n" + tap(UNDO) +
-                  "wait 0.5\nshot after_undo\nwait 280\nshot ai_result\n" + tap(RESULT_CLOSE) +
+                  "wait 0.5\nshot after_undo\nwait 90\nshot ai_result\n" + tap(RESULT_CLOSE) +
                   "until MenuScene 10\n")
         run = self.play("computer:0:cho:0", script, autoplay="12")
         self.assertRan(run)
@@ -85,7 +99,7 @@ class PlayTest(GameTest):
         self.assertBoardsAgree(run)
 
     def test_two_player_match_to_its_end(self):
-        run = self.play("two-players", "wait 240\nshot two_result\n" + tap(RESULT_CLOSE) +
+        run = self.play("two-players", "wait 60\nshot two_result\n" + tap(RESULT_CLOSE) +
                         "until MenuScene 10\n", autoplay="0.5")
         self.assertRan(run)
         seen = states(run)
@@ -140,13 +154,13 @@ class PlayTest(GameTest):
         self.assertEqual(over["turn"], 1)
 
     def test_self_play_of_300_plies_keeps_the_screen_on_the_engine_board(self):
-        run = self.play("two-players", "wait 215\n", autoplay="0.5:300", timeout=290)
+        run = self.play("two-players", "wait 130\n", autoplay="0.5:300:0.05")
         self.assertRan(run)
         moves = run.events("move")
         self.assertGreaterEqual(len(moves), 300, run.describe()[-2000:])
         self.assertBoardsAgree(run)
         times = [m["t"] for m in moves[:300]]
-        self.assertLess(max(b - a for a, b in zip(times, times[1:])), 2.0, "no stall")
+        self.assertLess(max(b - a for a, b in zip(times, times[1:])), 1.0, "no stall")
 
 
 class PlayScreenshots(GameTest):
@@ -173,13 +187,8 @@ class PlayScreenshots(GameTest):
         self.skins("ko")
 
     def selection_and_check(self, lang):
-        # Cho's horse walks to (3, 3) and checks; han's soldier comes down the
-        # right file, where the cho soldier can take it.
-        script = (tap_cell(9, 2) + tap_cell(7, 3) + "wait 0.8\n" + tap_cell(3, 8) +
-                  tap_cell(4, 8) + "wait 0.8\n" + tap_cell(7, 3) + tap_cell(5, 4) + "wait 0.8\n" +
-                  tap_cell(4, 8) + tap_cell(5, 8) + "wait 0.8\n" + tap_cell(6, 8) +
-                  "wait 0.3\nshot selected_%s\n" % lang + tap_cell(5, 4) + tap_cell(3, 3) +
-                  "wait 0.6\nshot check_%s\n" % lang)
+        script = CHECK_SEQUENCE.replace("shot selected", "shot selected_" + lang).replace(
+            "shot check", "shot check_" + lang)
         run = self.shots("two-players", script, lang)
         self.assertIsNotNone(run.first("effect", call="check"), run.describe())
 
@@ -201,16 +210,54 @@ class PlayScreenshots(GameTest):
     def test_panels_ko(self):
         self.panels("ko")
 
-    def results(self, lang):
-        self.shots("computer:0:cho:0", "wait 240\nshot result_computer_%s\n" % lang, lang,
-                   autoplay="0.5")
-        self.shots("two-players", "wait 200\nshot result_two_%s\n" % lang, lang, autoplay="0.5")
+    # The result panels: each variant in its own run, so none is long.
+    def result_computer_loss(self, lang):
+        run = self.shots("computer:0:cho:0", "wait 80\nshot result_computer_loss_%s\n" % lang,
+                         lang, autoplay="0.5")
+        self.assertEqual(run.first("result")["outcome"], "loss", run.describe())
 
-    def test_results_en(self):
-        self.results("en")
+    def result_computer_win(self, lang):
+        # With every han piece but the general removed, the helper wins.
+        marks = "".join(tap_cell(r, c) for r, c in HAN_PIECES)
+        run = self.shots("computer:0:cho:0:handicap", marks + tap(HANDICAP_START) +
+                         "wait 60\nshot result_computer_win_%s\n" % lang, lang, autoplay="0.5")
+        self.assertEqual(run.first("result")["outcome"], "win", run.describe())
 
-    def test_results_ko(self):
-        self.results("ko")
+    def result_two_cho(self, lang):
+        # The checking horse of the check sequence takes the general han left in check.
+        script = (CHECK_SEQUENCE + "wait 1.2\n" + tap_cell(5, 8) + tap_cell(5, 7) + "wait 0.8\n" +
+                  tap_cell(3, 3) + tap_cell(1, 4) + "wait 2.5\nshot result_two_cho_%s\n" % lang)
+        run = self.shots("two-players", script, lang)
+        self.assertEqual(run.first("result")["winner"], "cho", run.describe())
+
+    def result_two_han(self, lang):
+        run = self.shots("two-players", "wait 40\nshot result_two_han_%s\n" % lang, lang,
+                         autoplay="0.5")
+        self.assertEqual(run.first("result")["winner"], "han", run.describe())
+
+    def test_result_computer_loss_en(self):
+        self.result_computer_loss("en")
+
+    def test_result_computer_loss_ko(self):
+        self.result_computer_loss("ko")
+
+    def test_result_computer_win_en(self):
+        self.result_computer_win("en")
+
+    def test_result_computer_win_ko(self):
+        self.result_computer_win("ko")
+
+    def test_result_two_cho_en(self):
+        self.result_two_cho("en")
+
+    def test_result_two_cho_ko(self):
+        self.result_two_cho("ko")
+
+    def test_result_two_han_en(self):
+        self.result_two_han("en")
+
+    def test_result_two_han_ko(self):
+        self.result_two_han("ko")
 
 
 if __name__ == "__main__":
