@@ -84,7 +84,7 @@ bool parseAutoPlay(const std::string& text, play::AutoPlayOptions* out, std::str
         ok = end != parts[0].c_str() && *end == '\0' && start >= 0.0 && start < 1e6;
         options.startAfter = static_cast<float>(start);
     }
-    if (ok && parts.size() == 2) {
+    if (ok && parts.size() >= 2) {
         char* end = nullptr;
         const long plies = std::strtol(parts[1].c_str(), &end, 10);
         ok = end != parts[1].c_str() && *end == '\0' && plies >= 0 && plies <= 100000;

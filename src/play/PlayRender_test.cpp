@@ -12,6 +12,7 @@
 #include "OffscreenTestSupport.h"
 #include "Scene.h"
 #include "SettingsStore.h"
+#include "SkeletonCache.h"
 #include "SpriteFrameCache.h"
 #include "TextureCache.h"
 #include "engine/Engine.h"
@@ -49,6 +50,8 @@ class PlayRender : public e2d::testing::OffscreenTest,
         e2d::SettingsStore::destroyInstance();
     }
     void TearDown() override {
+        // Skeletons are cached by file name: the next language loads its own.
+        e2d::SkeletonCache::getInstance().cleanupCache();
         OffscreenTest::TearDown();
         e2d::SettingsStore::destroyInstance();
         vkutils::setWritablePath("");
@@ -156,6 +159,22 @@ TEST_P(PlayRender, OnlineResultsWithTheGradeDisplay) {
     for (int i = 0; i < 40; ++i) e2d::Director::getInstance().step(1.0f / 60.0f);
     ASSERT_TRUE(capture("play-online-win"));
     keep("online-win");
+}
+
+TEST_P(PlayRender, ComputerWinPanel) {
+    // The helper of the end-to-end tests does not beat the computer, so the
+    // win panel of a vs-computer match is shown here directly.
+    PlayScene* screen = start(MODE_COMPUTER);
+    for (int i = 0; i < 30 && screen->solver()->state() != GST_PLAY; ++i) {
+        e2d::Director::getInstance().step(1.0f / 60.0f);
+    }
+    screen->showResult(0);
+    for (int i = 0; i < 150; ++i) e2d::Director::getInstance().step(1.0f / 60.0f);
+    ASSERT_TRUE(capture("play-computer-win"));
+    keep("computer-win");
+    EXPECT_TRUE(screen->isResultVisible());
+    // The gold banner across the panel (700 x 380 at (360, 575) on screen).
+    EXPECT_GT(brightPixels(e2d::Rect(120.0f, 520.0f, 480.0f, 120.0f)), 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PlayRender, ::testing::Values("en", "kor"));
