@@ -88,6 +88,21 @@ void BM_QuietSearchBoardMiddlegame(benchmark::State& state) {
     }
 }
 
+// A full-width node's whole sorted list: the generator's and the view's.
+void BM_AllMovesSearchBoardMiddlegame(benchmark::State& state) {
+    if (!set_position(kMiddlegame)) return state.SkipWithError("bad FEN");
+    _MMOVE list[kMovesPerSide];
+    janggi::SearchBoard board;
+    board.load();
+    int64_t moves = 0;
+    for (auto _ : state) {
+        moves += board.all_moves(kCho, list);
+        benchmark::DoNotOptimize(list);
+    }
+    state.counters["moves/s"] =
+        benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
+}
+
 // Making and taking back a move in the view, as every search node does.
 void BM_SearchBoardMakeTakeBack(benchmark::State& state) {
     if (!set_position(kMiddlegame)) return state.SkipWithError("bad FEN");
@@ -116,6 +131,23 @@ void BM_CheckTestMiddlegame(benchmark::State& state) {
         for (int32_t i = 0; i < count; ++i) {
             do_move(list[i]);
             benchmark::DoNotOptimize(is_jangun(kCho));
+            undo_move(list[i]);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+// The outward test alone, for the general where it stands.
+void BM_GeneralAttackedMiddlegame(benchmark::State& state) {
+    if (!set_position(kMiddlegame)) return state.SkipWithError("bad FEN");
+    _MMOVE list[kMovesPerSide];
+    const int32_t count = find_allmove(list, 0, kCho);
+    for (auto _ : state) {
+        for (int32_t i = 0; i < count; ++i) {
+            do_move(list[i]);
+            const bool general_moved = m_pan[list[i].nToY][list[i].nToX].nType == kCho;
+            benchmark::DoNotOptimize(general_attacked(general_moved ? list[i].nToY : 8,
+                                                      general_moved ? list[i].nToX : 4, kCho));
             undo_move(list[i]);
         }
     }
@@ -179,7 +211,7 @@ void search_on(benchmark::State& state, const char* fen, int32_t bottom) {
 
 void BM_SearchOpening(benchmark::State& state) { search_on(state, kOpeningChoTop, kHan); }
 
-// The slowest middlegame known (cho at the top to move), at levels 3 and 4,
+// The slowest middlegame known (cho at the top to move), at level 3,
 // in today's engine and the reference engine.
 constexpr const char* kSlowMiddlegame =
     "R2A1A3/4K4/1cN1C4/1PPP1B1PP/9/p1pp5/6pp1/2n6/5k3/r1b1aab1C w";
@@ -202,8 +234,10 @@ void BM_SearchMiddlegame(benchmark::State& state) { search_on(state, kMiddlegame
 BENCHMARK(BM_CapturesGeneratorMiddlegame);
 BENCHMARK(BM_CapturesSearchBoardMiddlegame);
 BENCHMARK(BM_QuietSearchBoardMiddlegame);
+BENCHMARK(BM_AllMovesSearchBoardMiddlegame);
 BENCHMARK(BM_SearchBoardMakeTakeBack);
 BENCHMARK(BM_CheckTestMiddlegame);
+BENCHMARK(BM_GeneralAttackedMiddlegame);
 BENCHMARK(BM_CheckTestReferenceMiddlegame);
 BENCHMARK(BM_FindAllMoveStart);
 BENCHMARK(BM_FindAllMoveMiddlegame);
@@ -214,7 +248,7 @@ BENCHMARK(BM_PerftLegalStartReference)->Arg(3)->Arg(4)->Unit(benchmark::kMillise
 
 BENCHMARK(BM_SearchOpening)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchMiddlegame)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchSlowMiddlegame)->DenseRange(3, 4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchSlowMiddlegameReference)->DenseRange(3, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchSlowMiddlegame)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchSlowMiddlegameReference)->Arg(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

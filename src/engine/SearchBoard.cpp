@@ -274,13 +274,14 @@ bool SearchBoard::matches_board() const {
     SearchBoard fresh;
     fresh.load();
     for (int32_t code = 0; code < 14; ++code) {
-        if (fresh.code_[code] != code_[code] || fresh.count_[code] != count_[code]) return false;
+        if (fresh.count_[code] != count_[code]) return false;
+        if (kKeepsBits[code] && fresh.code_[code] != code_[code]) return false;
         CellBits listed = 0;
         for (int32_t k = 0; k < count_[code]; ++k) {
             if (slot_[at_[code][k]] != k) return false;
             listed |= bit(at_[code][k]);
         }
-        if (listed != code_[code]) return false;
+        if (listed != fresh.code_[code]) return false;
     }
     for (int32_t col = 0; col < kCols; ++col) {
         if (fresh.cols_[0][col] != cols_[0][col] || fresh.cols_[1][col] != cols_[1][col]) {
@@ -717,13 +718,13 @@ bool SearchBoard::has_quiet(int32_t colour) const {
     }
     // A chariot moves quietly exactly when a cell it reaches first is empty
     // (its far palace corner needs the empty centre, itself a quiet move).
-    for (CellBits bits = code_[colour + kChariot]; bits != 0; bits &= bits - 1) {
-        if ((kTables.chariot_first[lowest(bits)] & empty) != 0) return true;
+    for (int32_t n = 0; n < count_[colour + kChariot]; ++n) {
+        if ((kTables.chariot_first[at_[colour + kChariot][n]] & empty) != 0) return true;
     }
     for (int32_t kind : {kHorse, kElephant}) {
         const Steps* table = kind == kHorse ? kTables.horse : kTables.elephant;
-        for (CellBits bits = code_[colour + kind]; bits != 0; bits &= bits - 1) {
-            const Steps& leaps = table[lowest(bits)];
+        for (int32_t n = 0; n < count_[colour + kind]; ++n) {
+            const Steps& leaps = table[at_[colour + kind][n]];
             for (int32_t k = 0; k < leaps.count; ++k) {
                 const Step& s = leaps.step[k];
                 if (cell_at(s.to).nType != kNone || cell_at(s.via1).nType != kNone) continue;
@@ -733,8 +734,8 @@ bool SearchBoard::has_quiet(int32_t colour) const {
     }
     // A cannon moves quietly onto an empty cell just beyond a screen that is
     // not a cannon, or jumps the palace centre onto an empty corner.
-    for (CellBits bits = code_[colour + kCannon]; bits != 0; bits &= bits - 1) {
-        const int32_t at = lowest(bits);
+    for (int32_t n = 0; n < count_[colour + kCannon]; ++n) {
+        const int32_t at = at_[colour + kCannon][n];
         const Steps& diagonal = kTables.cannon_diagonal[at];
         if (diagonal.count != 0) {
             const Step& s = diagonal.step[0];

@@ -42,10 +42,10 @@ class SearchBoard {
         const int32_t from = mv.nFromY * kCols + mv.nFromX;
         const int32_t to = mv.nToY * kCols + mv.nToX;
         const CellBits both = kCellBits.of[from] | kCellBits.of[to];
-        code_[mover_code] ^= both;
+        if (kKeepsBits[mover_code]) code_[mover_code] ^= both;
         side_[mover_code < kHan ? 0 : 1] ^= both;
         if (mv.nConfirm != kNone) {
-            code_[mv.nConfirm] ^= kCellBits.of[to];
+            if (kKeepsBits[mv.nConfirm]) code_[mv.nConfirm] ^= kCellBits.of[to];
             side_[mv.nConfirm < kHan ? 0 : 1] ^= kCellBits.of[to];
             // The taken piece leaves its list; the list's last takes its slot.
             const int32_t last = --count_[mv.nConfirm];
@@ -64,7 +64,7 @@ class SearchBoard {
         const int32_t from = mv.nFromY * kCols + mv.nFromX;
         const int32_t to = mv.nToY * kCols + mv.nToX;
         const CellBits both = kCellBits.of[from] | kCellBits.of[to];
-        code_[mover_code] ^= both;
+        if (kKeepsBits[mover_code]) code_[mover_code] ^= both;
         side_[mover_code < kHan ? 0 : 1] ^= both;
         at_[mover_code][slot_[to]] = static_cast<uint8_t>(from);
         slot_[from] = slot_[to];
@@ -73,7 +73,7 @@ class SearchBoard {
         set(me, mv.nFromY, mv.nFromX, true);
         if (mv.nConfirm != kNone) set(1 - me, mv.nToY, mv.nToX, true);
         if (mv.nConfirm != kNone) {
-            code_[mv.nConfirm] ^= kCellBits.of[to];
+            if (kKeepsBits[mv.nConfirm]) code_[mv.nConfirm] ^= kCellBits.of[to];
             side_[mv.nConfirm < kHan ? 0 : 1] ^= kCellBits.of[to];
             // Back at the end of its list: the order within a list is free.
             const int32_t slot = count_[mv.nConfirm]++;
@@ -109,6 +109,11 @@ class SearchBoard {
     uint32_t row_taken(int32_t row) const { return rows_[0][row] | rows_[1][row]; }
     uint32_t col_taken(int32_t col) const { return cols_[0][col] | cols_[1][col]; }
 
+    // The cells of the generals, guards and soldiers, whose moves are worked
+    // out for all of a kind at once; the other kinds go by their lists only
+    // (their bits are right only just after load()).
+    static constexpr bool kKeepsBits[14] = {true, false, false, false, true, false, true,
+                                            true, false, false, false, true, false, true};
     CellBits code_[14] = {};
     // The same cells as lists, cheaper to walk: a code's cells in any order,
     // and each cell's place in its list.
