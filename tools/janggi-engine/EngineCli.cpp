@@ -23,12 +23,6 @@ constexpr const char* kUsage =
     "                    top of the board: move, score, nodes, time, nodes/s\n"
     "  bench             searches a fixed set of positions at every level and prints\n"
     "                    time, nodes and nodes/s per level\n"
-    "options of bench:\n"
-    "  --positions FILE  times the positions of the file instead (one FEN a line,\n"
-    "                    optionally followed by --bottom cho|han; the command's\n"
-    "                    --bottom is the default, else the side not to move), with\n"
-    "                    a line per position\n"
-    "  --level 0..5      only this level\n"
     "options:\n"
     "  --fen FEN         the position (default: the start position); ranks from the\n"
     "                    top, r n b a k c p = chariot horse elephant guard general\n"
@@ -42,7 +36,13 @@ constexpr const char* kUsage =
     "  --level 0..5      search strength (default 5)\n"
     "  --think S         search think time in whole seconds (default 43)\n"
     "  --seed N          seed of the tie-break between equal moves (default: the time)\n"
-    "  --help            this text\n";
+    "  --help            this text\n"
+    "options of bench:\n"
+    "  --positions FILE  times the positions of the file instead (one FEN a line,\n"
+    "                    optionally followed by --bottom cho|han; the command's\n"
+    "                    --bottom is the default, else the side not to move), with\n"
+    "                    a line per position\n"
+    "  --level 0..5      only this level (default: every level)\n";
 
 }  // namespace
 
