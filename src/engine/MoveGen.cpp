@@ -39,17 +39,6 @@ struct ListOut {
     }
 };
 
-// Keeps only the moves onto empty cells, in generation order.
-struct QuietOut {
-    static constexpr bool kCapturesOnly = false;
-    _MMOVE* list;
-    int32_t count;
-    void add(int32_t row, int32_t col, int32_t tr, int32_t tc, int32_t code) {
-        list[count] = {col, row, tc, tr, code};
-        count += code == kNone ? 1 : 0;
-    }
-};
-
 struct CaptureOut {
     static constexpr bool kCapturesOnly = true;
     _MMOVE* list;
@@ -576,19 +565,6 @@ int32_t find_captures(_MMOVE* list, int32_t colour, _MMOVE& first_quiet, bool& h
     sort_by_capture(list, out.count);
     first_quiet = out.first_quiet;
     has_quiet = out.has_quiet;
-    return out.count;
-}
-
-int32_t find_quiet_in(const SideCells& cells, _MMOVE* list, int32_t count) {
-    QuietOut out{list, count};
-    for (int32_t half = 0; half < 2; ++half) {
-        uint64_t bits = cells.bits[half];
-        while (bits != 0) {
-            const int32_t i = half * 64 + std::countr_zero(bits);
-            bits &= bits - 1;
-            gen_piece(out, kCellNumbers.of[i].row, kCellNumbers.of[i].col);
-        }
-    }
     return out.count;
 }
 

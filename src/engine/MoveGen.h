@@ -46,12 +46,6 @@ SideCells side_cells(int32_t colour);
 int32_t find_captures_in(const SideCells& cells, const SideCells& enemy, _MMOVE* list,
                          _MMOVE& first_quiet, bool& has_quiet);
 
-// The moves onto empty cells of the pieces on the given cells (visited in
-// increasing cell number, which is generation order), appended to
-// list[count...]; returns the new count. After the side's sorted captures
-// this is find_allmove's list. The caller leaves room for every move.
-int32_t find_quiet_in(const SideCells& cells, _MMOVE* list, int32_t count);
-
 // True when the general of the colour (the piece whose code equals it) is the
 // destination of some chariot, cannon, horse, elephant or soldier move of the
 // other colour on m_pan. Generals and guards never give check.

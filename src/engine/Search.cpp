@@ -252,16 +252,18 @@ inline int32_t min_stand_pat(const _MMOVE* reference, int32_t alpha, int32_t bet
 // score + 650, half a chariot).
 int32_t max_stands(int32_t depth, int32_t alpha, int32_t beta, int32_t score) {
     _MMOVE* list = m_abmove[depth];
-    const bool quiet = g_fast && g_board.has_quiet(kHan);
+    // The bounds are compared first: the quiet-move question is asked only
+    // when an answer could follow from them.
+    const bool above = score + 10 >= beta;
+    const bool below = score + kMostStandPat <= alpha && score + kMostStandPat < beta;
+    const bool asked = g_fast && (above || below);
+    const bool quiet = asked && g_board.has_quiet(kHan);
     if (quiet) {
-        if (score + 10 >= beta) return kWin;
-        if (score + kMostStandPat <= alpha && score + kMostStandPat < beta &&
-            !g_board.takes_general(kHan)) {
-            return alpha;
-        }
+        if (above) return kWin;
+        if (!g_board.takes_general(kHan)) return alpha;
     }
     CaptureMoves moves(kHan, list);
-    if (g_fast) moves.know_quiet(quiet);
+    if (asked) moves.know_quiet(quiet);
     const int32_t count = moves.count;
     m_absize[depth] = count;
     if (count == 0 && !moves.has_quiet()) return score;
@@ -271,16 +273,16 @@ int32_t max_stands(int32_t depth, int32_t alpha, int32_t beta, int32_t score) {
 
 int32_t min_stands(int32_t depth, int32_t alpha, int32_t beta, int32_t score) {
     _MMOVE* list = m_abmove[depth];
-    const bool quiet = g_fast && g_board.has_quiet(kCho);
+    const bool below = score - 10 <= alpha;
+    const bool above = score - kMostStandPat >= beta && score - kMostStandPat > alpha;
+    const bool asked = g_fast && (above || below);
+    const bool quiet = asked && g_board.has_quiet(kCho);
     if (quiet) {
-        if (score - 10 <= alpha) return kLoss;
-        if (score - kMostStandPat >= beta && score - kMostStandPat > alpha &&
-            !g_board.takes_general(kCho)) {
-            return beta;
-        }
+        if (below) return kLoss;
+        if (!g_board.takes_general(kCho)) return beta;
     }
     CaptureMoves moves(kCho, list);
-    if (g_fast) moves.know_quiet(quiet);
+    if (asked) moves.know_quiet(quiet);
     const int32_t count = moves.count;
     m_absize[depth] = count;
     if (count == 0 && !moves.has_quiet()) return score;

@@ -420,8 +420,8 @@ int32_t SearchBoard::all_moves(int32_t colour, _MMOVE* list) const {
 // The moves onto empty cells, piece by piece in cell order and each piece's
 // in the generator's order.
 int32_t SearchBoard::quiet_moves(int32_t colour, _MMOVE* list, int32_t count) const {
-    const CellBits occupied = side_[0] | side_[1];
-    const auto empty = [&](int32_t cell) { return (occupied & bit(cell)) == 0; };
+    // The board itself answers single cells faster than the bit sets.
+    const auto empty = [](int32_t cell) { return cell_at(cell).nType == kNone; };
     const auto emit = [&](int32_t from, int32_t to) {
         list[count++] = {kPlaces.col[from], kPlaces.row[from], kPlaces.col[to], kPlaces.row[to],
                          kNone};
