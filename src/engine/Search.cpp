@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
 
@@ -48,13 +49,28 @@ timeval clock_now() {
     return {ts.tv_sec, ts.tv_nsec / 1000};
 }
 
+// The first coarse-clock instant, in nanoseconds, at which the whole seconds
+// elapsed since m_tv reach m_nThinkTime - 1 (the lowest value when the think
+// time leaves no second at all). Comparing with it is the same test as
+// counting whole seconds of microseconds, without the divisions.
+int64_t g_deadline_ns = 0;
+
+void set_deadline() {
+    const int64_t seconds = static_cast<int64_t>(m_nThinkTime) - 1;
+    if (seconds <= 0) {
+        g_deadline_ns = INT64_MIN;
+        return;
+    }
+    const int64_t start_us = static_cast<int64_t>(m_tv.tv_sec) * 1000000 + m_tv.tv_usec;
+    g_deadline_ns = (start_us + seconds * 1000000) * 1000;
+}
+
 // Reads the clock and the stop request: may this node still widen?
 inline bool time_left() {
     if (g_stop.load(std::memory_order_relaxed)) return false;
-    const timeval now = clock_now();
-    const int64_t elapsed_us = (static_cast<int64_t>(now.tv_sec) - m_tv.tv_sec) * 1000000 +
-                               (static_cast<int64_t>(now.tv_usec) - m_tv.tv_usec);
-    return elapsed_us / 1000000 < m_nThinkTime - 1;
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec < g_deadline_ns;
 }
 
 inline int32_t mover_value(const _MMOVE& mv) {
@@ -412,6 +428,7 @@ void J_play_ai(int32_t level, int32_t /*unused*/, int32_t think_seconds) {
     adjust_for_material(level);
     m_nThinkTime = think_seconds;
     m_tv = clock_now();
+    set_deadline();
     m_nAILvl = level;
     g_cells[0] = side_cells(kCho);
     g_cells[1] = side_cells(kHan);
