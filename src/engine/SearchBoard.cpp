@@ -253,7 +253,7 @@ void SearchBoard::load() {
                 at_[cell.nType][count_[cell.nType]++] = static_cast<uint8_t>(at);
             }
             side_[cell.nType < kHan ? 0 : 1] |= bit(at);
-            set(cell.nType < kHan ? 0 : 1, row, col, true);
+            flip(cell.nType < kHan ? 0 : 1, row, col);
         }
     }
     const auto pieces = [](CellBits bits) {

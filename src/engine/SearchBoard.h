@@ -56,9 +56,9 @@ class SearchBoard {
         at_[mover_code][slot_[from]] = static_cast<uint8_t>(to);
         slot_[to] = slot_[from];
         const int32_t me = mover_code < kHan ? 0 : 1;
-        set(me, mv.nFromY, mv.nFromX, false);
-        set(me, mv.nToY, mv.nToX, true);
-        if (mv.nConfirm != kNone) set(1 - me, mv.nToY, mv.nToX, false);
+        flip(me, mv.nFromY, mv.nFromX);
+        flip(me, mv.nToY, mv.nToX);
+        if (mv.nConfirm != kNone) flip(1 - me, mv.nToY, mv.nToX);
     }
     void taken_back(const _MMOVE& mv, int32_t mover_code) {
         const int32_t from = mv.nFromY * kCols + mv.nFromX;
@@ -69,10 +69,10 @@ class SearchBoard {
         at_[mover_code][slot_[to]] = static_cast<uint8_t>(from);
         slot_[from] = slot_[to];
         const int32_t me = mover_code < kHan ? 0 : 1;
-        set(me, mv.nToY, mv.nToX, false);
-        set(me, mv.nFromY, mv.nFromX, true);
-        if (mv.nConfirm != kNone) set(1 - me, mv.nToY, mv.nToX, true);
+        flip(me, mv.nToY, mv.nToX);
+        flip(me, mv.nFromY, mv.nFromX);
         if (mv.nConfirm != kNone) {
+            flip(1 - me, mv.nToY, mv.nToX);
             if (kKeepsBits[mv.nConfirm]) code_[mv.nConfirm] ^= kCellBits.of[to];
             side_[mv.nConfirm < kHan ? 0 : 1] ^= kCellBits.of[to];
             // Back at the end of its list: the order within a list is free.
@@ -98,13 +98,11 @@ class SearchBoard {
     template <int32_t Colour>
     int32_t captures_of(_MMOVE* list) const;
     int32_t quiet_moves(int32_t colour, _MMOVE* list, int32_t count) const;
-    void set(int32_t side, int32_t row, int32_t col, bool taken) {
-        const auto row_bit = static_cast<uint16_t>(1u << col);
-        const auto col_bit = static_cast<uint16_t>(1u << row);
-        uint16_t& r = rows_[side][row];
-        uint16_t& c = cols_[side][col];
-        r = static_cast<uint16_t>(taken ? r | row_bit : r & ~row_bit);
-        c = static_cast<uint16_t>(taken ? c | col_bit : c & ~col_bit);
+    // A cell of the side's row and column sets changes hands: making and
+    // taking back a move flip the same cells.
+    void flip(int32_t side, int32_t row, int32_t col) {
+        rows_[side][row] = static_cast<uint16_t>(rows_[side][row] ^ (1u << col));
+        cols_[side][col] = static_cast<uint16_t>(cols_[side][col] ^ (1u << row));
     }
     uint32_t row_taken(int32_t row) const { return rows_[0][row] | rows_[1][row]; }
     uint32_t col_taken(int32_t col) const { return cols_[0][col] | cols_[1][col]; }
