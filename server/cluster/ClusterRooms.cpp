@@ -163,7 +163,17 @@ void ClusterRooms::roomRequest(Peer& peer, std::uint32_t requestId, RoomOp op,
                          roomResult(requestId, op, code::kAlreadyInRoom, "already in a room"));
         }
     }
-    if (view->region.empty() || view->inRoom) {
+    // Watched as the single-process service watches them (the requests
+    // refused below are watched by the registry itself).
+    const auto& observer = m_config.observer;
+    const bool refusedByRegistry = view->region.empty() || view->inRoom;
+    if (!refusedByRegistry && op == RoomOp::JoinRandom && observer.joinRandom) {
+        observer.joinRandom(view->name, *join);
+    }
+    if (!refusedByRegistry && op == RoomOp::Create && observer.createRoom) {
+        observer.createRoom(view->name, *create);
+    }
+    if (refusedByRegistry) {
         // The registry refuses as usual (no region yet, already in a room).
         if (op == RoomOp::JoinRandom) return m_registry.joinRandom(peer, requestId, *join);
         if (op == RoomOp::Create) return m_registry.createRoom(peer, requestId, *create);
