@@ -336,11 +336,11 @@ bool ClusterRooms::bringUp() {
         goDown();
         return false;
     }
+    JLOG_INFO("cluster", "node %s joined the cluster at %s (%zu rooms held)", m_node.c_str(),
+              m_url.describe().c_str(), owned.size());
     m_available = true;
     lock.unlock();
     m_wake.notify_all();
-    JLOG_INFO("cluster", "node %s joined the cluster at %s (%zu rooms held)", m_node.c_str(),
-              m_url.describe().c_str(), owned.size());
     return true;
 }
 
@@ -375,10 +375,12 @@ void ClusterRooms::beat() {
     const auto reply = call({"SET", keys::node(m_node), inst, "PX",
                              std::to_string(m_heartbeat.count() * 7 / 10), "GET"});
     if (!reply) return;
-    if (reply->isNil() || reply->text != inst) {
+    if (reply->isNil()) {
         // The heartbeat lapsed (this node stalled): the others have taken it
         // for gone, so it rejoins as a new instance.
         markDown("this node's heartbeat lapsed");
+    } else if (reply->text != inst) {
+        markDown("another process renews this node id's heartbeat (two nodes with one --node-id?)");
     }
 }
 
