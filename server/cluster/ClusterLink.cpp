@@ -67,6 +67,10 @@ void ClusterRooms::stop() {
     for (auto& t : m_threads) t.join();
     m_threads.clear();
     m_available = false;
+    {
+        std::lock_guard lock(m_publishMutex);
+        m_publisher.close();
+    }
     // Leave at once rather than when the heartbeat runs out: the others see
     // this node gone on their next look.
     {
@@ -108,13 +112,33 @@ std::optional<RedisReply> ClusterRooms::call(const Command& command) {
 
 void ClusterRooms::enqueue(Command command) {
     if (!m_available) return;  // lost anyway: the rooms that needed it end
+    const std::uint64_t epoch = m_epoch.load();
+    {
+        // With nothing queued before it, the command is written at once
+        // rather than handed to the publisher thread: one wake-up less on
+        // the way of every relayed frame.
+        std::unique_lock publishing(m_publishMutex, std::try_to_lock);
+        if (publishing.owns_lock() && m_publisherEpoch == epoch && m_publisher.connected()) {
+            bool idle = false;
+            {
+                std::lock_guard lock(m_queueMutex);
+                idle = m_queue.empty();
+            }
+            if (idle) {
+                const bool written = m_publisher.append(command) && m_publisher.flush();
+                publishing.unlock();
+                if (!written) markDown("the publisher connection broke");
+                return;
+            }
+        }
+    }
     bool overflow = false;
     {
         std::lock_guard lock(m_queueMutex);
         if (m_queue.size() >= kMaxQueued) {
             overflow = true;
         } else {
-            m_queue.emplace_back(m_epoch.load(), std::move(command));
+            m_queue.emplace_back(epoch, std::move(command));
         }
     }
     if (overflow) return markDown("Redis does not keep up with the relay");
@@ -130,45 +154,50 @@ void ClusterRooms::markDown(const char* why) {
     m_wake.notify_all();
 }
 
-// One connection; writes what was queued in batches, in the order it was
-// queued. Redis is told not to answer on it, so a relayed frame never waits
-// for the replies to the ones before it; a lost link shows as a failed write
-// here or as a broken subscription.
+// Writes what was queued in batches, in the order it was queued. Redis is
+// told not to answer on this connection, so a relayed frame never waits for
+// the replies to the ones before it; a lost link shows as a failed write here
+// or as a broken subscription.
 void ClusterRooms::publisherLoop() {
-    RedisConnection connection;
-    std::uint64_t connectedEpoch = 0;
     std::deque<std::pair<std::uint64_t, Command>> batch;
     while (!m_stopping) {
-        batch.clear();
         {
             std::unique_lock lock(m_queueMutex);
             m_queueReady.wait_for(lock, std::chrono::milliseconds(100),
                                   [this] { return m_stopping.load() || !m_queue.empty(); });
-            batch.swap(m_queue);
         }
+        // Held from taking the batch to its last write, so that no command
+        // written directly can overtake one queued before it.
+        std::lock_guard publishing(m_publishMutex);
         const std::uint64_t epoch = m_epoch.load();
         if (epoch % 2 == 0) {
-            connection.close();
+            m_publisher.close();
             continue;
         }
-        if (connectedEpoch != epoch || !connection.connected()) {
+        if (m_publisherEpoch != epoch || !m_publisher.connected()) {
             std::string error;
-            if (!connection.connect(m_url, kRedisTimeout, &error) ||
-                !connection.append({"CLIENT", "REPLY", "OFF"})) {
+            if (!m_publisher.connect(m_url, kRedisTimeout, &error) ||
+                !m_publisher.append({"CLIENT", "REPLY", "OFF"}) || !m_publisher.flush()) {
+                m_publisher.close();
                 markDown("the publisher cannot connect");
                 continue;
             }
-            connectedEpoch = epoch;
+            m_publisherEpoch = epoch;
+        }
+        batch.clear();
+        {
+            std::lock_guard lock(m_queueMutex);
+            batch.swap(m_queue);
         }
         bool ok = true;
         for (auto& [commandEpoch, command] : batch) {
             if (commandEpoch != epoch) continue;  // queued before the link was lost
-            if (!connection.append(command)) {
+            if (!m_publisher.append(command)) {
                 ok = false;
                 break;
             }
         }
-        if (!ok || !connection.flush()) markDown("the publisher connection broke");
+        if (!ok || !m_publisher.flush()) markDown("the publisher connection broke");
     }
 }
 

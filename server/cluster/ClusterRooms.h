@@ -162,6 +162,13 @@ class ClusterRooms final : public RoomService, private SeatListener {
     std::condition_variable m_queueReady;
     std::deque<std::pair<std::uint64_t, Command>> m_queue;  // with their epoch
 
+    // The publishing connection; whoever writes on it holds the mutex (the
+    // publisher thread, or a thread that finds nothing queued before it).
+    // Lock order: m_publishMutex, then m_queueMutex.
+    std::mutex m_publishMutex;
+    RedisConnection m_publisher;
+    std::uint64_t m_publisherEpoch = 0;
+
     std::mutex m_wakeMutex;
     std::condition_variable m_wake;
     bool m_downRequested = false;
