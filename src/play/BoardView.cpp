@@ -133,7 +133,8 @@ void BoardView::build(e2d::Sprite* board, int skin, int bottomColour, e2d::Node*
     for (int side = 0; side < 2; ++side) {
         e2d::Node* panel = m_panels[static_cast<std::size_t>(side)];
         if (panel == nullptr) continue;
-        addFrameSprite(panel, side == 0 ? titles.cho : titles.han, kPanelTitleX, kPanelTitleY);
+        addFrameSprite(panel, side == 0 ? titles.cho : titles.han, kPanelTitleX, kPanelTitleY)
+            ->setTag(kTitleTag);
         // The cho player's panel shows the han pieces it took, and the reverse.
         const int enemy = side == 0 ? kHan : kCho;
         for (int k = 0; k < kPanelSlots; ++k) {
@@ -309,6 +310,12 @@ e2d::Sprite* BoardView::panelGhost(int side, int slot) const {
     e2d::Node* panel = m_panels[static_cast<std::size_t>(side)];
     return panel == nullptr ? nullptr
                             : static_cast<e2d::Sprite*>(panel->getChildByTag(kGhostTagBase + slot));
+}
+
+e2d::Sprite* BoardView::panelTitle(int side) const {
+    if (side < 0 || side > 1) return nullptr;
+    e2d::Node* panel = m_panels[static_cast<std::size_t>(side)];
+    return panel == nullptr ? nullptr : static_cast<e2d::Sprite*>(panel->getChildByTag(kTitleTag));
 }
 
 int BoardView::pieceCodeShownAt(int row, int col) const {

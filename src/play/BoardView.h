@@ -74,6 +74,7 @@ class BoardView {
     static constexpr int kRemovalMarks = 30;
     static constexpr int kPanelSlots = 15;
     static constexpr int kGhostTagBase = 100;
+    static constexpr int kTitleTag = 200;
     // z-order of a piece passing over the others while it moves.
     static constexpr int kMovingZ = 1000;
 
@@ -109,6 +110,8 @@ class BoardView {
     // The live icon of a panel slot (0..14), or null; for tests and traces.
     e2d::Sprite* panelIcon(int side, int slot) const;
     e2d::Sprite* panelGhost(int side, int slot) const;
+    // The title picture of a panel (tag kTitleTag), or null.
+    e2d::Sprite* panelTitle(int side) const;
 
     e2d::Sprite* board() const { return m_board; }
     e2d::Node* pieceLayer() const { return m_pieceLayer; }

@@ -46,6 +46,7 @@ constexpr float kJubStartScale = 0.65f;
 constexpr float kCountScale = 0.6097561f;  // 25/41
 constexpr float kReadySeconds = 10.0f;
 constexpr float kStartSeconds = 3.0f;
+constexpr float kPanelTitleY = 58.0f;
 
 e2d::Label* countLabel(e2d::Node* parent, const char* text) {
     e2d::Label* label = e2d::Label::createWithBMFont("fonts/num1.fnt", text);
@@ -124,19 +125,28 @@ void PlayScene::janggi_init() {
     if (!m_solver) return;
     m_solver->initBoard();
     if (m_env.tieBreakSeed) srand48(*m_env.tieBreakSeed);
-    // Each capture panel sits at the lower-left corner of its owner's panel,
-    // but never below the screen's edge: with the layers moved down, the
-    // bottom panel's corner lies 5 units under it, which would cut the
-    // panel title's lettering.
+    // Each capture panel sits at the lower-left corner of its owner's panel.
+    // With the layers moved down, the bottom panel's corner lies under the
+    // screen's edge, which would cut the lettering at the foot of the panel's
+    // title: only the title is lifted clear of the edge.
     const bool iAmCho = m_solver->player1().team == 0;
     const float screenBottom = -m_layers[kHudLayer]->getPositionY();
-    const auto corner = [screenBottom](const e2d::Sprite* panel) {
+    constexpr float kTitleMargin = 6.0f;
+    const auto corner = [](const e2d::Sprite* panel) {
         const e2d::Size size = panel->getContentSize();
         return e2d::Vec2(panel->getPositionX() - size.width / 2,
-                         std::max(screenBottom, panel->getPositionY() - size.height / 2));
+                         panel->getPositionY() - size.height / 2);
     };
-    m_capturePanels[iAmCho ? 0 : 1]->setPosition(corner(m_bottomPanel));
-    m_capturePanels[iAmCho ? 1 : 0]->setPosition(corner(m_topPanel));
+    const int bottomSide = iAmCho ? 0 : 1;
+    m_capturePanels[bottomSide]->setPosition(corner(m_bottomPanel));
+    m_capturePanels[1 - bottomSide]->setPosition(corner(m_topPanel));
+    for (int side = 0; side < 2; ++side) {
+        e2d::Sprite* title = m_board.panelTitle(side);
+        if (title == nullptr) continue;
+        const float foot = m_capturePanels[side]->getPositionY() + kPanelTitleY -
+                           title->getContentSize().height / 2;
+        title->setPositionY(kPanelTitleY + std::max(0.0f, screenBottom + kTitleMargin - foot));
+    }
     m_board.setBottomColour(m_solver->player1().engineColor());
 }
 
