@@ -376,6 +376,7 @@ void RoomRegistry::joinRandomOrCreate(Peer& peer, std::uint32_t requestId,
         [&](Player& p, std::int32_t* resultCode, std::string* message) {
             Room* room = findRandomRoom(p, request.join, resultCode, message);
             if (!room && *resultCode == code::kNoMatchFound) {
+                if (m_observer.createRoom) m_observer.createRoom(p.name, request.create);
                 room = makeRoom(p, request.create, resultCode, message);
             }
             return room;

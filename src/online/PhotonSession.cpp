@@ -158,7 +158,16 @@ void PhotonSession::createGradeRoom() {
     options.lobbyName = kLobbyName;
     options.lobbyType = messaging::LobbyType::SqlLobby;
     options.emptyRoomTtlMs = 0;
-    if (!m_client->opCreateRoom("", options)) JLOG_WARN(kTag, "room creation could not be asked");
+    // Joined-or-created in one request: a player who made a room of this grade
+    // while this side was still looking is met instead of two rooms waiting
+    // side by side for ever.
+    const messaging::Properties props{
+        {kGradeProperty, messaging::PropertyValue(std::int64_t{m_settings.grade})}};
+    if (!m_client->opJoinRandomOrCreateRoom("", options, props, 2,
+                                            messaging::MatchmakingMode::SerialMatching,
+                                            gradeFilter(m_settings.grade, 0))) {
+        JLOG_WARN(kTag, "room creation could not be asked");
+    }
 }
 
 void PhotonSession::sendMyData() {

@@ -424,6 +424,21 @@ class EmbeddedServiceTest(OnlineTest):
 
 class SearchTest(OnlineTest):
 
+    def test_two_players_searching_at_the_same_moment_meet(self):
+        # Both press the online button together: whichever makes the room
+        # first, the other's last request joins it rather than making a room
+        # of its own beside it.
+        service = self.service()
+        a = self.game("a", service.address, 1)
+        b = self.game("b", service.address, 2)
+        script = SEARCH + "until PlayScene 40\nwait 2\n"
+        started = [a.start(script), b.start(script)]
+        ra, rb = a.finish(started[0], 120), b.finish(started[1], 120)
+        self.assertEqual((ra.status, rb.status), (0, 0), self.describe(ra, rb))
+        hosts = sorted([ra.first("match_setup")["me"]["host"], rb.first("match_setup")["me"]["host"]])
+        self.assertEqual(hosts, [False, True])
+        report_figures(self, ra, rb)
+
     def test_a_cancelled_search_leaves_no_room_at_the_service(self):
         service = self.service()
         a = self.game("a", service.address, 1)
