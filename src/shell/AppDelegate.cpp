@@ -165,18 +165,23 @@ void AppDelegate::firstLaunchData() {
         AppManager::setUUID(text);
         AppManager::setStageOpenOn(true);
 
-        SaveInfoData& info = app->getSaveInfoData();
-        info.setUserIndexName(0, "local");
-        info.setAppDataInt(0, 0, 1.0f);
-        info.setAppDataInt(0, 1, 0.0f);
-        app->setCurUserIndex(static_cast<int>(info.getAppDataInt(0, 1)));
-        app->setCurUserName(info.getUserName(app->getCurUserIndex()));
-        app->saveSaveDataInfo();
-
-        app->initSaveData();
-        app->resetGiftTime();
-        app->setGiftElaspeTime(AppManager::kGiftIntervalMs);
-        app->saveSaveData();
+        // A counter of 1 with the player's files on disk means the settings
+        // were lost, not that this is a new player: their files stay.
+        if (!app->launchReadSaveInfo()) {
+            SaveInfoData& info = app->getSaveInfoData();
+            info.setUserIndexName(0, "local");
+            info.setAppDataInt(0, 0, 1.0f);
+            info.setAppDataInt(0, 1, 0.0f);
+            app->setCurUserIndex(static_cast<int>(info.getAppDataInt(0, 1)));
+            app->setCurUserName(info.getUserName(app->getCurUserIndex()));
+            app->saveSaveDataInfo();
+        }
+        if (!app->launchReadSave()) {
+            app->initSaveData();
+            app->resetGiftTime();
+            app->setGiftElaspeTime(AppManager::kGiftIntervalMs);
+            app->saveSaveData();
+        }
     } else if (!app->loadSaveData()) {
         app->initSaveData();
         app->saveSaveData();

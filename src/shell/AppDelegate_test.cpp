@@ -22,6 +22,7 @@
 #include "host/RecordingHost.h"
 #include "shell/AppManager.h"
 #include "ui/VkLayer.h"
+#include "util/AtomicFile.h"
 #include "util/Files.h"
 
 namespace {
@@ -107,6 +108,25 @@ TEST_F(AppDelegateTest, FirstLaunchMakesTheInstallationAndTheNextOneKeepsIt) {
     launch("en");
     EXPECT_EQ(AppManager::getPlayCnt(), 2);
     EXPECT_EQ(AppManager::getUUID(), uuid);
+}
+
+// A later launch that cannot read the save starts the player from the
+// first-launch values, not from the bare defaults of an empty record.
+TEST_F(AppDelegateTest, AnUnreadableSaveStartsFromTheFirstLaunchValues) {
+    launch("en");
+    AppManager* app = AppManager::sharedAppManager();
+    app->getSaveData().setGold(123);
+    ASSERT_TRUE(app->saveSaveData());
+    const std::string damaged = "\x01 not a save";
+    ASSERT_TRUE(
+        vkutils::writeFileAtomic((dir_ / "vksave0.sav").string(), damaged.data(), damaged.size()));
+
+    launch("en");
+    app = AppManager::sharedAppManager();
+    EXPECT_EQ(app->getSaveData().getGold(), 10000);
+    EXPECT_EQ(app->getSaveData().getRuby(), 100);
+    EXPECT_EQ(app->getSaveData().getAppDataInt(0, 3), 3);
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "vksave0.sav.damaged"));
 }
 
 TEST_F(AppDelegateTest, KoreanPlayersWithoutConsentSeeTheConsentSceneFirst) {

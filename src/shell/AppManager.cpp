@@ -159,12 +159,15 @@ void AppManager::init() {
     m_invitedAtLogin = false;
     m_invited = false;
 
-    loadSaveDataInfo();
+    m_launchReadSaveInfo = loadSaveDataInfo();
     loadGiboInfo();
     setCurUserIndex(static_cast<int>(getSaveInfoData().getAppDataInt(0, 1)));
     setCurUserName(getSaveInfoData().getUserName(getCurUserIndex()));
 
-    loadSaveData();
+    m_launchReadSave = loadSaveData();
+    // Without a readable save the player starts from the first-launch values,
+    // not from bare defaults that the version step below would write.
+    if (!m_launchReadSave) initSaveData();
     if (getSaveData().getFileVersion() < 1) {
         getSaveData().setFileVersion(1);
         saveSaveData();

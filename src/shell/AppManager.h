@@ -170,6 +170,12 @@ class AppManager final : public AppManagerCore,
     bool isMenuAlive() const { return m_menuAlive; }
     void setMenuAlive(bool alive) { m_menuAlive = alive; }
 
+    // Whether launch found a readable slot directory and save file. A first
+    // launch by the counter keeps them when they are there (the settings that
+    // hold the counter may have been lost on their own).
+    bool launchReadSaveInfo() const { return m_launchReadSaveInfo; }
+    bool launchReadSave() const { return m_launchReadSave; }
+
   private:
     AppManager();
     ~AppManager() override;
@@ -195,6 +201,8 @@ class AppManager final : public AppManagerCore,
     bool m_invitedAtLogin = false;
     bool m_invited = false;
     bool m_menuAlive = false;
+    bool m_launchReadSaveInfo = false;
+    bool m_launchReadSave = false;
 
     janggi::online::VkPlayGameDispatcher m_dispatcher;
     std::unique_ptr<janggi::online::PlayGameServices> m_services;

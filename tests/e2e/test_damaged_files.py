@@ -5,6 +5,7 @@ import os
 import unittest
 
 from harness import GameTest
+from menu_points import START_GRADE, tap
 
 
 class DamagedFilesTest(GameTest):
@@ -56,6 +57,19 @@ class DamagedFilesTest(GameTest):
         self.assertRan(run)
         self.assertEqual(self.read("settings.json.damaged"), b'{"plcnt": 1, "music_on": tru')
         self.assertIn("kept the unreadable settings aside", run.stderr)
+
+    def test_lost_settings_keep_the_players_save(self):
+        # The launch counter lives in the settings: losing them alone must not
+        # make the game start the player over.
+        chosen = self.game.run("until MenuScene 10\nwait 0.8\n" + tap(START_GRADE[4]) +
+                               "wait 0.5\n")
+        self.assertRan(chosen)
+        self.assertEqual(chosen.first("start_grade")["grade"], 4, chosen.describe())
+        self.write("settings.json", b"{not settings")
+        run = self.game.run("until MenuScene 10\nwait 0.8\n")
+        self.assertRan(run)
+        self.assertIsNone(run.first("popup_open", name="start_grade"), run.describe())
+        self.assertEqual(run.events("grade_panel")[-1]["level"], 4, run.describe())
 
 
 if __name__ == "__main__":
