@@ -605,6 +605,27 @@ TEST_F(OnlineMatch, AFirstMoveArrivingDuringTheStartCountdownIsPlayed) {
     b.with([] { EXPECT_EQ(J_get_type(4, 6), 6); });
 }
 
+TEST_F(OnlineMatch, AFirstMoveArrivingWithTheReadyPacketWaitsForTheStart) {
+    ASSERT_TRUE(bothPlaying(20.0f));
+    // A's first move reaches B while B is still before its start countdown.
+    a.with([&] { a.s().startLocalMove(6, 2, 5, 2); });
+    for (int i = 0; i < 200 && b.inbox.empty(); ++i) {
+        a.with([&] {
+            a.s().update(kFrame);
+            a.screen.advance(kFrame);
+        });
+    }
+    ASSERT_FALSE(b.inbox.empty());
+    b.with([&] { b.s().changeGameState(GST_JUB); });
+    tick();
+    EXPECT_EQ(b.s().state(), GST_JUB) << "the move waits; the match goes on";
+    run(1.6f);
+    ASSERT_TRUE(bothPlaying());
+    EXPECT_EQ(b.s().record().getTurnCount(), 1);
+    EXPECT_TRUE(b.s().isMyTurn());
+    b.with([] { EXPECT_EQ(J_get_type(4, 6), 6); });
+}
+
 TEST_F(OnlineMatch, ReadyPacketsAndTheLocalConnectionDropping) {
     run(0.2f);
     ASSERT_EQ(a.s().state(), GST_MASANG);

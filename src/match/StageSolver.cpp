@@ -81,6 +81,7 @@ void StageSolver::initGame() {
     m_player1.ready = m_player2.ready = false;
     m_player1.retry = m_player2.retry = false;
     m_aiState = AI_IDLE;
+    m_earlyPeerMove.reset();
     m_record.init();
 }
 
@@ -268,6 +269,11 @@ void StageSolver::finishTurnState() const {
 
 void StageSolver::frameState(float dt) {
     const bool online = m_gamemode == MODE_ONLINE;
+    if (m_earlyPeerMove && m_state >= GST_START) {
+        const MatchPacket early = *m_earlyPeerMove;
+        m_earlyPeerMove.reset();
+        onPacket(early);
+    }
     switch (m_state) {
         case GST_SETUP:
             if (m_stateTime >= 0.1f) {
@@ -957,6 +963,13 @@ void StageSolver::onPacket(const MatchPacket& packet) {
         case PKT_TURN:
         case PKT_TURN_SKIP: {
             if (m_state > kLastPlayingState) return;
+            // A ready peer may already be playing while this side still leaves
+            // the arrangement screen: its first move waits for the start.
+            if (m_state < GST_START && m_state >= GST_MASANG && m_player2.ready &&
+                !m_earlyPeerMove && m_record.getTurnCount() == 0) {
+                m_earlyPeerMove = packet;
+                return;
+            }
             int fromRow = p[0], fromCol = p[1], toRow = p[2], toCol = p[3];
             mirror(fromRow, fromCol);
             mirror(toRow, toCol);

@@ -240,6 +240,9 @@ class StageSolver {
     std::int64_t m_pauseStartMs = 0;
     std::vector<std::pair<int, int>> m_removals;  // (col, row)
     bool m_handicapOpen = false;
+    // The peer's first move when it arrives before this side has reached its
+    // start countdown (its ready packet and the move came in one burst).
+    std::optional<MatchPacket> m_earlyPeerMove;
     AiState m_aiState = AI_IDLE;
     AiThread m_aiThread;
     float m_aiWait = 0.0f;
