@@ -219,6 +219,7 @@ void ClusterRooms::roomRequest(Peer& peer, std::uint32_t requestId, RoomOp op,
     const std::string lobby =
         lobbyKeyOf(view->region, view->appVersion, join->lobbyName, join->lobbyType);
     const auto mode = static_cast<MatchmakingMode>(join->matchmakingMode);
+    bool watchedCreate = false;  // the room a join-or-create makes, watched once
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
         const auto snapshot =
             call({"EVAL", keys::kSnapshot, "2", keys::lobby(lobby), keys::lobbyVersion(lobby),
@@ -292,6 +293,8 @@ void ClusterRooms::roomRequest(Peer& peer, std::uint32_t requestId, RoomOp op,
         }
         if (raced) continue;  // the rooms found filled up meanwhile: look again
         if (!create) return refuse(code::kNoMatchFound, "no match found");
+        if (!watchedCreate && observer.createRoom) observer.createRoom(view->name, *create);
+        watchedCreate = true;
         // Only a creation in the searched lobby can be checked against the
         // search; then no fitting room may have appeared since.
         bool moved = false;
