@@ -200,6 +200,18 @@ TEST_F(MeetingTest, TheServiceGoingAwayEndsBothSessions) {
     EXPECT_EQ(b->manager->threadRunning(), 0);
 }
 
+TEST_F(SessionTest, TwoSearchesStartedTogetherMeetInOneRoom) {
+    // Both random joins find nothing; the last request of each joins the
+    // room the other made meanwhile, or makes the one the other joins.
+    Side& a = addSide(kUuidA);
+    Side& b = addSide(kUuidB);
+    a.manager->connectPhotonSvr("janggi-test", "1.0.1", 2, 1);
+    b.manager->connectPhotonSvr("janggi-test", "1.0.1", 2, 1);
+    EXPECT_TRUE(eventually([&] { return a.messages().size() == 1 && b.messages().size() == 1; }));
+    EXPECT_EQ(watch.roomsCreated().size(), 1u);
+    EXPECT_NE(a.manager->localIsMaster(), b.manager->localIsMaster());
+}
+
 TEST_F(SessionTest, ASecondStartWhileConnectingOrSearchingDoesNothing) {
     Side& side = addSide(kUuidA);
     side.manager->connectPhotonSvr("janggi-test", "1.0.1", 5, 2);
