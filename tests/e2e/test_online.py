@@ -15,6 +15,7 @@ import socket
 import statistics
 import subprocess
 import sys
+import threading
 import time
 import unittest
 
@@ -469,6 +470,50 @@ class SearchTest(OnlineTest):
         notice = run.first("popup_open", message="roomdisconnected")
         self.assertIsNotNone(notice, run.describe())
         self.assertTrue(run.first("popup_close", name="matching"), run.describe())
+
+
+class SilentService:
+    """A loopback port that takes connections and never says a word."""
+
+    def __init__(self):
+        self.sock = socket.socket()
+        self.sock.bind(("127.0.0.1", 0))
+        self.sock.listen(8)
+        self.port = self.sock.getsockname()[1]
+        self.accepted = []
+        self.thread = threading.Thread(target=self._accept, daemon=True)
+        self.thread.start()
+
+    def _accept(self):
+        try:
+            while True:
+                conn, _ = self.sock.accept()
+                self.accepted.append(conn)
+        except OSError:
+            pass
+
+    def close(self):
+        self.sock.close()
+        for c in self.accepted:
+            c.close()
+
+
+class SearchTimeOutTest(OnlineTest):
+
+    def test_a_service_that_never_answers_times_the_search_out(self):
+        version = self.service()
+        silent = SilentService()
+        self.addCleanup(silent.close)
+        a = self.game("a", "ws://127.0.0.1:%d" % silent.port, 1)
+        run = a.run(SEARCH + "wait 3\nshot matching_waiting_for_service\nwait 12\n" +
+                    "shot matching_timed_out\n" + tap(NOTICE_OK) + "wait 1\n", timeout=90,
+                    extra=("--version-server", "http://127.0.0.1:%d" % version.port))
+        self.assertEqual(run.status, 0, run.describe())
+        self.assertTrue(silent.accepted, "the game never tried the service")
+        steps = [e["step"] for e in run.events("matching")]
+        self.assertNotIn("connected", steps)  # the cancel button never showed
+        self.assertIn("notice", steps, run.describe())
+        self.assertTrue(run.first("popup_open", message="roomdisconnected"), run.describe())
 
 
 class HostilePeerTest(OnlineTest):
