@@ -374,4 +374,60 @@ TEST_F(PlaySceneTest, OnlineGameIsSavedAsARecordFromTheResultPanel) {
     EXPECT_EQ(count("record_saved"), 1);
 }
 
+TEST_F(PlaySceneTest, OnlineRepetitionForbidsTheSixthReturn) {
+    start(MODE_ONLINE);
+    ASSERT_TRUE(until(GST_MASANG, 1.0f));
+    MatchPacket ready;
+    ready.code = PKT_READY;
+    ready.payloadCount = 1;
+    s().onPacket(ready);
+    ASSERT_TRUE(until(GST_PLAY, 14.0f));
+    ASSERT_TRUE(s().isMyTurn());
+    // My chariot went A (9, 0) -> B (8, 0) and back five times over, the
+    // opponent alternated two moves; the chariot now stands on B.
+    J_set_move(9, 0, 8, 0);
+    GiboData& record = s().record();
+    const auto addMine = [&record](bool out) {
+        if (out) {
+            record.addTurn(0, 9, 0, 8, kNone);
+        } else {
+            record.addTurn(0, 8, 0, 9, kNone);
+        }
+    };
+    const auto addTheirs = [&record](bool first) {
+        if (first) {
+            record.addTurn(4, 1, 4, 2, kNone);
+        } else {
+            record.addTurn(4, 2, 4, 1, kNone);
+        }
+    };
+    // Oldest first: m6 (back to A), o6, m5 (out), o5, ..., m1 (out), o1.
+    for (int i = 0; i < 6; ++i) {
+        addMine(i % 2 == 1);
+        // With 11 turns on record the check never fires.
+        if (i == 5) {
+            tapCell(8, 0);
+            EXPECT_FALSE(screen_->marks().forbidden);
+        }
+        addTheirs(i % 2 == 1);
+    }
+    // The record now reads m6 = B->A, m5 = m3 = m1 = A->B, m4 = m2 = B->A.
+    tapCell(8, 0);
+    ASSERT_TRUE(screen_->marks().selected);
+    EXPECT_TRUE(screen_->marks().forbidden);
+    EXPECT_EQ(screen_->marks().forbidRow, 9);
+    EXPECT_EQ(screen_->marks().forbidCol, 0);
+    EXPECT_TRUE(screen_->boardView().forbiddenMarker()->isVisible());
+    tapCell(9, 0);
+    EXPECT_EQ(s().state(), GST_PLAY);
+    EXPECT_EQ(screen_->visibleEffect(), 9);
+    EXPECT_NE(last("repetition_refused"), nullptr);
+    frames(1.2f);
+    EXPECT_EQ(screen_->visibleEffect(), 0);
+    // Another destination of the chariot is still a move.
+    tapCell(8, 0);
+    tapCell(7, 0);
+    EXPECT_EQ(s().state(), GST_MOVING);
+}
+
 }  // namespace
