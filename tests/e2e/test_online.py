@@ -518,23 +518,20 @@ class SearchTimeOutTest(OnlineTest):
 
 class HostilePeerTest(OnlineTest):
 
-    def test_garbage_floods_oversized_texts_and_illegal_moves_never_break_the_game(self):
-        service = self.service()
+    def meet_raw_peer(self, service, game, script):
+        """A raw client makes a room; the game's search joins it, the client
+        answers the handshake as a peer would, takes cho and confirms its
+        arrangement; returns once the match is being played."""
         peer = RoomClient("127.0.0.1", service.port)
-        peer.hello("hostile")
+        self.addCleanup(peer.close)
+        peer.hello("raw")
         peer.create_room(0)
         self.assertTrue(peer.wait_for(lambda: peer.room_results, 10))
-        a = self.game("a", service.address, 1, autoplay="12:200")
-        pause_shots = "".join("wait 1\nshot opponent_paused_%d\n" % i for i in range(8, 22))
-        started = a.start(SEARCH + "until PlayScene 40\nwait 1\n" + tap(READY) + "wait 6\n" +
-                          pause_shots + "wait 40\nshot hostile_after\nwait 3\n")
-        # The game joins the room and introduces itself; the peer answers as
-        # a peer would, and the game starts the match.
+        started = game.start(script)
         self.assertTrue(peer.wait_for(lambda: peer.events, 40), "the game never joined")
-        me = b'{"cmd":"sendmydata","realname":"x","name":"opponent","parid":"p"}'
-        record = b'{"cmd":"sendsavedata","lv":0,"win":0,"lose":0,"ver":1,"country":"KR"}'
-        peer.send_event(me)
-        peer.send_event(record)
+        peer.send_event(b'{"cmd":"sendmydata","realname":"x","name":"opponent","parid":"p"}')
+        peer.send_event(b'{"cmd":"sendsavedata","lv":0,"win":0,"lose":0,"ver":1,'
+                        b'"country":"KR"}')
         peer.send_event(b'{"cmd":"sendsavedata_a"}')
         self.assertIsNotNone(wait_for_trace(started, lambda e: e.get("kind") == "scene" and
                                             e.get("name") == "PlayScene", 30))
@@ -542,6 +539,33 @@ class HostilePeerTest(OnlineTest):
         peer.send_event(packet(300, 0))
         peer.send_event(packet(100, 0))
         self.assertIsNotNone(wait_for_trace(started, playing, 40), "the match never started")
+        return peer, started
+
+    def test_an_opponent_paused_for_a_minute_loses(self):
+        service = self.service()
+        a = self.game("a", service.address, 1)
+        peer, started = self.meet_raw_peer(
+            service, a, SEARCH + "until PlayScene 40\nwait 1\n" + tap(READY) +
+            "wait 40\nshot opponent_paused_long\nwait 35\nshot opponent_paused_out\n")
+        peer.send_event(packet(500))
+        run = a.finish(started, 150)
+        self.assertEqual(run.status, 0, run.describe())
+        self.assertEqual(results(run), ["win"], run.describe())
+        pause = run.first("online_recv", code=500)
+        out = run.first("online_send", code=520)
+        self.assertIsNotNone(out, run.describe())
+        self.assertGreaterEqual(out["t"] - pause["t"], 59.5)
+        # The peer heard that its pauses ran out.
+        self.assertTrue(peer.wait_for(lambda: any(c[4:8] == b"\x00\x00\x02\x08"
+                                                  for _, c in peer.events), 5))
+
+    def test_garbage_floods_oversized_texts_and_illegal_moves_never_break_the_game(self):
+        service = self.service()
+        a = self.game("a", service.address, 1, autoplay="12:200")
+        pause_shots = "".join("wait 1\nshot opponent_paused_%d\n" % i for i in range(8, 22))
+        peer, started = self.meet_raw_peer(
+            service, a, SEARCH + "until PlayScene 40\nwait 1\n" + tap(READY) + "wait 6\n" +
+            pause_shots + "wait 40\nshot hostile_after\nwait 3\n")
         # Garbage of every kind, an oversized text and a flood.
         hostile = [b"", b"\x00\xff\xfe", b"mbtd", b"mbtd\x00\x00\x03\xe7",
                    b"mbtd\x00\x00\x00\xc8\x00\x00", b"not json", b"{\"cmd\":",
@@ -563,7 +587,6 @@ class HostilePeerTest(OnlineTest):
         time.sleep(1)
         peer.send_event(packet(200, 5, 0, 12, 0, 22000))
         run = a.finish(started, 120)
-        peer.close()
         self.assertEqual(run.status, 0, run.describe())
         refused = run.events("online_refused")
         self.assertGreaterEqual(len(refused), 6, run.describe())
