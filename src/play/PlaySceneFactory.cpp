@@ -23,6 +23,16 @@ e2d::Scene* makePlayScene(const PlaySceneOptions& options) {
         AppManager::trace(kind, fields);
     };
     env.appAlive = [] { return AppManager::peekSharedAppManager() != nullptr; };
+    // The pause panel's music switch: the setting is written by the screen.
+    env.setMusic = [](bool on) {
+        AppManager* manager = AppManager::peekSharedAppManager();
+        if (manager == nullptr) return;
+        if (on) {
+            manager->getResources().playBackgroundTrack(AppResources::kBackgroundMusic);
+        } else {
+            manager->getResources().stopBackgroundTrack();
+        }
+    };
     env.setMainLayer = [](VkLayer* layer) {
         if (AppManager* manager = AppManager::peekSharedAppManager()) manager->setMainLayer(layer);
     };
