@@ -360,6 +360,7 @@ void MenuScene::buildGradePanel() {
     m_gaugeFill = e2d::Sprite::createWithSpriteFrameName("nopolygon/main_img_gradegauge.webp");
     if (m_gaugeFill != nullptr) {
         m_gaugeFullWidth = m_gaugeFill->getContentSize().width;
+        m_gaugeFullRect = m_gaugeFill->getTextureRect();
         m_gaugeFill->setAnchorPoint({0.0f, 0.5f});
         const e2d::Size panel = m_gauge->getContentSize();
         m_gaugeFill->setPosition((panel.width - m_gaugeFullWidth) / 2.0f, panel.height / 2.0f);
@@ -405,7 +406,7 @@ void MenuScene::refresh_ui() {
     m_currentFrame->setVisible(!top);
     m_gauge->setVisible(top);
     if (top && m_gaugeFill != nullptr) {
-        e2d::Rect rect = m_gaugeFill->getTextureRect();
+        e2d::Rect rect = m_gaugeFullRect;
         const float scale = m_gaugeFullWidth > 0 ? rect.size.width / m_gaugeFullWidth : 1.0f;
         if (m_gaugeFill->isTextureRectRotated()) {
             m_gaugeFill->setScaleX(v.gaugeWidth / m_gaugeFullWidth);
@@ -423,6 +424,10 @@ void MenuScene::refresh_ui() {
     fields["winMarks"] = v.winMarks;
     fields["lossMarks"] = v.lossMarks;
     fields["grade"] = v.gradeImage;
+    if (top && m_gaugeFill != nullptr) {
+        // The width the bar is drawn at, as the player sees it.
+        fields["gauge"] = m_gaugeFill->getContentSize().width * m_gaugeFill->getScaleX();
+    }
     menu::trace("grade_panel", fields);
 }
 

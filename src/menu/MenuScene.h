@@ -249,6 +249,8 @@ class MenuScene : public VkLayer,
     e2d::Node* m_gauge = nullptr;
     e2d::Sprite* m_gaugeFill = nullptr;
     float m_gaugeFullWidth = 0.0f;
+    // The whole bar's texture rectangle; every refresh cuts from this one.
+    e2d::Rect m_gaugeFullRect;
     std::array<e2d::Label*, 5> m_statValues{};
     // Set-up popups.
     std::array<TouchSprite*, 4> m_choArrangement{};

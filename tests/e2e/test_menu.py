@@ -281,6 +281,24 @@ class MenuTest(GameTest):
         self.assertRan(again)
         self.assertIsNone(again.first("popup_open", name="gift"), again.describe())
 
+    def test_the_top_grade_gauge_keeps_its_width_over_every_refresh(self):
+        self.assertRan(self.game.run(FIRST_VISIT))
+        save = read_save(self.game.data_dir)
+        save["m_level"] = 17
+        for entry in save["appdatalist"]:
+            if (entry["m"], entry["s"]) == (2, 6):
+                entry["v"] = 2
+        save["m_saveIdx"] += 1
+        write_save(self.game.data_dir, save)
+        run = self.game.run(MENU + tap(SKIN) + "wait 0.3\n" + tap(SKIN_CLOSE) + "wait 0.3\n" +
+                            tap(SKIN) + "wait 0.3\n" + tap(SKIN_CLOSE) + "wait 0.3\n"
+                            "shot top_grade_en\n")
+        self.assertRan(run)
+        panels = run.events("grade_panel")
+        self.assertGreaterEqual(len(panels), 3, run.describe())
+        # Two steps of the counter above the base: 57 + 2 x 19.
+        self.assertEqual({p.get("gauge") for p in panels}, {95}, run.describe())
+
     def test_korean_menu(self):
         run = self.game.run(AGREE + MENU + "shot start_grade_ko\n" + tap(START_GRADE[0]) +
                             "wait 0.5\nshot menu_ko\n" + tap(COMPUTER) + "wait 0.3\n"
