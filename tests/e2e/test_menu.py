@@ -5,6 +5,7 @@ under shots/ for review."""
 
 import json
 import os
+import time
 import unittest
 
 from harness import AGREE, Game, GameTest
@@ -30,6 +31,15 @@ def write_save(data_dir, save):
     data = json.dumps(save).encode()
     with open(os.path.join(data_dir, "vksave0.sav"), "wb") as f:
         f.write(bytes(b ^ SAVE_KEY[i % 3] for i, b in enumerate(data)))
+
+
+def read_slot_days(data_dir):
+    """The slot directory's log-in day count and its first 28-day table."""
+    with open(os.path.join(data_dir, "vksi.sav"), "rb") as f:
+        data = f.read()
+    info = json.loads(bytes(b ^ SAVE_KEY[i % 3] for i, b in enumerate(data)).decode())
+    values = {(e["maincode"], e["subcode"]): e["value"] for e in info["appdatalist"]}
+    return values[(1, 0)], [values.get((2, i), 0) for i in range(28)]
 
 
 def settings_of(path):
@@ -298,6 +308,24 @@ class MenuTest(GameTest):
         self.assertGreaterEqual(len(panels), 3, run.describe())
         # Two steps of the counter above the base: 57 + 2 x 19.
         self.assertEqual({p.get("gauge") for p in panels}, {95}, run.describe())
+
+    def test_a_launch_on_a_new_day_counts_one_more_log_in_day_and_marks_it(self):
+        self.assertRan(self.game.run(FIRST_VISIT))
+        self.assertRan(self.game.run(MENU))
+        days, table = read_slot_days(self.game.data_dir)
+        self.assertEqual((days, table[:3]), (1, [1, 0, 0]))
+        # The last log-in a day earlier: the next launch is on a new day.
+        save = read_save(self.game.data_dir)
+        save["logtime"] -= 86400000
+        save["m_saveIdx"] += 1
+        write_save(self.game.data_dir, save)
+        self.assertRan(self.game.run(MENU))
+        days, table = read_slot_days(self.game.data_dir)
+        if time.localtime().tm_mday == 1:
+            # A new month starts the count again.
+            self.assertEqual((days, table[:3]), (1, [1, 0, 0]))
+        else:
+            self.assertEqual((days, table[:3]), (2, [1, 1, 0]))
 
     def test_korean_menu(self):
         run = self.game.run(AGREE + MENU + "shot start_grade_ko\n" + tap(START_GRADE[0]) +
