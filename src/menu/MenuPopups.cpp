@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstdio>
 
 #include "Actions.h"
@@ -24,6 +25,8 @@
 namespace {
 
 namespace L = menu::layout;
+
+constexpr std::uint8_t kDimmedArrowOpacity = 90;
 
 e2d::Sprite* placed(e2d::Node* parent, const char* frame, const e2d::Vec2& at, int z = 0) {
     e2d::Sprite* s = e2d::Sprite::createWithSpriteFrameName(frame);
@@ -81,8 +84,15 @@ void MenuScene::showHelpPage(int page) {
         m_helpImage->setTexture(next->getTexture());
         m_helpImage->setTextureRect(next->getTextureRect());
     }
+    // An arrow that leads nowhere from this page is dimmed.
+    const bool hasPrev = m_helpPage > 0;
+    const bool hasNext = m_helpPage < menu::kHelpPages - 1;
+    if (m_helpPrev != nullptr) m_helpPrev->setOpacity(hasPrev ? 255 : kDimmedArrowOpacity);
+    if (m_helpNext != nullptr) m_helpNext->setOpacity(hasNext ? 255 : kDimmedArrowOpacity);
     Json::Value v(Json::objectValue);
     v["page"] = m_helpPage;
+    v["prev"] = hasPrev;
+    v["next"] = hasNext;
     menu::trace("help_page", v);
 }
 

@@ -245,6 +245,10 @@ class MenuTest(GameTest):
         self.assertRan(run)
         pages = [e["page"] for e in run.events("help_page")]
         self.assertEqual(pages, [0, 0] + list(range(1, 9)) + [8], run.describe())
+        # The arrow that leads nowhere is dimmed on the first and the last page.
+        arrows = {e["page"]: (e["prev"], e["next"]) for e in run.events("help_page")}
+        self.assertEqual((arrows[0], arrows[4], arrows[8]),
+                         ((False, True), (True, True), (True, False)))
         self.assertIsNotNone(run.first("popup_close", name="help"))
 
     def test_every_popup_and_slide_on_screen(self):
