@@ -129,6 +129,7 @@ void MenuScene::onEnter() {
         v["name"] = "MenuScene";
         return v;
     }());
+    answerInvitations();
     entryCheck();
 }
 
@@ -187,7 +188,30 @@ void MenuScene::sendServicesCommand(const char* cmd) {
     menu::trace("services_command", fields);
     janggi::host::Host::getInstance().vkPlayGameMessage(Json::FastWriter().write(command));
 }
+void MenuScene::onLoginFail() {
+    m_pendingAction = -1;
+    m_pendingFlag = false;
+    checkGoogleLogin();
+}
+
 void MenuScene::onLogoutSuccess() { checkGoogleLogin(); }
+
+void MenuScene::onLogoutFail() { checkGoogleLogin(); }
+
+void MenuScene::onLoginInvited() { answerInvitations(); }
+
+void MenuScene::onInvited() { answerInvitations(); }
+
+void MenuScene::answerInvitations() {
+    AppManager* app = AppManager::sharedAppManager();
+    if (app->isInvitedAtLogin()) {
+        app->setInvitedAtLogin(false);
+        sendServicesCommand("gcminviteedok");
+    } else if (app->isInvited()) {
+        app->setInvited(false);
+        sendServicesCommand("googleinviteedok");
+    }
+}
 
 void MenuScene::onChangeState(bool ready) {
     Json::Value v(Json::objectValue);

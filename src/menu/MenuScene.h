@@ -77,7 +77,11 @@ class MenuScene : public VkLayer,
     void onTouchesEnded(const std::vector<e2d::Touch*>& touches, e2d::Event* event) override;
     void onTouchesCancelled(const std::vector<e2d::Touch*>& touches, e2d::Event* event) override;
     void onLoginSuccess() override;
+    void onLoginFail() override;
     void onLogoutSuccess() override;
+    void onLogoutFail() override;
+    void onLoginInvited() override;
+    void onInvited() override;
     void onChangeState(bool ready) override;
     void onReward(int amount) override;
 
@@ -179,6 +183,8 @@ class MenuScene : public VkLayer,
     bool performPopup(int eventId, bool inside, const char* sound = "BTN_CLICK");
     void applyMenuEntry();
     void sendServicesCommand(const char* cmd);
+    // Accepts an invitation that arrived at sign-in or while signed in.
+    void answerInvitations();
     void loadPlayScreen(int gamemode);
 
     // [SECTION] Set-up popups
