@@ -228,6 +228,9 @@ void PlayScene::hideResult() {
 
 void PlayScene::showResult(int kind) {
     hideResult();
+    // The result takes the place of any notice still up (the opponent's
+    // pause notice when its pauses ran out, a confirmation).
+    hideEffect();
     m_layers[kResultLayer]->setVisible(true);
     const int k = kind >= 0 && kind <= 2 ? kind : 2;
     Json::Value ev;
