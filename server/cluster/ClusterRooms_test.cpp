@@ -373,39 +373,60 @@ TEST_F(ClusterTest, KilledNodesPlayersLeaveWithinTheHeartbeatAndMatchesGoOn) {
 
 TEST_F(ClusterTest, RedisRestartEndsCrossNodeRoomsClearlyAndLocalRoomsGoOn) {
     startNodes();
-    // Pair 0 plays across the nodes, pair 1 on node one alone.
-    Player a0(nodes[0]->port()), b0(nodes[1]->port()), a1(nodes[0]->port()), b1(nodes[0]->port());
-    for (auto* p : {&a0, &b0, &a1, &b1}) ASSERT_TRUE(p->hello("p"));
-    a0.send(3, roomFor(10));
-    ASSERT_EQ(a0.readUntil<wire::RoomResult>()->code, code::kOk);
-    b0.send(3, searchFor(10));
-    ASSERT_EQ(b0.readUntil<wire::RoomResult>()->code, code::kOk);
-    a1.send(3, roomFor(11));
-    ASSERT_EQ(a1.readUntil<wire::RoomResult>()->code, code::kOk);
-    b1.send(3, searchFor(11));
-    ASSERT_EQ(b1.readUntil<wire::RoomResult>()->code, code::kOk);
+    // Thirty pairs play across the nodes, six on one node each.
+    constexpr int kCross = 30;
+    constexpr int kLocal = 6;
+    struct Pair {
+        std::unique_ptr<Player> a, b;
+    };
+    std::vector<Pair> cross, local;
+    const auto makePair = [&](std::uint16_t portA, std::uint16_t portB, std::int64_t c0) {
+        Pair p{std::make_unique<Player>(portA), std::make_unique<Player>(portB)};
+        EXPECT_TRUE(p.a->hello("a") && p.b->hello("b"));
+        p.a->send(3, roomFor(c0));
+        EXPECT_EQ(p.a->readUntil<wire::RoomResult>()->code, code::kOk);
+        p.b->send(3, searchFor(c0));
+        EXPECT_EQ(p.b->readUntil<wire::RoomResult>()->code, code::kOk);
+        return p;
+    };
+    for (int i = 0; i < kCross; ++i) {
+        cross.push_back(makePair(nodes[0]->port(), nodes[1]->port(), 100 + i));
+    }
+    for (int i = 0; i < kLocal; ++i) {
+        const auto port = nodes[static_cast<std::size_t>(i % 2)]->port();
+        local.push_back(makePair(port, port, 200 + i));
+    }
+    ASSERT_FALSE(HasFailure());
     // Traffic in flight while Redis goes.
-    for (std::uint8_t i = 0; i < 50; ++i) {
-        a0.send(10, move(i));
-        b0.send(10, move(i));
+    for (std::uint8_t i = 0; i < 20; ++i) {
+        for (auto& p : cross) {
+            p.a->send(10, move(i));
+            p.b->send(10, move(i));
+        }
     }
     std::string error;
     ASSERT_TRUE(redis.restart(&error)) << error;
 
-    // The cross-node pair is told, each about the other; nothing hangs.
-    const auto leftA = a0.readUntil<wire::PlayerLeft>(2 * kHeartbeat);
-    const auto leftB = b0.readUntil<wire::PlayerLeft>(2 * kHeartbeat);
-    ASSERT_TRUE(leftA);
-    ASSERT_TRUE(leftB);
-    EXPECT_EQ(leftA->number, 2);
-    EXPECT_EQ(leftB->number, 1);
-    // The pair on one node plays on.
-    a1.send(10, move(7));
-    const auto local = b1.readUntil<wire::Event>();
-    ASSERT_TRUE(local);
-    EXPECT_EQ(local->content, std::vector<std::uint8_t>{7});
+    // Every cross-node pair is told, each about the other; nothing hangs.
+    for (auto& p : cross) {
+        const auto leftA = p.a->readUntil<wire::PlayerLeft>(2 * kHeartbeat);
+        const auto leftB = p.b->readUntil<wire::PlayerLeft>(2 * kHeartbeat);
+        ASSERT_TRUE(leftA);
+        ASSERT_TRUE(leftB);
+        EXPECT_EQ(leftA->number, 2);
+        EXPECT_EQ(leftB->number, 1);
+    }
+    // The pairs on one node play on.
+    for (auto& p : local) {
+        p.a->send(10, move(7));
+        const auto got = p.b->readUntil<wire::Event>();
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->content, std::vector<std::uint8_t>{7});
+    }
 
     // Once the nodes are back, players meet across them again.
+    Player& a0 = *cross[0].a;
+    Player& b0 = *cross[0].b;
     for (auto* p : {&a0, &b0}) {
         p->send(30, wire::LeaveRoom{});
         ASSERT_TRUE(p->readUntil<wire::LeaveResult>());

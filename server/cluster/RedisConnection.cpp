@@ -1,6 +1,10 @@
 #include "RedisConnection.h"
 
 #include <hiredis/hiredis.h>
+#include <pthread.h>
+
+#include <csignal>
+#include <ctime>
 
 #include <sys/time.h>
 
@@ -13,6 +17,37 @@ timeval toTimeval(std::chrono::milliseconds ms) {
     tv.tv_usec = static_cast<decltype(tv.tv_usec)>((ms.count() % 1000) * 1000);
     return tv;
 }
+
+// hiredis writes with write(2): a Redis that went away would raise SIGPIPE
+// and end the process. For the time of one call the signal is blocked in
+// this thread, and one it raised is taken back before unblocking.
+class NoPipeSignal {
+  public:
+    NoPipeSignal() {
+        sigemptyset(&m_set);
+        sigaddset(&m_set, SIGPIPE);
+        sigset_t pending;
+        sigemptyset(&pending);
+        sigpending(&pending);
+        m_wasPending = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &m_set, &m_old);
+    }
+    ~NoPipeSignal() {
+        if (!m_wasPending) {
+            const timespec zero{};
+            while (sigtimedwait(&m_set, nullptr, &zero) > 0) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &m_old, nullptr);
+    }
+    NoPipeSignal(const NoPipeSignal&) = delete;
+    NoPipeSignal& operator=(const NoPipeSignal&) = delete;
+
+  private:
+    sigset_t m_set;
+    sigset_t m_old;
+    bool m_wasPending = false;
+};
 
 RedisReply convert(const redisReply* r) {
     RedisReply out;
@@ -111,6 +146,7 @@ bool RedisConnection::append(const std::vector<std::string>& args) {
 
 std::optional<RedisReply> RedisConnection::readReply() {
     if (!m_context) return std::nullopt;
+    const NoPipeSignal noPipe;  // sends what was appended first
     void* raw = nullptr;
     if (redisGetReply(m_context, &raw) != REDIS_OK || !raw) {
         if (raw) freeReplyObject(raw);
@@ -129,6 +165,7 @@ std::optional<RedisReply> RedisConnection::command(const std::vector<std::string
 
 bool RedisConnection::flush() {
     if (!m_context) return false;
+    const NoPipeSignal noPipe;
     int done = 0;
     while (!done) {
         if (redisBufferWrite(m_context, &done) != REDIS_OK) {
