@@ -2,7 +2,7 @@
 on a free loopback port and two `janggi-server` nodes sharing it. Each game
 is given both addresses, its own node first, so the two games are connected
 to different nodes; they meet by the usual search, play a short match with
-the helpers moving, and one gives up. A node killed mid-match leaves the
+the helpers moving, and one leaves. A node killed mid-match leaves the
 player on the other node the win, with the opponent-left notice."""
 
 import os
@@ -13,7 +13,7 @@ import time
 import unittest
 
 from harness import OUT, free_port
-from test_online import (GIVE_UP_NOW, SEARCH, SERVER, VERSION_DOCUMENT, OnlineTest,
+from test_online import (SEARCH, SERVER, VERSION_DOCUMENT, OnlineTest,
                          playing, results, start_second_after_first, wait_for_trace)
 
 HEARTBEAT_MS = 1500
@@ -102,10 +102,12 @@ class ClusterTest(OnlineTest):
             SEARCH + "until PlayScene 40\n" + script_b)
         return a, b, started_a, started_b
 
-    def test_players_on_two_nodes_meet_play_and_one_gives_up(self):
+    def test_players_on_two_nodes_meet_play_and_one_leaves(self):
+        # A plays for a while and quits the game; B, on the other node, sees
+        # the opponent leave and wins.
         a, b, started_a, started_b = self.meet(
-            "wait 28\nshot cluster_match_a\n" + GIVE_UP_NOW + "wait 5\nshot cluster_result_a\n",
-            "wait 31\nshot cluster_result_b\nwait 9\n")
+            "wait 28\nshot cluster_match_a\n",
+            "wait 40\nshot cluster_result_b\n")
         ra = a.finish(started_a, 120)
         rb = b.finish(started_b, 120)
         self.assertEqual((ra.status, rb.status), (0, 0), self.describe(ra, rb))
@@ -116,8 +118,8 @@ class ClusterTest(OnlineTest):
         # The moves crossed the nodes both ways, each once and in order.
         self.assertMirrored(ra, rb, in_flight=1)
         self.assertGreaterEqual(len(rb.events("move")), 4, rb.describe())
-        self.assertEqual((results(ra), results(rb)), (["loss"], ["win"]), self.describe(ra, rb))
-        self.assertTrue(rb.first("online_recv", cmd="mg_gvup"), rb.describe())
+        self.assertEqual(results(rb), ["win"], rb.describe())
+        self.assertTrue(rb.first("online_report", report="oppout"), rb.describe())
 
     def test_a_node_killed_mid_match_leaves_the_player_on_the_other_the_win(self):
         a, b, started_a, started_b = self.meet("wait 60\nshot cluster_node_lost_a\n",
