@@ -5,9 +5,11 @@
 // specialises StreamOps for its stream.
 #pragma once
 
+#include <algorithm>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,14 +34,20 @@ struct StreamOps {
     static void shutdown(Stream& stream, std::function<void()> done);
 };
 
+inline constexpr std::chrono::milliseconds kRefusalTimeout{2000};
+
 template <class Stream>
 class FirstRequest : public std::enable_shared_from_this<FirstRequest<Stream>> {
   public:
-    FirstRequest(ServerCore& core, Stream&& stream, ConnectionSlot slot)
-        : m_core(core), m_stream(std::move(stream)), m_slot(std::move(slot)) {}
+    FirstRequest(ServerCore& core, Stream&& stream, ConnectionSlot slot, bool refuse)
+        : m_core(core), m_stream(std::move(stream)), m_slot(std::move(slot)), m_refuse(refuse) {}
 
     void start() {
-        beast::get_lowest_layer(m_stream).expires_after(m_core.config.handshakeTimeout);
+        // A refused client gets a moment to send its request, no more.
+        const auto limit = m_refuse ? std::min<std::chrono::milliseconds>(
+                                          m_core.config.handshakeTimeout, kRefusalTimeout)
+                                    : m_core.config.handshakeTimeout;
+        beast::get_lowest_layer(m_stream).expires_after(limit);
         StreamOps<Stream>::handshake(m_stream,
                                      [self = this->shared_from_this()](beast::error_code ec) {
                                          if (ec) return;
@@ -61,11 +69,14 @@ class FirstRequest : public std::enable_shared_from_this<FirstRequest<Stream>> {
     void onRead(beast::error_code ec) {
         if (ec) return;
         HttpRequest req = m_parser->release();
-        if (websocket::is_upgrade(req)) {
+        if (m_refuse) {
+            m_response = busyAnswer(req);
+        } else if (websocket::is_upgrade(req)) {
             return StreamOps<Stream>::upgrade(m_core, std::move(m_stream), std::move(m_slot),
                                               std::move(req));
+        } else {
+            m_response = answerHttp(m_core.config, req);
         }
-        m_response = answerHttp(m_core.config, req);
         http::async_write(m_stream, m_response,
                           [self = this->shared_from_this()](beast::error_code, std::size_t) {
                               StreamOps<Stream>::shutdown(self->m_stream, [self] {});
@@ -75,6 +86,7 @@ class FirstRequest : public std::enable_shared_from_this<FirstRequest<Stream>> {
     ServerCore& m_core;
     Stream m_stream;
     ConnectionSlot m_slot;
+    const bool m_refuse;
     beast::flat_buffer m_buffer;
     std::optional<http::request_parser<http::string_body>> m_parser;
     HttpResponse m_response;

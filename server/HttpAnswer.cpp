@@ -15,6 +15,17 @@ constexpr const char* kVersionPath = "/versioncheck/version.json";
 
 }  // namespace
 
+HttpResponse busyAnswer(const HttpRequest& req) {
+    HttpResponse res{http::status::service_unavailable, req.version()};
+    res.keep_alive(false);
+    res.set(http::field::server, "janggi-server");
+    res.set(http::field::content_type, "text/plain");
+    res.set(http::field::retry_after, "5");
+    res.body() = "service busy, try again later\n";
+    res.prepare_payload();
+    return res;
+}
+
 HttpResponse answerHttp(const ServerConfig& config, const HttpRequest& req) {
     HttpResponse res;
     res.version(req.version());

@@ -14,5 +14,8 @@ using HttpRequest = boost::beast::http::request<boost::beast::http::string_body>
 using HttpResponse = boost::beast::http::response<boost::beast::http::string_body>;
 
 HttpResponse answerHttp(const ServerConfig& config, const HttpRequest& request);
+// The answer to any request, WebSocket upgrades included, while the service
+// is at a connection limit: 503, try again later.
+HttpResponse busyAnswer(const HttpRequest& request);
 
 }  // namespace janggi::server

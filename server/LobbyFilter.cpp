@@ -175,6 +175,8 @@ class Parser {
     Parser(const std::vector<Token>& tokens, std::string* error)
         : m_tokens(tokens), m_error(error) {}
 
+    std::size_t nodes() const { return m_nodes; }
+
     std::unique_ptr<Node> parseAll() {
         auto root = orExpr(0);
         if (root && peek().kind != Tok::End) return fail("unexpected token");
@@ -194,19 +196,27 @@ class Parser {
 
     std::unique_ptr<Node> binary(Node::Kind kind, std::unique_ptr<Node> l,
                                  std::unique_ptr<Node> r) {
+        return counted(kind, std::move(l), std::move(r));
+    }
+
+    std::unique_ptr<Node> counted(Node::Kind kind, std::unique_ptr<Node> l,
+                                  std::unique_ptr<Node> r) {
         auto n = std::make_unique<Node>();
         n->kind = kind;
         n->left = std::move(l);
         n->right = std::move(r);
+        ++m_nodes;
         return n;
     }
 
+    // `depth` counts the parentheses and NOTs around the expression: that is
+    // the nesting a filter may have (kMaxDepth), whatever grammar levels the
+    // parser passes through on the way.
     std::unique_ptr<Node> orExpr(int depth) {
-        if (depth > LobbyFilter::kMaxDepth) return fail("filter nested too deeply");
-        auto left = andExpr(depth + 1);
+        auto left = andExpr(depth);
         while (left && peek().kind == Tok::Or) {
             next();
-            auto right = andExpr(depth + 1);
+            auto right = andExpr(depth);
             if (!right) return nullptr;
             left = binary(Node::Kind::Or, std::move(left), std::move(right));
         }
@@ -214,10 +224,10 @@ class Parser {
     }
 
     std::unique_ptr<Node> andExpr(int depth) {
-        auto left = unary(depth + 1);
+        auto left = unary(depth);
         while (left && peek().kind == Tok::And) {
             next();
-            auto right = unary(depth + 1);
+            auto right = unary(depth);
             if (!right) return nullptr;
             left = binary(Node::Kind::And, std::move(left), std::move(right));
         }
@@ -225,15 +235,14 @@ class Parser {
     }
 
     std::unique_ptr<Node> unary(int depth) {
-        if (depth > LobbyFilter::kMaxDepth) return fail("filter nested too deeply");
+        if (peek().kind == Tok::Not || peek().kind == Tok::LParen) {
+            if (depth >= LobbyFilter::kMaxDepth) return fail("filter nested too deeply");
+        }
         if (peek().kind == Tok::Not) {
             next();
             auto inner = unary(depth + 1);
             if (!inner) return nullptr;
-            auto n = std::make_unique<Node>();
-            n->kind = Node::Kind::Not;
-            n->left = std::move(inner);
-            return n;
+            return counted(Node::Kind::Not, std::move(inner), nullptr);
         }
         if (peek().kind == Tok::LParen) {
             next();
@@ -260,8 +269,7 @@ class Parser {
     }
 
     std::unique_ptr<Node> comparison() {
-        auto n = std::make_unique<Node>();
-        n->kind = Node::Kind::Compare;
+        auto n = counted(Node::Kind::Compare, nullptr, nullptr);
         if (!operand(&n->a)) return fail("expected C0..C9 or an integer");
         if (peek().kind != Tok::CmpOp) return fail("expected a comparison");
         n->op = next().op;
@@ -272,6 +280,7 @@ class Parser {
     const std::vector<Token>& m_tokens;
     std::size_t m_pos = 0;
     std::string* m_error;
+    std::size_t m_nodes = 0;
 };
 
 // ---- [SECTION] Evaluation ----
@@ -335,6 +344,7 @@ std::optional<LobbyFilter> LobbyFilter::parse(std::string_view text, std::string
     std::unique_ptr<Node> root = parser.parseAll();
     if (!root) return std::nullopt;
     filter.m_root = std::move(root);
+    filter.m_cost = parser.nodes();
     return filter;
 }
 

@@ -22,6 +22,7 @@ using LobbyValues = std::array<std::optional<std::int64_t>, 10>;
 class LobbyFilter {
   public:
     static constexpr std::size_t kMaxLength = 512;
+    // Parentheses and NOTs may nest this deep.
     static constexpr int kMaxDepth = 32;
 
     // Parses `text`; an empty or blank text is the filter that matches every
@@ -29,11 +30,15 @@ class LobbyFilter {
     static std::optional<LobbyFilter> parse(std::string_view text, std::string* error = nullptr);
 
     bool matches(const LobbyValues& values) const;
+    // What one evaluation costs, in tree nodes (at least 1), so that a search
+    // over many rooms can be given a budget.
+    std::size_t cost() const { return m_cost; }
 
     struct Node;
 
   private:
     std::shared_ptr<const Node> m_root;  // null: matches everything
+    std::size_t m_cost = 1;
 };
 
 }  // namespace janggi::server

@@ -92,17 +92,45 @@ TEST(LobbyFilter, RefusesEverythingOutsideTheGrammar) {
     EXPECT_FALSE(LobbyFilter::parse(std::string_view("C0 = 1\0", 7)));
 }
 
-TEST(LobbyFilter, BoundsLengthAndNesting) {
-    std::string deep(40, '(');
-    deep += "C0 = 1";
-    deep += std::string(40, ')');
-    EXPECT_FALSE(LobbyFilter::parse(deep));
-    std::string nots;
-    for (int i = 0; i < 40; ++i) nots += "NOT ";
-    EXPECT_FALSE(LobbyFilter::parse(nots + "C0 = 1"));
-    std::string shallow = "((C0 = 1))";
-    EXPECT_TRUE(LobbyFilter::parse(shallow));
+TEST(LobbyFilter, NestsThirtyTwoDeepAndNoDeeper) {
+    const auto parens = [](int n) {
+        return std::string(static_cast<std::size_t>(n), '(') + "C0 = 1" +
+               std::string(static_cast<std::size_t>(n), ')');
+    };
+    const auto nots = [](int n) {
+        std::string t;
+        for (int i = 0; i < n; ++i) t += "NOT ";
+        return t + "C0 = 1";
+    };
+    // Parentheses and NOTs count alike, inside AND and OR too.
+    const struct {
+        std::string text;
+        bool accepted;
+    } cases[] = {
+        {parens(32), true},
+        {parens(33), false},
+        {nots(32), true},
+        {nots(33), false},
+        {"(" + nots(31) + ")", true},
+        {"(" + nots(32) + ")", false},
+        {"C0 = 2 OR (C0 = 1 AND " + parens(31) + ")", true},
+        {"C0 = 2 OR (C0 = 1 AND " + parens(32) + ")", false},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(LobbyFilter::parse(c.text, &error).has_value(), c.accepted) << c.text;
+        if (!c.accepted) {
+            EXPECT_NE(error.find("nested too deeply"), std::string::npos) << error;
+        }
+    }
+    // The nesting is evaluated, not just parsed.
+    LobbyValues values;
+    values[0] = 1;
+    EXPECT_TRUE(LobbyFilter::parse(parens(32))->matches(values));
+    EXPECT_FALSE(LobbyFilter::parse(nots(31))->matches(values));
+}
 
+TEST(LobbyFilter, BoundsLength) {
     std::string longChain = "C0 = 1";
     while (longChain.size() < LobbyFilter::kMaxLength - 12) longChain += " OR C0 = 1";
     EXPECT_TRUE(LobbyFilter::parse(longChain));

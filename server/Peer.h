@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace janggi::server {
@@ -22,6 +23,10 @@ class Peer {
     // there is nothing to send), or later frames wait for it for ever.
     std::uint64_t takeSequence() { return m_nextSequence.fetch_add(1); }
     virtual void deliver(std::uint64_t sequence, SharedBytes frame) = 0;
+
+    // Where the peer connects from (its address), so that the rooms of one
+    // source can be counted together; empty: not counted.
+    virtual std::string source() const { return {}; }
 
   private:
     std::atomic<std::uint64_t> m_nextSequence{0};

@@ -24,9 +24,9 @@ void StreamOps<PlainStream>::shutdown(PlainStream& stream, std::function<void()>
 }
 
 void startPlainConnection(ServerCore& core, boost::asio::ip::tcp::socket socket,
-                          ConnectionSlot slot) {
+                          ConnectionSlot slot, bool refuse) {
     std::make_shared<FirstRequest<PlainStream>>(core, PlainStream(std::move(socket)),
-                                                std::move(slot))
+                                                std::move(slot), refuse)
         ->start();
 }
 

@@ -22,6 +22,7 @@ struct RoomRegistry::Player {
     std::shared_ptr<Peer> peer;
     std::string name;
     std::string appVersion;
+    std::string source;  // where it connects from; empty: not counted
     std::string region;  // empty until one is chosen
     Room* room = nullptr;
     std::int32_t number = 0;
@@ -30,35 +31,23 @@ struct RoomRegistry::Player {
 
 struct RoomRegistry::Room {
     std::string name;
-    std::string lobbyKey;
-    LobbyType lobbyType = LobbyType::Default;
+    std::string source;  // of its creator
+    LobbyKey lobbyKey;
+    std::shared_ptr<LobbyIndex> lobby;
+    std::shared_ptr<const LobbyIndex::Entry> entry;
     std::uint8_t maxPlayers = 0;
     bool isOpen = true;
     bool isVisible = true;
+    bool indexed = false;  // in its lobby's index of joinable rooms
+    bool joinedByOthers = false;
     wire::Properties properties;
-    LobbyValues lobbyValues;
     std::vector<Player*> members;  // in joining order
     std::int32_t nextNumber = 1;
     std::int32_t masterNumber = 0;
     std::int32_t emptyTtlMs = 0;
-    std::chrono::steady_clock::time_point emptySince;
-};
-
-// Rooms of one lobby in creation order; the cursor is where serial matching
-// continues.
-struct RoomRegistry::Lobby {
-    std::vector<Room*> rooms;
-    std::size_t cursor = 0;
 };
 
 namespace {
-
-// Lobbies are separate per region and per game version, so builds that cannot
-// talk to each other never meet.
-std::string lobbyKeyOf(const std::string& region, const std::string& appVersion,
-                       const std::string& lobbyName, std::uint8_t lobbyType) {
-    return region + '\n' + appVersion + '\n' + lobbyName + '\n' + std::to_string(lobbyType);
-}
 
 bool knownLobbyType(std::uint8_t type) {
     return type == static_cast<std::uint8_t>(LobbyType::Default) ||
@@ -75,7 +64,7 @@ RoomRegistry::RoomRegistry(RoomLimits limits, std::vector<std::string> regions, 
       m_regions(std::move(regions)),
       m_clock(std::move(clock)),
       m_observer(std::move(observer)),
-      m_rng(seed) {}
+      m_seed(seed) {}
 
 RoomRegistry::~RoomRegistry() = default;
 
@@ -139,6 +128,7 @@ void RoomRegistry::attach(const std::shared_ptr<Peer>& peer, std::uint32_t reque
             slot->peer = peer;
             slot->name = hello.userName;
             slot->appVersion = hello.appVersion;
+            slot->source = peer->source();
             queue(out, peer, Frame{requestId, wire::Welcome{m_regions}});
         }
     }
@@ -190,69 +180,19 @@ void RoomRegistry::roomResult(Outbox& out, Player& player, std::uint32_t request
     queue(out, player.peer, Frame{requestId, wire::RoomResult{op, resultCode, message, 0, {}}});
 }
 
-RoomRegistry::Room* RoomRegistry::findRandomRoom(const Player& player,
-                                                 const wire::JoinRandom& request,
-                                                 std::int32_t* resultCode, std::string* message) {
-    if (!knownLobbyType(request.lobbyType) || request.matchmakingMode > 2) {
-        *resultCode = code::kInvalidArgument;
-        *message = "unknown lobby type or matchmaking mode";
+RoomRegistry::Player* RoomRegistry::roomRequester(Outbox& out, Peer& peer, std::uint32_t requestId,
+                                                  wire::RoomOp op) {
+    Player* p = playerOf(peer);
+    if (!p) return nullptr;
+    if (p->region.empty()) {
+        roomResult(out, *p, requestId, op, code::kNotConnected, "choose a region first");
         return nullptr;
     }
-    const bool sql = request.lobbyType == static_cast<std::uint8_t>(LobbyType::Sql);
-    std::optional<LobbyFilter> filter;
-    if (sql) {
-        filter = LobbyFilter::parse(request.sqlFilter, message);
-        if (!filter) {
-            *resultCode = code::kInvalidFilter;
-            return nullptr;
-        }
-    }
-    const auto lobbyIt = m_lobbies.find(
-        lobbyKeyOf(player.region, player.appVersion, request.lobbyName, request.lobbyType));
-    if (lobbyIt == m_lobbies.end()) {
-        *resultCode = code::kNoMatchFound;
-        *message = "no match found";
+    if (p->room) {
+        roomResult(out, *p, requestId, op, code::kAlreadyInRoom, "already in a room");
         return nullptr;
     }
-    Lobby& lobby = *lobbyIt->second;
-    const auto fits = [&](const Room& room) {
-        if (!room.isOpen || !room.isVisible || room.members.size() >= room.maxPlayers) return false;
-        if (request.maxPlayers != 0 && request.maxPlayers != room.maxPlayers) return false;
-        if (sql) return filter->matches(room.lobbyValues);
-        for (const auto& [key, value] : request.expectedProperties) {
-            const auto it = room.properties.find(key);
-            if (it == room.properties.end() || it->second != value) return false;
-        }
-        return true;
-    };
-    std::vector<std::size_t> candidates;
-    for (std::size_t i = 0; i < lobby.rooms.size(); ++i) {
-        if (fits(*lobby.rooms[i])) candidates.push_back(i);
-    }
-    if (candidates.empty()) {
-        *resultCode = code::kNoMatchFound;
-        *message = "no match found";
-        return nullptr;
-    }
-    std::size_t chosen = candidates.front();
-    switch (static_cast<MatchmakingMode>(request.matchmakingMode)) {
-        case MatchmakingMode::FillRoom:
-            break;
-        case MatchmakingMode::SerialMatching: {
-            // The first fitting room at or after the cursor, wrapping round, so
-            // that searchers spread over the rooms in turn.
-            const auto it = std::lower_bound(candidates.begin(), candidates.end(), lobby.cursor);
-            chosen = it == candidates.end() ? candidates.front() : *it;
-            lobby.cursor = chosen + 1;
-            break;
-        }
-        case MatchmakingMode::RandomMatching:
-            chosen = candidates[std::uniform_int_distribution<std::size_t>(
-                0, candidates.size() - 1)(m_rng)];
-            break;
-    }
-    *resultCode = code::kOk;
-    return lobby.rooms[chosen];
+    return p;
 }
 
 RoomRegistry::Room* RoomRegistry::makeRoom(Player& player, const wire::CreateRoom& request,
@@ -273,6 +213,9 @@ RoomRegistry::Room* RoomRegistry::makeRoom(Player& player, const wire::CreateRoo
     if (player.roomsCreated >= m_limits.maxRoomsCreatedPerConnection) {
         return refuse(code::kTooManyRooms, "this connection made too many rooms");
     }
+    if (!player.source.empty() && m_roomsOfSource[player.source] >= m_limits.maxRoomsPerSource) {
+        return refuse(code::kTooManyRooms, "too many rooms from this address");
+    }
     if (m_rooms.size() >= m_limits.maxRooms) return refuse(code::kServerFull, "server full");
     std::string name = request.name;
     if (name.empty()) {
@@ -285,127 +228,195 @@ RoomRegistry::Room* RoomRegistry::makeRoom(Player& player, const wire::CreateRoo
 
     auto room = std::make_unique<Room>();
     room->name = name;
+    room->source = player.source;
     room->lobbyKey =
-        lobbyKeyOf(player.region, player.appVersion, request.lobbyName, request.lobbyType);
-    room->lobbyType = static_cast<LobbyType>(request.lobbyType);
+        LobbyKey{player.region, player.appVersion, request.lobbyName, request.lobbyType};
     room->maxPlayers = request.maxPlayers == 0 ? m_limits.maxPlayersPerRoom : request.maxPlayers;
     room->isOpen = request.isOpen;
     room->isVisible = request.isVisible;
     room->properties = request.properties;
     room->emptyTtlMs = request.emptyRoomTtlMs;
+    auto entry = std::make_shared<LobbyIndex::Entry>();
+    entry->id = ++m_roomIds;
+    entry->maxPlayers = room->maxPlayers;
     // Only listed integer properties named C0..C9 take part in lobby filters.
     for (const auto& key : request.propsListedInLobby) {
         if (key.size() != 2 || key[0] != 'C' || key[1] < '0' || key[1] > '9') continue;
         const auto it = room->properties.find(key);
         if (it == room->properties.end()) continue;
         if (const auto* v = std::get_if<std::int64_t>(&it->second)) {
-            room->lobbyValues[static_cast<std::size_t>(key[1] - '0')] = *v;
+            entry->values[static_cast<std::size_t>(key[1] - '0')] = *v;
         }
     }
-    Room* raw = room.get();
+    if (request.lobbyType == static_cast<std::uint8_t>(LobbyType::Default)) {
+        entry->properties = room->properties;
+    }
+    room->entry = std::move(entry);
     auto& lobby = m_lobbies[room->lobbyKey];
-    if (!lobby) lobby = std::make_unique<Lobby>();
-    lobby->rooms.push_back(raw);
+    if (!lobby.index) {
+        lobby.index = std::make_shared<LobbyIndex>(
+            m_seed + static_cast<std::uint32_t>(++m_lobbyCounter), m_limits.searchBudget);
+    }
+    ++lobby.rooms;
+    room->lobby = lobby.index;
+    Room* raw = room.get();
+    m_roomsById[raw->entry->id] = raw;
     m_rooms.emplace(name, std::move(room));
+    if (!raw->source.empty()) ++m_roomsOfSource[raw->source];
     ++player.roomsCreated;
     *resultCode = code::kOk;
     return raw;
 }
 
-template <typename Observe, typename Pick>
-bool RoomRegistry::roomRequest(Peer& peer, std::uint32_t requestId, wire::RoomOp op,
-                               Observe&& observe, Pick&& pick) {
+void RoomRegistry::randomJoin(Peer& peer, std::uint32_t requestId, wire::RoomOp op,
+                              const wire::JoinRandom& request, const wire::CreateRoom* orCreate) {
+    std::string message;
+    std::int32_t resultCode = code::kOk;
+    std::optional<LobbyFilter> filter;
+    const bool sql = request.lobbyType == static_cast<std::uint8_t>(LobbyType::Sql);
+    if (!knownLobbyType(request.lobbyType) || request.matchmakingMode > 2) {
+        resultCode = code::kInvalidArgument;
+        message = "unknown lobby type or matchmaking mode";
+    } else if (sql) {
+        filter = LobbyFilter::parse(request.sqlFilter, &message);
+        if (!filter) resultCode = code::kInvalidFilter;
+    }
+    std::shared_ptr<LobbyIndex> lobby;
+    {
+        Outbox out;
+        bool proceed = false;
+        {
+            std::lock_guard lock(m_mutex);
+            Player* p = playerOf(peer);
+            if (p && m_observer.joinRandom && op == wire::RoomOp::JoinRandom) {
+                m_observer.joinRandom(p->name, request);
+            }
+            p = roomRequester(out, peer, requestId, op);
+            if (p && resultCode != code::kOk) {
+                roomResult(out, *p, requestId, op, resultCode, message);
+            } else if (p) {
+                proceed = true;
+                const auto it = m_lobbies.find(
+                    LobbyKey{p->region, p->appVersion, request.lobbyName, request.lobbyType});
+                if (it != m_lobbies.end()) lobby = it->second.index;
+            }
+        }
+        if (!proceed) return send(out);
+    }
+    const LobbyIndex::Query query{filter ? &*filter : nullptr,
+                                  sql ? nullptr : &request.expectedProperties, request.maxPlayers,
+                                  static_cast<MatchmakingMode>(request.matchmakingMode)};
+    // The room found may fill or go before it is entered; then search again,
+    // a few times at most.
+    for (int attempt = 0;; ++attempt) {
+        // Room ids count from 1; 0: nothing found.
+        const std::uint64_t found = lobby ? lobby->find(query).value_or(0) : 0;
+        Outbox out;
+        {
+            std::lock_guard lock(m_mutex);
+            Player* p = roomRequester(out, peer, requestId, op);
+            if (p && found) {
+                const auto it = m_roomsById.find(found);
+                if (it != m_roomsById.end() && joinable(*it->second)) {
+                    enter(out, *p, *it->second, requestId, op);
+                } else if (attempt < 3) {
+                    continue;
+                }
+            }
+            if (p && !p->room) {
+                Room* room = nullptr;
+                if (orCreate) {
+                    if (m_observer.createRoom) m_observer.createRoom(p->name, *orCreate);
+                    room = makeRoom(*p, *orCreate, &resultCode, &message);
+                }
+                if (room) {
+                    enter(out, *p, *room, requestId, op);
+                } else {
+                    if (!orCreate) {
+                        resultCode = code::kNoMatchFound;
+                        message = "no match found";
+                    }
+                    roomResult(out, *p, requestId, op, resultCode, message);
+                }
+            }
+        }
+        send(out);
+        return;
+    }
+}
+
+void RoomRegistry::joinRandom(Peer& peer, std::uint32_t requestId,
+                              const wire::JoinRandom& request) {
+    randomJoin(peer, requestId, wire::RoomOp::JoinRandom, request, nullptr);
+}
+
+void RoomRegistry::createRoom(Peer& peer, std::uint32_t requestId,
+                              const wire::CreateRoom& request) {
+    Outbox out;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto op = wire::RoomOp::Create;
+        Player* p = playerOf(peer);
+        if (p && m_observer.createRoom) m_observer.createRoom(p->name, request);
+        p = roomRequester(out, peer, requestId, op);
+        if (p) {
+            std::int32_t resultCode = code::kOk;
+            std::string message;
+            if (Room* room = makeRoom(*p, request, &resultCode, &message)) {
+                enter(out, *p, *room, requestId, op);
+            } else {
+                roomResult(out, *p, requestId, op, resultCode, message);
+            }
+        }
+    }
+    send(out);
+}
+
+void RoomRegistry::joinRandomOrCreate(Peer& peer, std::uint32_t requestId,
+                                      const wire::JoinRandomOrCreate& request) {
+    randomJoin(peer, requestId, wire::RoomOp::JoinRandomOrCreate, request.join, &request.create);
+}
+
+bool RoomRegistry::joinNamed(Peer& peer, std::uint32_t requestId, wire::RoomOp op,
+                             const std::string& name) {
     Outbox out;
     bool entered = false;
     {
         std::lock_guard lock(m_mutex);
-        Player* p = playerOf(peer);
-        if (!p) return false;
-        observe(*p);
-        std::int32_t resultCode = code::kOk;
-        std::string message;
-        Room* room = nullptr;
-        if (p->region.empty()) {
-            resultCode = code::kNotConnected;
-            message = "choose a region first";
-        } else if (p->room) {
-            resultCode = code::kAlreadyInRoom;
-            message = "already in a room";
-        } else {
-            room = pick(*p, &resultCode, &message);
+        if (Player* p = roomRequester(out, peer, requestId, op)) {
+            const auto it = m_rooms.find(name);
+            if (it == m_rooms.end() || !it->second->isOpen ||
+                it->second->members.size() >= it->second->maxPlayers) {
+                roomResult(out, *p, requestId, op, code::kNoMatchFound, "no match found");
+            } else {
+                enter(out, *p, *it->second, requestId, op);
+                entered = true;
+            }
         }
-        if (room) {
-            enter(out, *p, *room, requestId, op);
-        } else {
-            roomResult(out, *p, requestId, op, resultCode, message);
-        }
-        entered = room != nullptr;
     }
     send(out);
     return entered;
 }
 
-void RoomRegistry::joinRandom(Peer& peer, std::uint32_t requestId,
-                              const wire::JoinRandom& request) {
-    roomRequest(
-        peer, requestId, wire::RoomOp::JoinRandom,
-        [&](const Player& p) {
-            if (m_observer.joinRandom) m_observer.joinRandom(p.name, request);
-        },
-        [&](Player& p, std::int32_t* resultCode, std::string* message) {
-            return findRandomRoom(p, request, resultCode, message);
-        });
-}
-
-void RoomRegistry::createRoom(Peer& peer, std::uint32_t requestId,
-                              const wire::CreateRoom& request) {
-    roomRequest(
-        peer, requestId, wire::RoomOp::Create,
-        [&](const Player& p) {
-            if (m_observer.createRoom) m_observer.createRoom(p.name, request);
-        },
-        [&](Player& p, std::int32_t* resultCode, std::string* message) {
-            return makeRoom(p, request, resultCode, message);
-        });
-}
-
-void RoomRegistry::joinRandomOrCreate(Peer& peer, std::uint32_t requestId,
-                                      const wire::JoinRandomOrCreate& request) {
-    roomRequest(
-        peer, requestId, wire::RoomOp::JoinRandomOrCreate, [](const Player&) {},
-        [&](Player& p, std::int32_t* resultCode, std::string* message) {
-            Room* room = findRandomRoom(p, request.join, resultCode, message);
-            if (!room && *resultCode == code::kNoMatchFound) {
-                if (m_observer.createRoom) m_observer.createRoom(p.name, request.create);
-                room = makeRoom(p, request.create, resultCode, message);
-            }
-            return room;
-        });
-}
-
-bool RoomRegistry::joinNamed(Peer& peer, std::uint32_t requestId, wire::RoomOp op,
-                             const std::string& name) {
-    return roomRequest(
-        peer, requestId, op, [](const Player&) {},
-        [&](Player&, std::int32_t* resultCode, std::string* message) -> Room* {
-            const auto it = m_rooms.find(name);
-            if (it == m_rooms.end() || !it->second->isOpen ||
-                it->second->members.size() >= it->second->maxPlayers) {
-                *resultCode = code::kNoMatchFound;
-                *message = "no match found";
-                return nullptr;
-            }
-            return it->second.get();
-        });
-}
-
 bool RoomRegistry::createNamed(Peer& peer, std::uint32_t requestId, wire::RoomOp op,
                                const wire::CreateRoom& request) {
-    return roomRequest(
-        peer, requestId, op, [](const Player&) {},
-        [&](Player& p, std::int32_t* resultCode, std::string* message) {
-            return makeRoom(p, request, resultCode, message);
-        });
+    Outbox out;
+    bool entered = false;
+    {
+        std::lock_guard lock(m_mutex);
+        if (Player* p = roomRequester(out, peer, requestId, op)) {
+            std::int32_t resultCode = code::kOk;
+            std::string message;
+            if (Room* room = makeRoom(*p, request, &resultCode, &message)) {
+                enter(out, *p, *room, requestId, op);
+                entered = true;
+            } else {
+                roomResult(out, *p, requestId, op, resultCode, message);
+            }
+        }
+    }
+    send(out);
+    return entered;
 }
 
 std::optional<RoomRegistry::PlayerView> RoomRegistry::view(Peer& peer) const {
@@ -424,6 +435,9 @@ void RoomRegistry::enter(Outbox& out, Player& player, Room& room, std::uint32_t 
     player.number = room.nextNumber++;
     if (room.members.empty()) room.masterNumber = player.number;
     room.members.push_back(&player);
+    if (player.number > 1) room.joinedByOthers = true;
+    m_emptyRooms.erase(&room);
+    reindex(room);
 
     wire::RoomResult result{op, code::kOk, "", player.number, stateOf(room)};
     queue(out, player.peer, Frame{requestId, std::move(result)});
@@ -449,32 +463,49 @@ void RoomRegistry::leave(Outbox& out, Player& player) {
         // The longest-staying player takes over.
         room->masterNumber = members.empty() ? 0 : members.front()->number;
     }
-    if (members.empty() && room->emptyTtlMs == 0) {
-        dropRoom(*room);
-        return;
+    if (members.empty()) {
+        const auto ttl = room->joinedByOthers
+                             ? room->emptyTtlMs
+                             : std::min(room->emptyTtlMs, m_limits.maxUnjoinedRoomTtlMs);
+        if (ttl <= 0) {
+            dropRoom(*room);
+            return;
+        }
+        m_emptyRooms[room] = m_clock() + std::chrono::milliseconds(ttl);
     }
     if (m_seats) m_seats->seatFreed(room->name);
-    if (members.empty()) {
-        room->emptySince = m_clock();
-        return;
-    }
+    reindex(*room);
+    if (members.empty()) return;
     auto shared = std::make_shared<const std::vector<std::uint8_t>>(
         wire::encodeFrame(Frame{0, wire::PlayerLeft{number, room->masterNumber}}));
     for (auto* m : members) queue(out, m->peer, shared);
 }
 
-void RoomRegistry::dropRoom(Room& room) {
-    const auto lobbyIt = m_lobbies.find(room.lobbyKey);
-    if (lobbyIt != m_lobbies.end()) {
-        auto& rooms = lobbyIt->second->rooms;
-        const auto it = std::find(rooms.begin(), rooms.end(), &room);
-        if (it != rooms.end()) {
-            const auto index = static_cast<std::size_t>(it - rooms.begin());
-            rooms.erase(it);
-            if (lobbyIt->second->cursor > index) --lobbyIt->second->cursor;
-        }
-        if (rooms.empty()) m_lobbies.erase(lobbyIt);
+bool RoomRegistry::joinable(const Room& room) {
+    return room.isOpen && room.isVisible && room.members.size() < room.maxPlayers;
+}
+
+void RoomRegistry::reindex(Room& room) {
+    const bool want = joinable(room);
+    if (want == room.indexed) return;
+    room.indexed = want;
+    if (want) {
+        room.lobby->add(room.entry);
+    } else {
+        room.lobby->remove(room.entry->id);
     }
+}
+
+void RoomRegistry::dropRoom(Room& room) {
+    if (room.indexed) room.lobby->remove(room.entry->id);
+    const auto lobbyIt = m_lobbies.find(room.lobbyKey);
+    if (lobbyIt != m_lobbies.end() && --lobbyIt->second.rooms == 0) m_lobbies.erase(lobbyIt);
+    if (!room.source.empty()) {
+        const auto it = m_roomsOfSource.find(room.source);
+        if (it != m_roomsOfSource.end() && --it->second == 0) m_roomsOfSource.erase(it);
+    }
+    m_emptyRooms.erase(&room);
+    m_roomsById.erase(room.entry->id);
     if (m_seats) m_seats->roomDropped(room.name);
     m_rooms.erase(room.name);
 }
@@ -534,11 +565,8 @@ void RoomRegistry::expireRooms() {
     std::lock_guard lock(m_mutex);
     const auto now = m_clock();
     std::vector<Room*> expired;
-    for (auto& [name, room] : m_rooms) {
-        if (room->members.empty() &&
-            now - room->emptySince >= std::chrono::milliseconds(room->emptyTtlMs)) {
-            expired.push_back(room.get());
-        }
+    for (const auto& [room, expiry] : m_emptyRooms) {
+        if (now >= expiry) expired.push_back(room);
     }
     for (Room* room : expired) dropRoom(*room);
 }
@@ -549,6 +577,9 @@ void RoomRegistry::clear() {
         std::lock_guard lock(m_mutex);
         players.swap(m_players);
         m_lobbies.clear();
+        m_emptyRooms.clear();
+        m_roomsById.clear();
+        m_roomsOfSource.clear();
         m_rooms.clear();
     }
 }

@@ -1,8 +1,11 @@
 // The shared room state of the service: the connected players, the lobbies
 // and their rooms, the random-join matchmaker, and the relay of room events.
-// Every operation takes the one registry mutex, decides, records the frames
-// to send with each recipient's sequence number, unlocks, and only then hands
-// the frames to the recipients. Owned by the server (or a test); any thread.
+// Every operation takes the registry mutex, decides, records the frames to
+// send with each recipient's sequence number, unlocks, and only then hands the
+// frames to the recipients. A random join searches its lobby's LobbyIndex
+// without that mutex and then enters the room it found under it, so a search
+// never holds up the relay. Owned by the server (or a test); any thread; the
+// requests of one peer come one at a time (its connection's strand).
 #pragma once
 
 #include <chrono>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "LobbyFilter.h"
+#include "LobbyIndex.h"
 #include "Peer.h"
 #include "messaging/wire/Frame.h"
 
@@ -27,16 +31,16 @@ using SteadyClock = std::function<std::chrono::steady_clock::time_point()>;
 struct RoomLimits {
     std::size_t maxRooms = 10000;
     std::size_t maxRoomsCreatedPerConnection = 32;
+    // Rooms the connections of one source address may hold at once, so that
+    // one source cannot take every room.
+    std::size_t maxRoomsPerSource = 1000;
     std::uint8_t maxPlayersPerRoom = 16;
     std::int32_t maxEmptyRoomTtlMs = 300000;
-};
-
-// Sees the room requests as they arrive, e.g. for a test that watches a
-// search widen. Called on a network thread with the room state locked: it
-// must return quickly and must not call the server.
-struct RoomObserver {
-    std::function<void(const std::string& playerName, const wire::JoinRandom&)> joinRandom;
-    std::function<void(const std::string& playerName, const wire::CreateRoom&)> createRoom;
+    // The empty-room time-to-live of a room that nobody but its creator ever
+    // entered: no one is waiting to come back to it.
+    std::int32_t maxUnjoinedRoomTtlMs = 2000;
+    // Lobby filter nodes one random join may evaluate (about 5 ns each).
+    std::size_t searchBudget = 50000;
 };
 
 // Told when a room of this registry loses a player or is dropped, so that a
@@ -52,11 +56,13 @@ class SeatListener {
     virtual void roomDropped(const std::string& room) = 0;
 };
 
-// Matchmaking modes of a random join.
-enum class MatchmakingMode : std::uint8_t { FillRoom = 0, SerialMatching = 1, RandomMatching = 2 };
-// Lobby types: in the SQL lobby the filter chooses, in the default lobby the
-// expected properties do.
-enum class LobbyType : std::uint8_t { Default = 0, Sql = 2 };
+// Sees the room requests as they arrive, e.g. for a test that watches a
+// search widen. Called on a network thread with the room state locked: it
+// must return quickly and must not call the server.
+struct RoomObserver {
+    std::function<void(const std::string& playerName, const wire::JoinRandom&)> joinRandom;
+    std::function<void(const std::string& playerName, const wire::CreateRoom&)> createRoom;
+};
 
 class RoomRegistry {
   public:
@@ -71,7 +77,8 @@ class RoomRegistry {
 
     const std::vector<std::string>& regions() const { return m_regions; }
 
-    // A client said hello; it is answered with the region list.
+    // A client said hello; it is answered with the region list. The rooms of
+    // the peers of one source (Peer::source()) are counted together.
     void attach(const std::shared_ptr<Peer>& peer, std::uint32_t requestId,
                 const wire::Hello& hello);
     // The connection is gone: the player leaves its room, which is told so.
@@ -112,7 +119,6 @@ class RoomRegistry {
 
     struct Room;
     struct Player;
-    struct Lobby;
 
   private:
     struct Outgoing {
@@ -129,31 +135,45 @@ class RoomRegistry {
     Player* playerOf(Peer& peer);
     void roomResult(Outbox& out, Player& player, std::uint32_t requestId, wire::RoomOp op,
                     std::int32_t code, const std::string& message);
-    Room* findRandomRoom(const Player& player, const wire::JoinRandom& request, std::int32_t* code,
-                         std::string* message);
+    // A random join: checks the request, then searches the lobby without the
+    // registry mutex and enters the room found under it. `orCreate`: the room
+    // to make when nothing fits.
+    void randomJoin(Peer& peer, std::uint32_t requestId, wire::RoomOp op,
+                    const wire::JoinRandom& request, const wire::CreateRoom* orCreate);
+    // Under the mutex: the player may ask for a room (a region chosen, in no
+    // room); else the refusal is queued and null returned.
+    Player* roomRequester(Outbox& out, Peer& peer, std::uint32_t requestId, wire::RoomOp op);
     Room* makeRoom(Player& player, const wire::CreateRoom& request, std::int32_t* code,
                    std::string* message);
     void enter(Outbox& out, Player& player, Room& room, std::uint32_t requestId, wire::RoomOp op);
-    // The common path of the three room requests: the player must have chosen a
-    // region and be in no room; `pick` finds or makes the room, and the result
-    // goes back to the requester.
-    template <typename Observe, typename Pick>
-    bool roomRequest(Peer& peer, std::uint32_t requestId, wire::RoomOp op, Observe&& observe,
-                     Pick&& pick);
     void leave(Outbox& out, Player& player);
     void dropRoom(Room& room);
+    // Puts the room in its lobby's index, or takes it out, as it can or can
+    // no longer be joined.
+    void reindex(Room& room);
+    static bool joinable(const Room& room);
 
     const RoomLimits m_limits;
     const std::vector<std::string> m_regions;
     const SteadyClock m_clock;
     const RoomObserver m_observer;
 
+    const std::uint32_t m_seed;
+
     mutable std::mutex m_mutex;
-    std::mt19937 m_rng;
     std::map<Peer*, std::unique_ptr<Player>> m_players;
     std::map<std::string, std::unique_ptr<Room>> m_rooms;
-    std::map<std::string, std::unique_ptr<Lobby>> m_lobbies;
-    std::uint64_t m_roomCounter = 0;
+    std::map<std::uint64_t, Room*> m_roomsById;
+    std::map<Room*, std::chrono::steady_clock::time_point> m_emptyRooms;  // with their expiry
+    std::map<std::string, std::size_t> m_roomsOfSource;
+    struct Lobby {
+        std::shared_ptr<LobbyIndex> index;
+        std::size_t rooms = 0;
+    };
+    std::map<LobbyKey, Lobby> m_lobbies;
+    std::uint64_t m_roomCounter = 0;  // for the names the server picks
+    std::uint64_t m_roomIds = 0;
+    std::uint64_t m_lobbyCounter = 0;
     SeatListener* m_seats = nullptr;
 };
 

@@ -34,7 +34,10 @@ class FakePeer : public Peer {
         EXPECT_FALSE(v.empty());
         return v.empty() ? T{} : v.back();
     }
+    std::string source() const override { return from; }
+
     std::vector<wire::Frame> frames;
+    std::string from;
 
   private:
     std::uint64_t m_expected = 0;
@@ -54,9 +57,17 @@ class RoomRegistryTest : public ::testing::Test {
     }
 
     std::shared_ptr<FakePeer> connect(const std::string& name, const std::string& region = "kr") {
+        return connectTo(registry, name, "1.0.1", "", region);
+    }
+
+    static std::shared_ptr<FakePeer> connectTo(RoomRegistry& r, const std::string& name,
+                                               const std::string& version,
+                                               const std::string& source,
+                                               const std::string& region = "kr") {
         auto p = std::make_shared<FakePeer>();
-        registry.attach(p, 1, wire::Hello{wire::kProtocolVersion, "app", "1.0.1", "1", name});
-        registry.selectRegion(*p, 2, wire::SelectRegion{region});
+        p->from = source;
+        r.attach(p, 1, wire::Hello{wire::kProtocolVersion, "app", version, "1", name});
+        r.selectRegion(*p, 2, wire::SelectRegion{region});
         return p;
     }
 
@@ -126,6 +137,79 @@ TEST_F(RoomRegistryTest, RegionsAndVersionsKeepLobbiesApart) {
     auto b = connect("bob", "kr");
     registry.joinRandom(*b, 4, gradeSearch(""));
     EXPECT_EQ(b->last<wire::RoomResult>().code, code::kNoMatchFound);
+}
+
+// The lobby is keyed by its fields, so a version that carries the lobby name
+// cannot meet the lobby of another version.
+TEST_F(RoomRegistryTest, ALobbyIsKeyedByItsFieldsNotAJoinedText) {
+    auto a = connectTo(registry, "alice", "1.0\nL", "");
+    auto room = gradeRoom(3);
+    room.lobbyName = "M";
+    registry.createRoom(*a, 3, room);
+    ASSERT_EQ(a->last<wire::RoomResult>().code, code::kOk);
+    auto b = connectTo(registry, "bob", "1.0", "");
+    registry.joinRandom(*b, 4, wire::JoinRandom{{}, 2, 1, "L\nM", 2, ""});
+    EXPECT_EQ(b->last<wire::RoomResult>().code, code::kNoMatchFound);
+    auto c = connectTo(registry, "carol", "1.0\nL", "");
+    registry.joinRandom(*c, 4, wire::JoinRandom{{}, 2, 1, "M", 2, ""});
+    EXPECT_EQ(c->last<wire::RoomResult>().code, code::kOk);
+}
+
+// A room nobody but its creator entered does not wait out a long
+// time-to-live once the creator is gone; a room others played in does.
+TEST_F(RoomRegistryTest, AnUnjoinedRoomOutlivesItsCreatorOnlyBriefly) {
+    auto a = connect("alice");
+    auto room = gradeRoom(3);
+    room.emptyRoomTtlMs = 300000;
+    registry.createRoom(*a, 3, room);
+    registry.detach(*a);
+    EXPECT_EQ(registry.stats().rooms, 1u);
+    now += std::chrono::milliseconds(RoomLimits{}.maxUnjoinedRoomTtlMs);
+    registry.expireRooms();
+    EXPECT_EQ(registry.stats().rooms, 0u);
+
+    auto b = connect("bob");
+    auto c = connect("carol");
+    registry.createRoom(*b, 3, room);
+    registry.joinRandom(*c, 4, gradeSearch(""));
+    registry.detach(*b);
+    registry.detach(*c);
+    now += 299s;
+    registry.expireRooms();
+    EXPECT_EQ(registry.stats().rooms, 1u);
+    now += 1s;
+    registry.expireRooms();
+    EXPECT_EQ(registry.stats().rooms, 0u);
+}
+
+// Many connections from one address hold at most its share of the rooms;
+// others can still create, and the share comes back as its rooms go.
+TEST_F(RoomRegistryTest, OneSourceHoldsOnlyItsShareOfTheRooms) {
+    RoomLimits l;
+    l.maxRooms = 10;
+    l.maxRoomsPerSource = 4;
+    RoomRegistry r(
+        l, {"kr"}, [this] { return now; }, 1);
+    auto room = gradeRoom(3);
+    room.emptyRoomTtlMs = 300000;
+    std::vector<std::shared_ptr<FakePeer>> filler;
+    std::int32_t refused = code::kOk;
+    for (int i = 0; i < 10 && refused == code::kOk; ++i) {
+        filler.push_back(connectTo(r, "f" + std::to_string(i), "1.0.1", "10.0.0.1"));
+        r.createRoom(*filler.back(), 3, room);
+        refused = filler.back()->last<wire::RoomResult>().code;
+    }
+    EXPECT_EQ(refused, code::kTooManyRooms);
+    EXPECT_EQ(r.stats().rooms, 4u);
+    auto other = connectTo(r, "other", "1.0.1", "10.0.0.2");
+    r.createRoom(*other, 3, room);
+    EXPECT_EQ(other->last<wire::RoomResult>().code, code::kOk);
+    r.detach(*filler.front());
+    now += 2s;
+    r.expireRooms();
+    auto again = connectTo(r, "again", "1.0.1", "10.0.0.1");
+    r.createRoom(*again, 3, room);
+    EXPECT_EQ(again->last<wire::RoomResult>().code, code::kOk);
 }
 
 TEST_F(RoomRegistryTest, EventsReachTheChosenReceiversWithTheSendersNumber) {

@@ -5,6 +5,15 @@
 #include <chrono>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include "Descriptors.h"
+#include "LogThrottle.h"
 #include "ServerCore.h"
 #include "util/Log.h"
 
@@ -19,7 +28,9 @@ ServerCore::ServerCore(ServerConfig c)
           config.rooms, config.regions, [] { return std::chrono::steady_clock::now(); },
           std::random_device{}(), config.observer),
       rooms(config.roomService ? config.roomService(registry, config)
-                               : std::make_unique<LocalRoomService>(registry)) {}
+                               : std::make_unique<LocalRoomService>(registry)),
+      sources(config.maxConnectionsPerSource, config.maxHandshakesPerSource),
+      maxConnections(config.maxConnections) {}
 
 void ServerCore::addSession(const std::shared_ptr<SessionBase>& s) {
     std::lock_guard lock(sessionsMutex);
@@ -33,33 +44,106 @@ void ServerCore::removeSession(SessionBase* s) {
 
 namespace {
 
-void startConnection(ServerCore& core, tcp::socket socket) {
-    if (core.connections.load() >= core.config.maxConnections) {
-        JLOG_WARN("server", "refusing a connection: %zu open", core.connections.load());
-        boost::system::error_code ignored;
-        socket.close(ignored);
-        return;
+constexpr std::size_t kMaxRefusing = 32;
+constexpr auto kAcceptPause = std::chrono::milliseconds(100);
+constexpr char kBusyResponse[] =
+    "HTTP/1.1 503 Service Unavailable\r\nServer: janggi-server\r\nRetry-After: 5\r\n"
+    "Content-Length: 0\r\nConnection: close\r\n\r\n";
+
+void startConnection(ServerCore& core, tcp::socket socket, LogThrottle& refusals) {
+    boost::system::error_code ec;
+    const auto remote = socket.remote_endpoint(ec);
+    if (ec) return;  // gone already
+    std::string source = SourceTable::keyOf(remote.address());
+    socket.set_option(tcp::no_delay(true), ec);
+    const char* over = nullptr;
+    if (core.connections.load() >= core.maxConnections) {
+        over = "connection limit";
+    } else if (!core.sources.admit(source)) {
+        over = "limit of its address";
     }
-    ConnectionSlot slot(core.connections);
-    boost::system::error_code ignored;
-    socket.set_option(tcp::no_delay(true), ignored);
-    if (core.tls) {
-        startTlsConnection(core, std::move(socket), std::move(slot));
-    } else {
-        startPlainConnection(core, std::move(socket), std::move(slot));
+    if (over) {
+        std::size_t suppressed = 0;
+        if (refusals.due(std::chrono::steady_clock::now(), &suppressed)) {
+            JLOG_WARN("server",
+                      "refusing a connection at the %s (%zu open; %zu more refused before)", over,
+                      core.connections.load(), suppressed);
+        }
+        // Answered 503 when there is room to do so, else closed.
+        if (core.refusing.load() >= kMaxRefusing) return;
+        ConnectionSlot slot(core.refusing, nullptr, {});
+        if (core.tls) return startTlsConnection(core, std::move(socket), std::move(slot), true);
+        return startPlainConnection(core, std::move(socket), std::move(slot), true);
     }
+    ConnectionSlot slot(core.connections, &core.sources, std::move(source));
+    if (core.tls) return startTlsConnection(core, std::move(socket), std::move(slot), false);
+    startPlainConnection(core, std::move(socket), std::move(slot), false);
 }
 
-void acceptNext(ServerCore& core) {
+bool outOfResources(const boost::system::error_code& ec) {
+    return ec == net::error::no_descriptors ||
+           ec == boost::system::errc::too_many_files_open_in_system ||
+           ec == net::error::no_buffer_space || ec == net::error::no_memory;
+}
+
+// Out of descriptors, a waiting client would hang in the listen queue: the
+// spare descriptor is freed for a moment to take it off the queue and tell it
+// the service is busy.
+void refuseOneWithSpare(ServerCore& core) {
+    if (core.spareDescriptor < 0) return;
+    ::close(core.spareDescriptor);
+    const int fd =
+        ::accept4(core.acceptor.native_handle(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd >= 0) {
+        char request[4096];
+        (void)::recv(fd, request, sizeof request, MSG_DONTWAIT);
+        (void)::send(fd, kBusyResponse, sizeof kBusyResponse - 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+        ::close(fd);
+    }
+    core.spareDescriptor = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+}
+
+// Refused connections and accept failures can come thousands a second; the
+// log hears of them once per interval. Used by the accept handler only (one
+// accept is in flight at a time).
+struct AcceptState {
+    LogThrottle refusals{std::chrono::seconds(10)};
+    LogThrottle failures{std::chrono::seconds(10)};
+};
+
+void acceptNext(ServerCore& core, const std::shared_ptr<AcceptState>& state);
+
+void onAcceptFailed(ServerCore& core, const std::shared_ptr<AcceptState>& state,
+                    const boost::system::error_code& ec) {
+    std::size_t suppressed = 0;
+    const bool due = state->failures.due(std::chrono::steady_clock::now(), &suppressed);
+    if (!outOfResources(ec)) {
+        if (due)
+            JLOG_WARN("server", "accept: %s (%zu more before)", ec.message().c_str(), suppressed);
+        return acceptNext(core, state);
+    }
+    // Retrying at once would spin: the condition lasts until connections
+    // close. Refuse one waiting client, then pause accepting briefly.
+    if (due) {
+        JLOG_WARN("server",
+                  "accept: %s with %zu connections open; pausing accepts (%zu more before)",
+                  ec.message().c_str(), core.connections.load(), suppressed);
+    }
+    refuseOneWithSpare(core);
+    core.acceptPause.expires_after(kAcceptPause);
+    core.acceptPause.async_wait([&core, state](boost::system::error_code tec) {
+        if (!tec) acceptNext(core, state);
+    });
+}
+
+void acceptNext(ServerCore& core, const std::shared_ptr<AcceptState>& state) {
+    if (!core.acceptor.is_open()) return;
     core.acceptor.async_accept(net::make_strand(core.ioc),
-                               [&core](boost::system::error_code ec, tcp::socket socket) {
-                                   if (ec) {
-                                       if (ec == net::error::operation_aborted) return;
-                                       JLOG_WARN("server", "accept: %s", ec.message().c_str());
-                                   } else {
-                                       startConnection(core, std::move(socket));
-                                   }
-                                   if (core.acceptor.is_open()) acceptNext(core);
+                               [&core, state](boost::system::error_code ec, tcp::socket socket) {
+                                   if (ec == net::error::operation_aborted) return;
+                                   if (ec) return onAcceptFailed(core, state, ec);
+                                   startConnection(core, std::move(socket), state->refusals);
+                                   acceptNext(core, state);
                                });
 }
 
@@ -68,6 +152,11 @@ void scheduleUpkeep(ServerCore& core) {
     core.upkeep.async_wait([&core](boost::system::error_code ec) {
         if (ec) return;
         core.registry.expireRooms();
+#ifdef __GLIBC__
+        // The frames of a dropped slow client were freed in many places
+        // at once; without this the process keeps their pages.
+        if (core.memoryToReturn.exchange(false)) ::malloc_trim(0);
+#endif
         scheduleUpkeep(core);
     });
 }
@@ -93,6 +182,19 @@ bool loadTls(ServerCore& core) {
     }
     core.tls = std::move(ctx);
     return true;
+}
+
+// Each connection holds a descriptor: the connection limit must fit under
+// the process's descriptor limit, raised as far as it may be.
+void reserveDescriptors(ServerCore& core) {
+    const std::size_t wanted = core.config.maxConnections;
+    const auto limit = raiseDescriptorLimit(wanted + kReservedDescriptors);
+    core.maxConnections = connectionsForDescriptors(wanted, limit);
+    if (core.maxConnections < wanted) {
+        JLOG_WARN("server", "descriptor limit %llu allows %zu connections, not the %zu configured",
+                  static_cast<unsigned long long>(limit), core.maxConnections, wanted);
+    }
+    if (core.spareDescriptor < 0) core.spareDescriptor = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
 }
 
 }  // namespace
@@ -130,7 +232,8 @@ bool Server::start() {
         core.acceptor.close(ignored);
         return false;
     }
-    acceptNext(core);
+    reserveDescriptors(core);
+    acceptNext(core, std::make_shared<AcceptState>());
     scheduleUpkeep(core);
     core.running = true;
     const int threads = std::max(1, core.config.threads);
@@ -150,6 +253,7 @@ void Server::stop() {
         boost::system::error_code ignored;
         core.acceptor.close(ignored);
         core.upkeep.cancel();
+        core.acceptPause.cancel();
     });
     std::vector<std::shared_ptr<SessionBase>> live;
     {
@@ -167,11 +271,15 @@ void Server::stop() {
     core.ioc.stop();
     for (auto& t : core.threads) t.join();
     core.threads.clear();
+    core.matchmaking.stop();
+    core.matchmaking.join();
     // The posted close may not have run before the threads stopped.
     boost::system::error_code ignored;
     core.acceptor.close(ignored);
     core.rooms->stop();
     core.registry.clear();
+    if (core.spareDescriptor >= 0) ::close(core.spareDescriptor);
+    core.spareDescriptor = -1;
 }
 
 bool Server::running() const { return m_core->running; }
@@ -183,5 +291,9 @@ std::uint16_t Server::port() const {
 }
 
 RoomRegistry::Stats Server::stats() const { return m_core->registry.stats(); }
+
+std::size_t Server::maxConnections() const { return m_core->maxConnections; }
+
+std::size_t Server::queuedBytes() const { return m_core->queuedBytes.load(); }
 
 }  // namespace janggi::server

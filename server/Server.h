@@ -5,6 +5,7 @@
 // embedded service) or by a test; start and stop from one thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -33,6 +34,11 @@ class Server {
     // The bound port; useful when the configured port was 0.
     std::uint16_t port() const;
     RoomRegistry::Stats stats() const;
+    // The connection limit in force: the configured one, or fewer when the
+    // descriptor limit allows fewer (known once started).
+    std::size_t maxConnections() const;
+    // Bytes waiting to be written to clients, over all connections.
+    std::size_t queuedBytes() const;
 
   private:
     std::unique_ptr<ServerCore> m_core;

@@ -50,7 +50,12 @@ struct ServerConfig {
     std::string tlsCertificateFile;
     std::string tlsPrivateKeyFile;
 
+    // Lowered at start to what the process's file descriptors allow.
     std::size_t maxConnections = 5000;
+    // Per source address (IPv4 address, IPv6 /64): open connections, and
+    // connections that have not yet said hello.
+    std::size_t maxConnectionsPerSource = 128;
+    std::size_t maxHandshakesPerSource = 16;
     // Large enough for the largest event the protocol allows; an operator
     // may lower it.
     std::size_t maxFrameBytes = wire::kMaxEventBytes + 1024;
@@ -60,8 +65,13 @@ struct ServerConfig {
     // Refused messages (malformed, over the rate) before the connection is
     // closed as a flood.
     std::size_t maxRefusedMessages = 200;
-    // Frames waiting to be written to one slow client before it is dropped.
+    // What may wait to be written to one slow client before it is dropped:
+    // frames, and bytes (a few of the largest frames); and bytes waiting for
+    // all clients together, past which a client holding more than its share
+    // is dropped.
     std::size_t maxQueuedFrames = 1024;
+    std::size_t maxQueuedBytes = 4 * (wire::kMaxEventBytes + 1024);
+    std::size_t maxQueuedBytesTotal = 64u << 20;
     std::chrono::milliseconds handshakeTimeout{10000};
     // No traffic for half of this: the server pings; for all of it: the client
     // is taken as vanished and leaves its room.

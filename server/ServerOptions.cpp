@@ -52,13 +52,21 @@ std::string serverUsage() {
            "  --version-file PATH       served at /versioncheck/version.json\n"
            "  --tls-cert PATH           certificate chain (PEM); with --tls-key: wss only\n"
            "  --tls-key PATH            private key (PEM)\n"
-           "  --max-connections N       open connections (default 5000)\n"
+           "  --max-connections N       open connections (default 5000; fewer when the\n"
+           "                            descriptor limit allows fewer)\n"
+           "  --connections-per-address N  open connections from one address (default 128)\n"
+           "  --handshakes-per-address N   connections from one address that have not\n"
+           "                            said hello yet (default 16)\n"
            "  --max-frame-bytes N       largest accepted frame (default 66560)\n"
            "  --rate N                  messages per second per connection (default 50)\n"
            "  --burst N                 message burst per connection (default 100)\n"
            "  --max-refused N           refused messages before a flood is cut (default 200)\n"
            "  --max-rooms N             rooms on the server (default 10000)\n"
            "  --rooms-per-connection N  rooms one connection may create (default 32)\n"
+           "  --rooms-per-address N     rooms the connections of one address may hold\n"
+           "                            (default 1000)\n"
+           "  --max-queued-bytes N      bytes waiting for one client before it is dropped\n"
+           "                            as a slow reader (default 266240)\n"
            "  --idle-timeout-ms N       silence before a client counts as gone (default 20000)\n"
            "  --redis URL               run as one node of several sharing rooms through Redis\n"
            "                            (redis://[:password@]host[:port][/db])\n"
@@ -105,6 +113,14 @@ bool parseServerOptions(const std::vector<std::string>& args, ServerConfig* conf
             config->tlsPrivateKeyFile = value;
         } else if (name == "--max-connections") {
             if (number(1, 1000000)) config->maxConnections = static_cast<std::size_t>(n);
+        } else if (name == "--connections-per-address") {
+            if (number(1, 1000000)) config->maxConnectionsPerSource = static_cast<std::size_t>(n);
+        } else if (name == "--handshakes-per-address") {
+            if (number(1, 1000000)) config->maxHandshakesPerSource = static_cast<std::size_t>(n);
+        } else if (name == "--rooms-per-address") {
+            if (number(1, 10000000)) config->rooms.maxRoomsPerSource = static_cast<std::size_t>(n);
+        } else if (name == "--max-queued-bytes") {
+            if (number(1024, 1LL << 30)) config->maxQueuedBytes = static_cast<std::size_t>(n);
         } else if (name == "--max-frame-bytes") {
             if (number(256, 1 << 20)) config->maxFrameBytes = static_cast<std::size_t>(n);
         } else if (name == "--rate") {

@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "RawTestClient.h"
 #include "ServerOptions.h"
 #include "messaging/wire/Frame.h"
 
@@ -30,93 +31,6 @@ namespace net = boost::asio;
 namespace code = wire::code;
 using tcp = net::ip::tcp;
 using namespace std::chrono_literals;
-
-// A bare WebSocket client: sends any bytes, reads frames with a time limit.
-class RawClient {
-  public:
-    explicit RawClient(std::uint16_t port) {
-        beast::error_code ec;
-        tcp::resolver resolver(m_ioc);
-        const auto results = resolver.resolve("127.0.0.1", std::to_string(port), ec);
-        if (!ec) net::connect(beast::get_lowest_layer(m_ws).socket(), results, ec);
-        if (!ec) m_ws.handshake("127.0.0.1", "/", ec);
-        m_ok = !ec;
-        m_ws.binary(true);
-    }
-
-    bool ok() const { return m_ok; }
-
-    void sendBytes(const std::vector<std::uint8_t>& bytes, bool binary = true) {
-        m_ws.binary(binary);
-        beast::error_code ec;
-        m_ws.write(net::buffer(bytes), ec);
-        m_ws.binary(true);
-    }
-
-    void send(std::uint32_t id, wire::Message m) {
-        sendBytes(wire::encodeFrame({id, std::move(m)}));
-    }
-
-    // The next frame, or nothing after `limit` or when the connection closed.
-    std::optional<wire::Frame> read(std::chrono::milliseconds limit = 2000ms) {
-        if (m_closed) return std::nullopt;
-        bool done = false;
-        beast::error_code result;
-        m_buffer.clear();
-        m_ws.async_read(m_buffer, [&](beast::error_code ec, std::size_t) {
-            done = true;
-            result = ec;
-        });
-        m_ioc.restart();
-        m_ioc.run_for(limit);
-        if (!done) {
-            beast::get_lowest_layer(m_ws).cancel();
-            m_ioc.restart();
-            m_ioc.run();
-            return std::nullopt;
-        }
-        if (result) {
-            m_closed = true;
-            return std::nullopt;
-        }
-        const auto data = m_buffer.cdata();
-        return wire::decodeFrame(
-            std::span(static_cast<const std::uint8_t*>(data.data()), data.size()));
-    }
-
-    // Reads until a frame of type T arrives (others are skipped).
-    template <class T>
-    std::optional<T> readUntil(std::chrono::milliseconds limit = 2000ms) {
-        while (auto f = read(limit)) {
-            if (auto* m = std::get_if<T>(&f->message)) return *m;
-        }
-        return std::nullopt;
-    }
-
-    // True when the server closes the connection within `limit`.
-    bool closedWithin(std::chrono::milliseconds limit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!m_closed && std::chrono::steady_clock::now() < deadline) {
-            (void)read(std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now()));
-        }
-        return m_closed;
-    }
-
-    bool hello(const std::string& name) {
-        send(1, wire::Hello{wire::kProtocolVersion, "app", "1.0.1", "1", name});
-        if (!readUntil<wire::Welcome>()) return false;
-        send(2, wire::SelectRegion{"kr"});
-        return readUntil<wire::Connected>().has_value();
-    }
-
-  private:
-    net::io_context m_ioc;
-    websocket::stream<beast::tcp_stream> m_ws{m_ioc};
-    beast::flat_buffer m_buffer;
-    bool m_ok = false;
-    bool m_closed = false;
-};
 
 class ServerTest : public ::testing::Test {
   protected:
@@ -390,9 +304,10 @@ TEST(ServerOptions, ParsesFlagsAndRefusesBadOnes) {
     ServerConfig config;
     bool help = false;
     std::string error;
-    ASSERT_TRUE(parseServerOptions({"--port", "0", "--regions", "kr,eu", "--rate", "10",
-                                    "--idle-timeout-ms", "500", "--version-file", "v.json"},
-                                   &config, &help, &error))
+    ASSERT_TRUE(parseServerOptions(
+        {"--port", "0", "--regions", "kr,eu", "--rate", "10", "--idle-timeout-ms", "500",
+         "--version-file", "v.json", "--connections-per-address", "4", "--rooms-per-address", "9"},
+        &config, &help, &error))
         << error;
     EXPECT_EQ(config.port, 0);
     EXPECT_EQ(config.bindAddress, "127.0.0.1");
@@ -400,6 +315,8 @@ TEST(ServerOptions, ParsesFlagsAndRefusesBadOnes) {
     EXPECT_EQ(config.messagesPerSecond, 10.0);
     EXPECT_EQ(config.idleTimeout, 500ms);
     EXPECT_EQ(config.versionFile, "v.json");
+    EXPECT_EQ(config.maxConnectionsPerSource, 4u);
+    EXPECT_EQ(config.rooms.maxRoomsPerSource, 9u);
 
     const std::vector<std::vector<std::string>> refused = {
         {"--port", "70000"}, {"--port"},         {"--port", "x"}, {"--nonsense", "1"},

@@ -24,10 +24,10 @@ void StreamOps<TlsStream>::shutdown(TlsStream& stream, std::function<void()> don
     stream.async_shutdown([done = std::move(done)](beast::error_code) { done(); });
 }
 
-void startTlsConnection(ServerCore& core, boost::asio::ip::tcp::socket socket,
-                        ConnectionSlot slot) {
+void startTlsConnection(ServerCore& core, boost::asio::ip::tcp::socket socket, ConnectionSlot slot,
+                        bool refuse) {
     std::make_shared<FirstRequest<TlsStream>>(
-        core, TlsStream(beast::tcp_stream(std::move(socket)), *core.tls), std::move(slot))
+        core, TlsStream(beast::tcp_stream(std::move(socket)), *core.tls), std::move(slot), refuse)
         ->start();
 }
 

@@ -13,14 +13,19 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <type_traits>
 
 #include "HttpAnswer.h"
 #include "RateLimiter.h"
+#include "RequestCheck.h"
 #include "ServerCore.h"
 #include "messaging/wire/Frame.h"
 #include "util/Log.h"
 
 namespace janggi::server {
+
+inline constexpr std::size_t kKeptReadBuffer = 16 * 1024;
+inline constexpr std::size_t kMaxPendingSearches = 1024;
 
 namespace beast = boost::beast;
 namespace http = beast::http;
@@ -42,7 +47,11 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
           m_rate(core.config.messagesPerSecond, core.config.messageBurst),
           m_slot(std::move(slot)) {}
 
-    ~WsSession() override { m_core.removeSession(this); }
+    ~WsSession() override {
+        for (const auto& frame : m_queue) account(frame, -1);
+        for (const auto& [sequence, frame] : m_waiting) account(frame, -1);
+        m_core.removeSession(this);
+    }
 
     void start(HttpRequest request) {
         m_core.addSession(this->shared_from_this());
@@ -57,9 +66,21 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
             [](websocket::response_type& res) { res.set(http::field::server, "janggi-server"); }));
         m_ws.read_message_max(cfg.maxFrameBytes);
         m_ws.binary(true);
+        // Pings and pongs cost a write or a wake-up each: they count against
+        // the message rate like any frame.
+        m_ws.control_callback([this](websocket::frame_type kind, beast::string_view) {
+            if (kind == websocket::frame_type::close ||
+                m_rate.allow(std::chrono::steady_clock::now())) {
+                return;
+            }
+            net::post(m_ws.get_executor(),
+                      [self = this->shared_from_this()] { self->countRefusal(); });
+        });
         m_ws.async_accept(
             request, beast::bind_front_handler(&WsSession::onAccept, this->shared_from_this()));
     }
+
+    std::string source() const override { return m_slot.source(); }
 
     void deliver(std::uint64_t sequence, SharedBytes frame) override {
         net::post(m_ws.get_executor(),
@@ -98,6 +119,9 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
                                                   data.size());
         if (!m_closing) handle(bytes, m_ws.got_binary());
         m_buffer.consume(m_buffer.size());
+        // A large message leaves a large buffer; thousands of idle
+        // connections should not each keep one.
+        if (m_buffer.capacity() > kKeptReadBuffer) m_buffer.shrink_to_fit();
         readNext();
     }
 
@@ -123,6 +147,9 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
                               "unsupported protocol version");
             }
             return refuse(type, requestId, code::kMalformedFrame, "malformed frame");
+        }
+        if (const auto refusal = checkRequest(frame->message)) {
+            return refuse(type, requestId, refusal->code, refusal->reason);
         }
         dispatch(*frame);
     }
@@ -150,6 +177,7 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
                 }
                 m_helloDone = true;
                 m_helloTimer.cancel();
+                m_slot.handshakeDone();
                 reg.attach(this->shared_from_this(), id, hello);
                 return;
             }
@@ -164,12 +192,11 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
             case wire::MessageType::SelectRegion:
                 return reg.selectRegion(*this, id, std::get<wire::SelectRegion>(frame.message));
             case wire::MessageType::JoinRandom:
-                return reg.joinRandom(*this, id, std::get<wire::JoinRandom>(frame.message));
+                return searchLater(id, type, std::get<wire::JoinRandom>(frame.message));
             case wire::MessageType::CreateRoom:
                 return reg.createRoom(*this, id, std::get<wire::CreateRoom>(frame.message));
             case wire::MessageType::JoinRandomOrCreate:
-                return reg.joinRandomOrCreate(*this, id,
-                                              std::get<wire::JoinRandomOrCreate>(frame.message));
+                return searchLater(id, type, std::get<wire::JoinRandomOrCreate>(frame.message));
             case wire::MessageType::LeaveRoom:
                 return reg.leaveRoom(*this, id);
             case wire::MessageType::RaiseEvent:
@@ -177,6 +204,26 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
             default:
                 return refuse(type, id, code::kMalformedFrame, "not a request");
         }
+    }
+
+    // A random join searches on the matchmaking thread, so that no search
+    // ever occupies a thread that relays events; a bounded number wait.
+    template <class Request>
+    void searchLater(std::uint32_t id, std::uint8_t type, Request request) {
+        if (m_core.searchesPending.load() >= kMaxPendingSearches) {
+            return refuse(type, id, code::kRateLimited, "matchmaking busy, try again");
+        }
+        ++m_core.searchesPending;
+        net::post(m_core.matchmaking,
+                  [self = this->shared_from_this(), id, request = std::move(request)] {
+                      auto& core = self->m_core;
+                      if constexpr (std::is_same_v<Request, wire::JoinRandom>) {
+                          core.rooms->joinRandom(*self, id, request);
+                      } else {
+                          core.rooms->joinRandomOrCreate(*self, id, request);
+                      }
+                      --core.searchesPending;
+                  });
     }
 
     void refuse(std::uint8_t type, std::uint32_t requestId, std::int32_t errorCode,
@@ -209,25 +256,56 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
 
     void onDeliver(std::uint64_t sequence, SharedBytes frame) {
         if (m_finished) return;
+        account(frame, +1);
         m_waiting.emplace(sequence, std::move(frame));
         while (!m_waiting.empty() && m_waiting.begin()->first == m_nextToWrite) {
             if (m_waiting.begin()->second) m_queue.push_back(std::move(m_waiting.begin()->second));
             m_waiting.erase(m_waiting.begin());
             ++m_nextToWrite;
         }
-        if (m_queue.size() + m_waiting.size() > m_core.config.maxQueuedFrames) {
-            JLOG_WARN("server", "dropping a client that does not read its frames");
+        if (readsTooSlowly()) {
+            JLOG_WARN("server",
+                      "dropping a client that does not read its frames (%zu bytes queued)",
+                      m_queuedBytes);
             dropQueued();
+            m_core.memoryToReturn = true;
             beast::get_lowest_layer(m_ws).close();
             return;
         }
         writeNext();
     }
 
+    // The client is dropped when what waits for it is over its own limit, or
+    // over its share of the whole server's when that is full. One frame,
+    // however large, may always wait.
+    bool readsTooSlowly() const {
+        const auto& cfg = m_core.config;
+        const std::size_t frames = m_queue.size() + m_waiting.size();
+        if (frames <= 1) return false;
+        if (frames > cfg.maxQueuedFrames || m_queuedBytes > cfg.maxQueuedBytes) return true;
+        if (m_core.queuedBytes.load() <= cfg.maxQueuedBytesTotal) return false;
+        const std::size_t open = std::max<std::size_t>(1, m_core.connections.load());
+        return m_queuedBytes > cfg.maxQueuedBytesTotal / open;
+    }
+
+    void account(const SharedBytes& frame, int sign) {
+        if (!frame) return;
+        const std::size_t n = frame->size();
+        if (sign > 0) {
+            m_queuedBytes += n;
+            m_core.queuedBytes += n;
+        } else {
+            m_queuedBytes -= n;
+            m_core.queuedBytes -= n;
+        }
+    }
+
     void writeNext() {
         if (m_writing || !isOpen()) return;
         if (m_queue.empty()) {
-            if (m_closing && !m_closeSent) {
+            // Close only once the going-away notice itself is written: it may
+            // still wait for frames decided before it.
+            if (m_closing && !m_closeSent && m_nextToWrite > m_noticeSequence) {
                 m_closeSent = true;
                 m_ws.async_close(websocket::close_code::going_away,
                                  [self = this->shared_from_this()](beast::error_code) {});
@@ -242,7 +320,10 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
 
     void onWrite(beast::error_code ec, std::size_t) {
         m_writing = false;
-        if (!m_queue.empty()) m_queue.pop_front();
+        if (!m_queue.empty()) {
+            account(m_queue.front(), -1);
+            m_queue.pop_front();
+        }
         if (ec) return fail(ec, "write");
         writeNext();
     }
@@ -250,11 +331,10 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
     // Forgets the frames not yet written; the one being written stays alive
     // until its write completes.
     void dropQueued() {
-        if (m_writing && !m_queue.empty()) {
-            m_queue.erase(m_queue.begin() + 1, m_queue.end());
-        } else {
-            m_queue.clear();
-        }
+        const auto keep = m_writing && !m_queue.empty() ? 1 : 0;
+        for (auto it = m_queue.begin() + keep; it != m_queue.end(); ++it) account(*it, -1);
+        m_queue.erase(m_queue.begin() + keep, m_queue.end());
+        for (const auto& [sequence, frame] : m_waiting) account(frame, -1);
         m_waiting.clear();
     }
 
@@ -262,9 +342,14 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
 
     void closeWith(std::int32_t reasonCode, std::string reason) {
         if (m_closing || m_finished) return;
-        sendFrame(wire::Frame{0, wire::GoingAway{reasonCode, std::move(reason)}});
+        auto bytes =
+            wire::encodeFrame(wire::Frame{0, wire::GoingAway{reasonCode, std::move(reason)}});
+        m_noticeSequence = takeSequence();
         m_closing = true;
-        writeNext();
+        SharedBytes notice;
+        if (!bytes.empty())
+            notice = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+        onDeliver(m_noticeSequence, std::move(notice));
     }
 
     void fail(beast::error_code ec, const char* what) {
@@ -290,6 +375,8 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
     std::map<std::uint64_t, SharedBytes> m_waiting;  // arrived ahead of their turn
     std::deque<SharedBytes> m_queue;
     std::uint64_t m_nextToWrite = 0;
+    std::uint64_t m_noticeSequence = 0;  // of the going-away notice, once closing
+    std::size_t m_queuedBytes = 0;       // in m_queue and m_waiting
     std::size_t m_refused = 0;
     bool m_rateLimited = false;
     bool m_helloDone = false;

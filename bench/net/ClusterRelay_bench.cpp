@@ -198,6 +198,10 @@ server::ServerConfig nodeConfig(std::uint32_t rooms) {
     config.threads = 4;
     config.maxConnections = rooms * 2 + 16;
     config.rooms.maxRooms = rooms + 16;
+    // Every client of the benchmark comes from one loopback address.
+    config.maxConnectionsPerSource = config.maxConnections;
+    config.maxHandshakesPerSource = config.maxConnections;
+    config.rooms.maxRoomsPerSource = config.rooms.maxRooms;
     // A flood keeps far more than a player's usual rate in flight.
     config.messagesPerSecond = 1e6;
     config.messageBurst = 1e6;

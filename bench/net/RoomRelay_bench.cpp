@@ -5,7 +5,13 @@
 // time, so the receiver measures the relay latency: from the sender handing
 // the frame to its socket to the receiver decoding it, through the server.
 //
-// Reported counters: rooms, events/s, p50_us and p99_us.
+// The matchmaking storm runs the same relay while the lobby holds thousands of
+// other rooms (empty and open, none fitting the search) and dozens of clients
+// each send random joins with a long lobby filter as fast as the message rate
+// allows: relay must not wait for the searches.
+//
+// Reported counters: rooms, events/s, p50_us and p99_us; the storm adds
+// lobby_rooms and searches/s.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -73,7 +79,8 @@ class BenchPlayer : public std::enable_shared_from_this<BenchPlayer> {
     BenchPlayer(net::io_context& ioc, Samples& samples, bool answers)
         : m_ws(net::make_strand(ioc)), m_samples(samples), m_answers(answers) {}
 
-    bool setUp(std::uint16_t port, std::uint32_t room, bool creates) {
+    // `enter`: also create (or join) the room numbered `room`.
+    bool setUp(std::uint16_t port, std::uint32_t room, bool creates, bool enter = true) {
         beast::error_code ec;
         tcp::resolver resolver(m_ws.get_executor());
         const auto results = resolver.resolve("127.0.0.1", std::to_string(port), ec);
@@ -88,6 +95,7 @@ class BenchPlayer : public std::enable_shared_from_this<BenchPlayer> {
             !request({2, wire::SelectRegion{"kr"}})) {
             return false;
         }
+        if (!enter) return true;
         const std::string filter = "C0 = " + std::to_string(room);
         if (creates) {
             wire::CreateRoom c;
@@ -103,8 +111,47 @@ class BenchPlayer : public std::enable_shared_from_this<BenchPlayer> {
 
     void run() { read(); }
 
+    // Creates a room that stays in the lobby, empty, after its players left:
+    // `joiner` enters it (so it counts as played in) and both leave.
+    bool leaveRoomBehind(BenchPlayer& joiner, std::int64_t c0) {
+        wire::CreateRoom c;
+        c.maxPlayers = 2;
+        c.properties = {{"C0", c0}};
+        c.propsListedInLobby = {"C0"};
+        c.lobbyName = "vkjglobby";
+        c.lobbyType = 2;
+        c.emptyRoomTtlMs = 300000;
+        return request({10, c}) &&
+               joiner.request(
+                   {11,
+                    wire::JoinRandom{{}, 2, 0, "vkjglobby", 2, "C0 = " + std::to_string(c0)}}) &&
+               joiner.request({12, wire::LeaveRoom{}}) && request({13, wire::LeaveRoom{}});
+    }
+
+    // Sends a random join with `filter` every `interval` until stopped; the
+    // answers (no match) are read and dropped.
+    void search(std::string filter, std::chrono::milliseconds interval,
+                std::atomic<std::size_t>& sent, const std::atomic<bool>& stop) {
+        if (!m_timer) m_timer = std::make_unique<net::steady_timer>(m_ws.get_executor());
+        m_timer->expires_after(interval);
+        m_timer->async_wait([self = shared_from_this(), filter = std::move(filter), interval, &sent,
+                             &stop](beast::error_code ec) mutable {
+            if (ec || stop) return;
+            self->queueFrame(
+                wire::encodeFrame({20, wire::JoinRandom{{}, 2, 0, "vkjglobby", 2, filter}}));
+            ++sent;
+            self->search(std::move(filter), interval, sent, stop);
+        });
+    }
+
     void sendMove() {
         net::post(m_ws.get_executor(), [self = shared_from_this()] { self->queueMove(); });
+    }
+
+    void stopTimer() {
+        net::post(m_ws.get_executor(), [self = shared_from_this()] {
+            if (self->m_timer) self->m_timer->cancel();
+        });
     }
 
     void close() {
@@ -135,7 +182,10 @@ class BenchPlayer : public std::enable_shared_from_this<BenchPlayer> {
     }
 
     void queueMove() {
-        auto bytes = wire::encodeFrame({0, wire::RaiseEvent{true, 0, 0, movePacket(nowNs())}});
+        queueFrame(wire::encodeFrame({0, wire::RaiseEvent{true, 0, 0, movePacket(nowNs())}}));
+    }
+
+    void queueFrame(std::vector<std::uint8_t> bytes) {
         m_queue.push_back(std::move(bytes));
         if (m_queue.size() == 1) write();
     }
@@ -171,6 +221,7 @@ class BenchPlayer : public std::enable_shared_from_this<BenchPlayer> {
     websocket::stream<beast::tcp_stream> m_ws;
     beast::flat_buffer m_buffer;
     std::deque<std::vector<std::uint8_t>> m_queue;
+    std::unique_ptr<net::steady_timer> m_timer;  // a searcher's
     Samples& m_samples;
     const bool m_answers;
 };
@@ -182,18 +233,37 @@ std::int64_t percentile(std::vector<std::int64_t>& v, double q) {
     return v[k];
 }
 
-// Args: rooms, milliseconds between the moves of one room.
-void BM_RoomRelay(benchmark::State& state) {
+// A 503-character filter that fits none of the rooms left behind (they list
+// C0 only), so every search looks at the whole lobby.
+std::string stormFilter() {
+    std::string f = "C0 = -1";
+    while (f.size() + 12 <= 503) f += " OR C1 = -1";
+    while (f.size() < 503) f += ' ';
+    return f;
+}
+
+// `rooms` relaying rooms, a move every `interval` in each; with `lobbyRooms`
+// rooms left behind in their lobby and `searchers` clients searching it.
+void relayUnderLoad(benchmark::State& state, std::uint32_t rooms,
+                    std::chrono::milliseconds interval, std::uint32_t lobbyRooms,
+                    std::uint32_t searchers) {
     janggi::log::setLevel(janggi::log::Level::Warn);
-    const auto rooms = static_cast<std::uint32_t>(state.range(0));
-    const auto interval = std::chrono::milliseconds(state.range(1));
     const auto measured = std::chrono::seconds(3);
 
     janggi::server::ServerConfig config;
     config.port = 0;
     config.threads = 4;
-    config.maxConnections = rooms * 2 + 16;
-    config.rooms.maxRooms = rooms + 16;
+    config.maxConnections = rooms * 2 + searchers + 16;
+    // Every client of the benchmark comes from one loopback address.
+    config.maxConnectionsPerSource = config.maxConnections;
+    config.maxHandshakesPerSource = config.maxConnections;
+    config.rooms.maxRooms = rooms + lobbyRooms + 16;
+    config.rooms.maxRoomsPerSource = config.rooms.maxRooms;
+    config.rooms.maxRoomsCreatedPerConnection = config.rooms.maxRooms;
+    // The set-up sends far faster than a player; the searchers keep to the
+    // default rate (50 a second) by themselves.
+    config.messagesPerSecond = 1e6;
+    config.messageBurst = 1e6;
     if (!state.counters.empty()) state.counters.clear();
     janggi::server::Server server(config);
     if (!server.start()) {
@@ -214,8 +284,52 @@ void BM_RoomRelay(benchmark::State& state) {
         movers.push_back(a);
         answerers.push_back(b);
     }
+    // The rooms left behind, made by a few pairs at once.
+    std::atomic<bool> filled{true};
+    {
+        std::vector<std::thread> fillers;
+        constexpr std::uint32_t kFillers = 4;
+        for (std::uint32_t f = 0; f < kFillers; ++f) {
+            fillers.emplace_back([&, f] {
+                net::io_context own;
+                auto c = std::make_shared<BenchPlayer>(own, samples, false);
+                auto j = std::make_shared<BenchPlayer>(own, samples, false);
+                if (!c->setUp(server.port(), 2000000 + f, true, false) ||
+                    !j->setUp(server.port(), 3000000 + f, false, false)) {
+                    filled = false;
+                    return;
+                }
+                for (std::uint32_t i = f; i < lobbyRooms && filled; i += kFillers) {
+                    if (!c->leaveRoomBehind(*j, 1000000 + i)) filled = false;
+                }
+            });
+        }
+        for (auto& t : fillers) t.join();
+    }
+    if (!filled) {
+        state.SkipWithError("lobby set-up failed");
+        return;
+    }
+    std::vector<std::shared_ptr<BenchPlayer>> seekers;
+    for (std::uint32_t i = 0; i < searchers; ++i) {
+        auto p = std::make_shared<BenchPlayer>(ioc, samples, false);
+        if (!p->setUp(server.port(), 4000000 + i, false, false)) {
+            state.SkipWithError("searcher set-up failed");
+            return;
+        }
+        seekers.push_back(p);
+    }
+
     for (auto& p : movers) p->run();
     for (auto& p : answerers) p->run();
+    std::atomic<std::size_t> searches{0};
+    std::atomic<bool> stopSearching{false};
+    // Within the default rate of 50 messages a second.
+    const auto searchInterval = std::chrono::milliseconds(25);
+    for (auto& p : seekers) {
+        p->run();
+        p->search(stormFilter(), searchInterval, searches, stopSearching);
+    }
 
     // Staggered per-room timers.
     std::mt19937 rng(1);
@@ -240,24 +354,30 @@ void BM_RoomRelay(benchmark::State& state) {
     auto guard = net::make_work_guard(ioc);
     for (int t = 0; t < 4; ++t) threads.emplace_back([&] { ioc.run(); });
 
+    std::size_t searchesMeasured = 0;
     for (auto _ : state) {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));  // warm-up
         {
             std::lock_guard lock(samples.mutex);
             samples.recording = true;
         }
+        const std::size_t searchesBefore = searches.load();
         std::this_thread::sleep_for(measured);
+        searchesMeasured = searches.load() - searchesBefore;
         {
             std::lock_guard lock(samples.mutex);
             samples.recording = false;
         }
     }
     stopping = true;
+    stopSearching = true;
     net::post(ioc, [&] {
         for (auto& t : timers) t->cancel();
     });
     for (auto& p : movers) p->close();
     for (auto& p : answerers) p->close();
+    for (auto& p : seekers) p->close();
+    for (auto& p : seekers) p->stopTimer();
     guard.reset();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ioc.stop();
@@ -270,12 +390,38 @@ void BM_RoomRelay(benchmark::State& state) {
     state.counters["events/s"] = events / static_cast<double>(measured.count());
     state.counters["p50_us"] = static_cast<double>(percentile(v, 0.50)) / 1000.0;
     state.counters["p99_us"] = static_cast<double>(percentile(v, 0.99)) / 1000.0;
+    if (searchers > 0) {
+        state.counters["lobby_rooms"] = lobbyRooms;
+        state.counters["searches/s"] =
+            static_cast<double>(searchesMeasured) / static_cast<double>(measured.count());
+    }
+}
+
+// Args: rooms, milliseconds between the moves of one room.
+void BM_RoomRelay(benchmark::State& state) {
+    relayUnderLoad(state, static_cast<std::uint32_t>(state.range(0)),
+                   std::chrono::milliseconds(state.range(1)), 0, 0);
+}
+
+// Args: relaying rooms, milliseconds between moves, rooms left in the lobby,
+// searching clients.
+void BM_MatchmakingStorm(benchmark::State& state) {
+    relayUnderLoad(state, static_cast<std::uint32_t>(state.range(0)),
+                   std::chrono::milliseconds(state.range(1)),
+                   static_cast<std::uint32_t>(state.range(2)),
+                   static_cast<std::uint32_t>(state.range(3)));
 }
 
 BENCHMARK(BM_RoomRelay)
     ->Args({100, 100})
     ->Args({1000, 100})
     ->Args({1000, 20})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+BENCHMARK(BM_MatchmakingStorm)
+    ->Args({100, 100, 9900, 40})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

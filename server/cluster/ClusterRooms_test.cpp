@@ -126,6 +126,9 @@ ServerConfig nodeConfig(const std::string& url, const std::string& id) {
     c.cluster.nodeId = id;
     c.cluster.heartbeatTimeout = kHeartbeat;
     c.roomService = makeClusterRoomService;
+    // Every test client connects from 127.0.0.1.
+    c.maxConnectionsPerSource = c.maxConnections;
+    c.maxHandshakesPerSource = c.maxConnections;
     return c;
 }
 
