@@ -122,7 +122,7 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
         // A large message leaves a large buffer; thousands of idle
         // connections should not each keep one.
         if (m_buffer.capacity() > kKeptReadBuffer) m_buffer.shrink_to_fit();
-        readNext();
+        if (!m_searching) readNext();
     }
 
     void handle(std::span<const std::uint8_t> bytes, bool binary) {
@@ -207,13 +207,16 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
     }
 
     // A random join searches on the matchmaking thread, so that no search
-    // ever occupies a thread that relays events; a bounded number wait.
+    // ever occupies a thread that relays events; a bounded number wait. The
+    // connection reads its next request only once the search is done, so
+    // its requests still reach the room service one at a time.
     template <class Request>
     void searchLater(std::uint32_t id, std::uint8_t type, Request request) {
         if (m_core.searchesPending.load() >= kMaxPendingSearches) {
             return refuse(type, id, code::kRateLimited, "matchmaking busy, try again");
         }
         ++m_core.searchesPending;
+        m_searching = true;
         net::post(m_core.matchmaking,
                   [self = this->shared_from_this(), id, request = std::move(request)] {
                       auto& core = self->m_core;
@@ -223,6 +226,10 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
                           core.rooms->joinRandomOrCreate(*self, id, request);
                       }
                       --core.searchesPending;
+                      net::post(self->m_ws.get_executor(), [self] {
+                          self->m_searching = false;
+                          self->readNext();
+                      });
                   });
     }
 
@@ -379,6 +386,7 @@ class WsSession final : public SessionBase, public std::enable_shared_from_this<
     std::size_t m_queuedBytes = 0;       // in m_queue and m_waiting
     std::size_t m_refused = 0;
     bool m_rateLimited = false;
+    bool m_searching = false;  // a random join is on the matchmaking thread
     bool m_helloDone = false;
     bool m_writing = false;
     bool m_closing = false;
