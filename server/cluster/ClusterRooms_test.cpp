@@ -16,6 +16,7 @@
 #include <set>
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -304,12 +305,23 @@ TEST_F(ClusterTest, KilledNodesPlayersLeaveWithinTheHeartbeatAndMatchesGoOn) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        // Ends with the test process, whatever becomes of the test.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         ::close(pipeFds[0]);
         Server doomed(nodeConfig(redis.url(), "doomed"));
         std::uint16_t port = doomed.start() ? doomed.port() : 0;
         (void)!::write(pipeFds[1], &port, sizeof port);
         for (;;) ::pause();
     }
+    // Reaped on every way out of the test, a failed assertion included.
+    struct Reaper {
+        pid_t pid;
+        ~Reaper() {
+            ::kill(pid, SIGKILL);
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+        }
+    } reaper{child};
     ::close(pipeFds[1]);
     std::uint16_t doomedPort = 0;
     ASSERT_EQ(::read(pipeFds[0], &doomedPort, sizeof doomedPort),
@@ -343,8 +355,6 @@ TEST_F(ClusterTest, KilledNodesPlayersLeaveWithinTheHeartbeatAndMatchesGoOn) {
 
     const auto killedAt = Clock::now();
     ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
     const auto notice = guest.readUntil<wire::PlayerLeft>(2 * kHeartbeat);
     const auto took = Clock::now() - killedAt;
     ASSERT_TRUE(notice) << "no leave notice";
