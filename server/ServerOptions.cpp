@@ -69,7 +69,8 @@ std::string serverUsage() {
            "                            as a slow reader (default 266240)\n"
            "  --idle-timeout-ms N       silence before a client counts as gone (default 20000)\n"
            "  --redis URL               run as one node of several sharing rooms through Redis\n"
-           "                            (redis://[:password@]host[:port][/db])\n"
+           "                            (redis://[:password@]host[:port][/db]; or the\n"
+           "                            password in JANGGI_REDIS_PASSWORD)\n"
            "  --node-id ID              this node's name among them (letters, digits, - _)\n"
            "  --heartbeat-ms N          a silent node counts as gone after this (default 3000)\n";
 }

@@ -6,6 +6,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 
 #include "ClusterKeys.h"
 #include "ClusterRooms.h"
@@ -44,6 +45,11 @@ bool ClusterRooms::start() {
         return false;
     }
     m_url = *url;
+    // A password on the command line is visible to every local user; the
+    // environment keeps it to the node's own processes.
+    if (m_url.password.empty()) {
+        if (const char* password = std::getenv("JANGGI_REDIS_PASSWORD")) m_url.password = password;
+    }
     m_stopping = false;
     m_threads.emplace_back([this] { publisherLoop(); });
     m_threads.emplace_back([this] { subscriberLoop(); });

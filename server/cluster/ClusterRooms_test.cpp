@@ -477,5 +477,29 @@ TEST_F(ClusterTest, RequestsWhileRedisIsDownGetAClearRefusal) {
     EXPECT_NE(r->message.find("unavailable"), std::string::npos) << r->message;
 }
 
+TEST(ClusterAuthTest, ANodeAuthenticatesWithThePasswordOfItsAddress) {
+    if (!RedisProcess::installed()) GTEST_SKIP() << "redis-server is not installed";
+    RedisProcess redis;
+    redis.requirePassword("s3cret");
+    std::string error;
+    ASSERT_TRUE(redis.start(&error)) << error;
+    const std::string address = "redis://:s3cret@127.0.0.1:" + std::to_string(redis.port());
+    Server node(nodeConfig(address, "one"));
+    ASSERT_TRUE(node.start());
+    Player p(node.port());
+    ASSERT_TRUE(p.hello("p"));
+    p.send(3, roomFor(1));
+    EXPECT_EQ(p.readUntil<wire::RoomResult>()->code, code::kOk);
+
+    Server refused(nodeConfig("redis://:wrong@127.0.0.1:" + std::to_string(redis.port()), "two"));
+    ASSERT_TRUE(refused.start());
+    Player q(refused.port());
+    ASSERT_TRUE(q.hello("q"));
+    q.send(3, roomFor(2));
+    const auto r = q.readUntil<wire::RoomResult>();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->code, code::kServerFull);
+}
+
 }  // namespace
 }  // namespace janggi::server::cluster

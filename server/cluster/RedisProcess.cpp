@@ -78,6 +78,10 @@ bool RedisProcess::start(std::string* error) {
                                   "warning",
                                   "--protected-mode",
                                   "yes"};
+    if (!m_password.empty()) {
+        args.push_back("--requirepass");
+        args.push_back(m_password);
+    }
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -96,6 +100,7 @@ bool RedisProcess::start(std::string* error) {
     RedisUrl url;
     url.host = "127.0.0.1";
     url.port = m_port;
+    url.password = m_password;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline) {
         RedisConnection c;

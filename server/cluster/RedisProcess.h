@@ -31,12 +31,16 @@ class RedisProcess {
         return start(error);
     }
 
+    // Set before start(): clients must authenticate with it.
+    void requirePassword(std::string password) { m_password = std::move(password); }
+
     std::uint16_t port() const { return m_port; }
     std::string url() const { return "redis://127.0.0.1:" + std::to_string(m_port); }
 
   private:
     pid_t m_pid = -1;
     std::uint16_t m_port = 0;
+    std::string m_password;
 };
 
 }  // namespace janggi::server::cluster
