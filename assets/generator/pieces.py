@@ -11,7 +11,7 @@ from . import svg
 
 HANJA = {
     "cho": ["楚", "車", "包", "馬", "象", "士", "卒"],
-    "han": ["漢", "車", "包", "馬", "象", "士", "兵"],
+    "han": ["漢", "車", "包", "馬", "象", "仕", "兵"],
 }
 
 # Width across the flats of the octagon, by size class (small, medium, large).
