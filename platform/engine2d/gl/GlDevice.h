@@ -33,6 +33,7 @@ class GlDevice : public RenderDevice {
     void render(const RenderQueue& queue, const FrameSetup& frame) override;
     // Reads the frame drawn last (call before the buffers are swapped).
     bool readPixels(Image& out) override;
+    bool uploadTexture(Texture2D* texture) override { return ensureTexture(texture); }
 
     void contextLost();
 

@@ -14,6 +14,7 @@
 namespace e2d {
 
 class RenderQueue;
+class Texture2D;
 
 struct FrameSetup {
     int frameWidth = 0;  // drawable size in pixels
@@ -33,6 +34,10 @@ class RenderDevice {
     virtual void render(const RenderQueue& queue, const FrameSetup& frame) = 0;
     // Reads back the last frame drawn, rows top to bottom. False without GL.
     virtual bool readPixels(Image& out) = 0;
+    // Puts a texture on the device ahead of its first draw, so a file texture
+    // does not keep its decoded pixels in memory beside the device's copy.
+    // False when the device keeps no pixels (headless) or cannot take it.
+    virtual bool uploadTexture(Texture2D*) { return false; }
 
     // Draw calls of the last frame drawn.
     std::size_t lastDrawCalls() const { return lastDrawCalls_; }

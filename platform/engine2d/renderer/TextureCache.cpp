@@ -2,11 +2,22 @@
 
 #include <memory>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "FileUtils.h"
+#include "RenderDevice.h"
 #include "util/Log.h"
 
 namespace e2d {
 namespace {
+
+// A file texture goes to the device as soon as it is made: its decoded pixels
+// are freed at once instead of waiting for the first frame that draws it.
+void uploadNow(Texture2D* texture) {
+    if (RenderDevice* device = RenderDevice::current()) device->uploadTexture(texture);
+}
 
 std::unique_ptr<TextureCache>& instance() {
     static std::unique_ptr<TextureCache> cache;
@@ -22,7 +33,15 @@ TextureCache& TextureCache::getInstance() {
 
 void TextureCache::destroyInstance() { instance().reset(); }
 
-TextureCache::TextureCache() = default;
+TextureCache::TextureCache() {
+#ifdef __GLIBC__
+    // Decoded pixels (megabytes each) must go back to the system when they are
+    // freed after the upload. glibc raises its mmap threshold to the size of
+    // the last large block freed, after which such blocks land in the heap of
+    // the loader thread and stay there; a fixed threshold keeps them mapped.
+    mallopt(M_MMAP_THRESHOLD, 512 * 1024);
+#endif
+}
 
 TextureCache::~TextureCache() {
     {
@@ -74,6 +93,7 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
     if (!decodeFile(full, key_, image)) return nullptr;
     Texture2D* texture = Texture2D::createWithImage(std::move(image), full);
     addTexture(texture, full);
+    uploadNow(texture);
     return texture;
 }
 
@@ -161,6 +181,7 @@ std::size_t TextureCache::processAsyncCompletions(std::size_t limit) {
             if (texture == nullptr && !done.image.empty()) {
                 texture = Texture2D::createWithImage(std::move(done.image), done.fullPath);
                 addTexture(texture, done.fullPath);
+                uploadNow(texture);
             }
         }
         for (Callback& callback : callbacks) {

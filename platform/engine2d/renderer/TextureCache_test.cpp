@@ -7,6 +7,7 @@
 
 #include "AutoreleasePoolGuard.h"
 #include "FileUtils.h"
+#include "RenderDevice.h"
 #include "janggi/ProductKeys.h"
 #include "util/AtomicFile.h"
 #include "util/TempFolder.h"
@@ -140,6 +141,56 @@ TEST_F(TextureCacheTest, DestroyingWithLoadsInFlightIsClean) {
     EXPECT_EQ(calls, 1);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->getPixelsWide(), 8);
+}
+
+// A device that takes textures as a GL device does: gives each a handle and
+// frees its pixels.
+class UploadingDevice : public HeadlessDevice {
+  public:
+    bool uploadTexture(Texture2D* texture) override {
+        texture->setDeviceHandle(++lastHandle);
+        texture->dropPixels();
+        uploaded.push_back(texture);
+        return true;
+    }
+    std::vector<Texture2D*> uploaded;
+    unsigned int lastHandle = 0;
+
+  protected:
+    void deleteTexture(unsigned int) override {}
+};
+
+// File textures reach the current device as soon as they are loaded, so
+// their decoded pixels are not kept until the first frame that draws them.
+TEST_F(TextureCacheTest, LoadedTexturesGoToTheCurrentDeviceAtOnce) {
+    AutoreleasePoolGuard pool;
+    UploadingDevice device;
+    RenderDevice::setCurrent(&device);
+    TextureCache& cache = TextureCache::getInstance();
+    Texture2D* red = cache.addImage("red.etex");
+    ASSERT_NE(red, nullptr);
+    EXPECT_FALSE(red->hasPixels());
+    EXPECT_NE(red->deviceHandle(), 0u);
+    EXPECT_EQ(red->getPixelsWide(), 4);
+    EXPECT_EQ(cache.addImage("red.etex"), red);
+
+    Texture2D* green = nullptr;
+    cache.addImageAsync("green.etex", [&green](Texture2D* texture) {
+        EXPECT_TRUE(texture != nullptr && !texture->hasPixels());
+        green = texture;
+    });
+    cache.waitForLoader();
+    EXPECT_EQ(cache.processAsyncCompletions(), 1u);
+    ASSERT_NE(green, nullptr);
+    EXPECT_EQ(device.uploaded, (std::vector<Texture2D*>{red, green}));
+
+    // Without a device the pixels stay for the first draw.
+    RenderDevice::setCurrent(nullptr);
+    Texture2D* blue = cache.addImage("blue.png");
+    ASSERT_NE(blue, nullptr);
+    EXPECT_TRUE(blue->hasPixels());
+    EXPECT_EQ(device.uploaded.size(), 2u);
+    TextureCache::destroyInstance();
 }
 
 TEST_F(TextureCacheTest, RemoveUnusedKeepsTexturesStillHeld) {
