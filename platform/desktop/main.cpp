@@ -159,7 +159,7 @@ class FrameStats {
             PlayFrames& f = moving ? m_moveFrames : m_playFrames;
             ++f.frames;
             f.cpuMs += cpu;
-            f.draws += e2d::Director::getInstance().getRenderDevice().lastDrawCalls();
+            f.draws += e2d::Director::getInstance().lastFrameDrawCalls();
             const double frameMs = wall - m_lastWall;
             if (m_playFrames.frames + m_moveFrames.frames > 1) {
                 m_longestPlayFrameMs = std::max(m_longestPlayFrameMs, frameMs);
@@ -181,7 +181,7 @@ class FrameStats {
         }
         ++m_menuFrames;
         m_menuCpuMs += cpu;
-        m_menuDraws += e2d::Director::getInstance().getRenderDevice().lastDrawCalls();
+        m_menuDraws += e2d::Director::getInstance().lastFrameDrawCalls();
     }
     void report() const {
         Json::Value fields(Json::objectValue);
@@ -411,8 +411,9 @@ int main(int argc, char** argv) {
         if (!options.script.empty()) runner = std::make_unique<ScriptRunner>(script, target);
 
         e2d::Director& director = e2d::Director::getInstance();
-        // Nobody sees an offscreen run at a fixed step: only shots are drawn.
-        director.setRasteriseFrames(!(options.offscreen && options.fixedStep));
+        // Nobody sees an offscreen run: only the frames written as shots are
+        // drawn, so test runs leave the machine's cores to the game itself.
+        director.setRasteriseFrames(!options.offscreen);
         double gameTime = 0.0;
         FrameStats stats(start);
         auto last = std::chrono::steady_clock::now();

@@ -266,6 +266,18 @@ void Director::drawScene() {
     getOpenGLView()->swapBuffers();
 }
 
+std::size_t Director::lastFrameDrawCalls() {
+    if (rasterise_) return getRenderDevice().lastDrawCalls();
+    std::size_t calls = 0;
+    for (const RenderBatch& batch : queue_.batches()) {
+        if (batch.kind == RenderBatch::Kind::Quads && batch.texture != nullptr &&
+            batch.quadCount > 0) {
+            ++calls;
+        }
+    }
+    return calls;
+}
+
 bool Director::captureScreen(Image& out) {
     // The back buffer is undefined after a swap: draw the last frame again and
     // read it before anything is swapped.

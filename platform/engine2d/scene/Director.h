@@ -108,6 +108,9 @@ class Director {
     // a run that nobody watches (offscreen tests at a fixed step) only pays
     // for the frames it reads back, since captureScreen draws the last list.
     void setRasteriseFrames(bool on) { rasterise_ = on; }
+    // The draw calls of the last frame: the device's count when it was
+    // rasterised, else the textured batches its list would have drawn.
+    std::size_t lastFrameDrawCalls();
     // Reads the last frame back, rows top first; false without GL.
     bool captureScreen(Image& out);
 
