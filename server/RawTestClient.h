@@ -34,6 +34,13 @@ class RawClient {
         if (!ec) socket.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port), ec);
         if (!ec) m_ws.handshake("127.0.0.1", "/", ec);
         m_ok = !ec;
+        // A closing handshake the server never finishes (it stopped) ends
+        // after a moment instead of holding a read for ever.
+        websocket::stream_base::timeout timeouts{};
+        timeouts.handshake_timeout = std::chrono::seconds(2);
+        timeouts.idle_timeout = websocket::stream_base::none();
+        timeouts.keep_alive_pings = false;
+        m_ws.set_option(timeouts);
         m_handshakeError = ec;
         m_ws.binary(true);
     }

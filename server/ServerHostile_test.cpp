@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <boost/beast/http.hpp>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -23,6 +24,7 @@
 #include <unistd.h>
 
 #include "RawTestClient.h"
+#include "RoomService.h"
 #include "Server.h"
 #include "util/Log.h"
 
@@ -334,6 +336,95 @@ TEST_F(HostileTest, EveryClientIsToldBeforeTheServiceCloses) {
         for (auto& c : *side) told += c->readUntil<wire::GoingAway>(2000ms).has_value();
     }
     EXPECT_EQ(told, 2 * kPairs);
+}
+
+// The notice of a shutdown can wait behind a frame decided before it that has
+// not reached the connection yet; the close must wait too. A room service
+// holds one event for B back until the shutdown has begun. (Before: the close
+// was written while the notice still waited, and B never read it.)
+class HoldingService final : public RoomService {
+  public:
+    explicit HoldingService(RoomRegistry& registry) : m_inner(registry) {}
+
+    void attach(const std::shared_ptr<Peer>& peer, std::uint32_t id,
+                const wire::Hello& hello) override {
+        if (hello.userName == "b") {
+            std::lock_guard lock(m_mutex);
+            m_b = peer;
+        }
+        m_inner.attach(peer, id, hello);
+    }
+    void detach(Peer& peer) override { m_inner.detach(peer); }
+    void selectRegion(Peer& peer, std::uint32_t id, const wire::SelectRegion& r) override {
+        m_inner.selectRegion(peer, id, r);
+    }
+    void joinRandom(Peer& peer, std::uint32_t id, const wire::JoinRandom& r) override {
+        m_inner.joinRandom(peer, id, r);
+    }
+    void createRoom(Peer& peer, std::uint32_t id, const wire::CreateRoom& r) override {
+        m_inner.createRoom(peer, id, r);
+    }
+    void joinRandomOrCreate(Peer& peer, std::uint32_t id,
+                            const wire::JoinRandomOrCreate& r) override {
+        m_inner.joinRandomOrCreate(peer, id, r);
+    }
+    void leaveRoom(Peer& peer, std::uint32_t id) override { m_inner.leaveRoom(peer, id); }
+    // The event is decided (its place in B's order taken) but not delivered.
+    void raiseEvent(Peer&, std::uint32_t, const wire::RaiseEvent& r) override {
+        std::lock_guard lock(m_mutex);
+        m_heldSequence = m_b->takeSequence();
+        m_held = std::make_shared<const std::vector<std::uint8_t>>(
+            wire::encodeFrame({0, wire::Event{1, r.code, r.content}}));
+        m_holding.notify_all();
+    }
+
+    bool waitForHeld() {
+        std::unique_lock lock(m_mutex);
+        return m_holding.wait_for(lock, 2s, [&] { return m_held != nullptr; });
+    }
+    void release() {
+        std::lock_guard lock(m_mutex);
+        m_b->deliver(m_heldSequence, std::move(m_held));
+        m_b.reset();  // the session must not outlive the server
+    }
+
+  private:
+    LocalRoomService m_inner;
+    std::mutex m_mutex;
+    std::condition_variable m_holding;
+    std::shared_ptr<Peer> m_b;
+    std::uint64_t m_heldSequence = 0;
+    SharedBytes m_held;
+};
+
+TEST_F(HostileTest, TheGoingAwayNoticeIsWrittenBeforeTheClose) {
+    HoldingService* holding = nullptr;
+    ServerConfig config;
+    config.roomService = [&](RoomRegistry& registry, const ServerConfig&) {
+        auto s = std::make_unique<HoldingService>(registry);
+        holding = s.get();
+        return std::unique_ptr<RoomService>(std::move(s));
+    };
+    start(config);
+    RawClient a(server->port()), b(server->port());
+    ASSERT_TRUE(a.hello("a"));
+    ASSERT_TRUE(b.hello("b"));
+    a.send(3, room(5));
+    ASSERT_TRUE(a.readUntil<wire::PlayerJoined>());
+    b.send(3, wire::JoinRandom{{}, 2, 1, "vkjglobby", 2, "C0 = 5"});
+    ASSERT_TRUE(b.readUntil<wire::PlayerJoined>());
+    a.send(9, wire::RaiseEvent{true, 7, 0, {1, 2, 3}});
+    ASSERT_TRUE(holding->waitForHeld());
+    std::thread stopping([&] { server->stop(); });
+    std::this_thread::sleep_for(200ms);  // the notices are posted at once
+    holding->release();
+    // Read while the service still waits for its clients to close.
+    const auto event = b.readUntil<wire::Event>(500ms);
+    const bool told = b.readUntil<wire::GoingAway>(500ms).has_value();
+    stopping.join();
+    ASSERT_TRUE(event.has_value());
+    EXPECT_EQ(event->code, 7);
+    EXPECT_TRUE(told);
 }
 
 // ---- [SECTION] File descriptors ----
