@@ -278,11 +278,16 @@ std::string styledJson(const Json::Value& value) {
 
 // [SECTION] Parsing
 
-int jsonNestingDepth(std::string_view text) {
+namespace {
+
+// Walks the brackets of text from `start`, skipping strings, and calls
+// step(depth after the bracket, at) for each; a true answer stops the walk.
+// Returns false when the walk ended inside a string.
+template <typename Step>
+bool walkBrackets(std::string_view text, std::size_t start, Step step) {
     int depth = 0;
-    int deepest = 0;
     bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = start; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
             if (c == '\\') {
@@ -295,12 +300,33 @@ int jsonNestingDepth(std::string_view text) {
         if (c == '"') {
             inString = true;
         } else if (c == '{' || c == '[') {
-            if (++depth > deepest) deepest = depth;
+            if (step(++depth, i)) return true;
         } else if (c == '}' || c == ']') {
-            --depth;
+            if (step(--depth, i)) return true;
         }
     }
-    return inString ? -1 : deepest;
+    return !inString;
+}
+
+}  // namespace
+
+int jsonNestingDepth(std::string_view text) {
+    int deepest = 0;
+    const bool closed = walkBrackets(text, 0, [&deepest](int depth, std::size_t) {
+        if (depth > deepest) deepest = depth;
+        return false;
+    });
+    return closed ? deepest : -1;
+}
+
+std::size_t jsonValueLength(std::string_view text, std::size_t start) {
+    std::size_t length = 0;
+    walkBrackets(text, start, [&](int depth, std::size_t at) {
+        if (depth != 0) return false;
+        length = at + 1 - start;
+        return true;
+    });
+    return length;
 }
 
 bool parseJsonText(std::string_view text, Json::Value* out, int maxDepth) {

@@ -80,6 +80,9 @@ std::string styledJson(const Json::Value& value);
 // The deepest nesting of arrays and objects in text, counted without parsing
 // it (strings skipped), or -1 when a string is left open.
 int jsonNestingDepth(std::string_view text);
+// The length of the object or array that opens at `start`, counted over its
+// brackets (strings skipped); 0 when it never closes.
+std::size_t jsonValueLength(std::string_view text, std::size_t start);
 
 // Default deepest nesting accepted by parseJsonText; the records need 3.
 inline constexpr int kMaxJsonDepth = 32;
