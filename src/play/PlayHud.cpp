@@ -109,16 +109,6 @@ e2d::Label* numberLabel(e2d::Node* parent, const char* text, Point at, float sca
     return label;
 }
 
-#define PLAY_GUARD(sound)                          \
-    switch (guardClick(this, id, inside, sound)) { \
-        case ClickGuard::Refuse:                   \
-            return false;                          \
-        case ClickGuard::Track:                    \
-            return true;                           \
-        case ClickGuard::Perform:                  \
-            break;                                 \
-    }
-
 }  // namespace
 
 // [SECTION] Building the HUD
@@ -303,7 +293,7 @@ std::string PlayScene::totalTimeText() const {
 
 bool PlayScene::onClick_gameUndo(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, int,
                                  bool inside) {
-    PLAY_GUARD(nullptr)
+    CLICK_GUARD(nullptr)
     if (m_mode == MODE_ONLINE || !m_solver || m_solver->state() != GST_PLAY ||
         !m_solver->isMyTurn()) {
         return true;
@@ -474,14 +464,14 @@ void PlayScene::setOnlineButtonsVisible(bool visible) {
 
 bool PlayScene::onClick_multiTimeSkip(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, int,
                                       bool inside) {
-    PLAY_GUARD("BTN_CLICK")
+    CLICK_GUARD("BTN_CLICK")
     if (m_mode == MODE_ONLINE && m_solver && m_solver->isMyTurn()) showEffect(10);
     return true;
 }
 
 bool PlayScene::onClick_multiTimeSkipYes(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, int,
                                          bool inside) {
-    PLAY_GUARD("BTN_CLICK")
+    CLICK_GUARD("BTN_CLICK")
     if (m_mode != MODE_ONLINE || !m_solver) return true;
     hideEffect();
     m_solver->turOver();
@@ -490,21 +480,21 @@ bool PlayScene::onClick_multiTimeSkipYes(TouchSprite*, e2d::Touch*, tagCLICK_EVE
 
 bool PlayScene::onClick_multiTimeSkipNo(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, int,
                                         bool inside) {
-    PLAY_GUARD("BTN_CLICK")
+    CLICK_GUARD("BTN_CLICK")
     if (m_mode == MODE_ONLINE) hideEffect();
     return true;
 }
 
 bool PlayScene::onClick_multiGiveup(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, int,
                                     bool inside) {
-    PLAY_GUARD("BTN_CLICK")
+    CLICK_GUARD("BTN_CLICK")
     if (m_mode == MODE_ONLINE) showEffect(11);
     return true;
 }
 
 bool PlayScene::onClick_multiGiveupYes(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, int,
                                        bool inside) {
-    PLAY_GUARD("BTN_CLICK")
+    CLICK_GUARD("BTN_CLICK")
     if (m_mode != MODE_ONLINE || !m_solver) return true;
     hideEffect();
     m_solver->giveUp();
@@ -513,14 +503,14 @@ bool PlayScene::onClick_multiGiveupYes(TouchSprite*, e2d::Touch*, tagCLICK_EVENT
 
 bool PlayScene::onClick_multiGiveupNo(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, int,
                                       bool inside) {
-    PLAY_GUARD("BTN_CLICK")
+    CLICK_GUARD("BTN_CLICK")
     if (m_mode == MODE_ONLINE) hideEffect();
     return true;
 }
 
 bool PlayScene::onClick_multiResumeYes(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, int,
                                        bool inside) {
-    PLAY_GUARD("BTN_CLICK")
+    CLICK_GUARD("BTN_CLICK")
     if (m_mode == MODE_ONLINE) hideEffect();
     return true;
 }
@@ -601,20 +591,20 @@ bool PlayScene::onClick_gamePause(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID i
         m_solver->state() != GST_PLAY || !m_solver->isMyTurn()) {
         return false;
     }
-    PLAY_GUARD("BTN_CLICK")
+    CLICK_GUARD("BTN_CLICK")
     pauseFromButton();
     return true;
 }
 
 bool PlayScene::OnClick_Continue(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, int,
                                  bool inside) {
-    PLAY_GUARD("BTN_CLICK")
+    CLICK_GUARD("BTN_CLICK")
     resumeFromPause();
     return true;
 }
 
 bool PlayScene::onClick_Sound(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, int, bool inside) {
-    PLAY_GUARD(nullptr)
+    CLICK_GUARD(nullptr)
     const bool on = !AppManagerCore::getSoundOn();
     AppManagerCore::setSoundOn(on);
     refreshSoundSwitches();
@@ -623,7 +613,7 @@ bool PlayScene::onClick_Sound(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, i
 }
 
 bool PlayScene::OnClick_Music(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, int, bool inside) {
-    PLAY_GUARD(nullptr)
+    CLICK_GUARD(nullptr)
     const bool on = !AppManagerCore::getMusicOn();
     AppManagerCore::setMusicOn(on);
     refreshSoundSwitches();
@@ -632,7 +622,7 @@ bool PlayScene::OnClick_Music(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, i
 }
 
 bool PlayScene::OnClick_Exit(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, int, bool inside) {
-    PLAY_GUARD("POP_WARN")
+    CLICK_GUARD("POP_WARN")
     PopLayer* popup = PopLayer::create();
     if (popup == nullptr) return true;
     popup->setPopSize(kExitPopupWidth, kExitPopupHeight);

@@ -74,16 +74,6 @@ e2d::SkeletonAnimation* addAnimation(e2d::Node* parent, const char* json, const 
     return anim;
 }
 
-#define PLAY_GUARD(sound)                          \
-    switch (guardClick(this, id, inside, sound)) { \
-        case ClickGuard::Refuse:                   \
-            return false;                          \
-        case ClickGuard::Track:                    \
-            return true;                           \
-        case ClickGuard::Perform:                  \
-            break;                                 \
-    }
-
 }  // namespace
 
 // [SECTION] Building
@@ -400,7 +390,7 @@ bool PlayScene::toFinalState() {
 
 bool PlayScene::onClick_resultClose(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, int,
                                     bool inside) {
-    PLAY_GUARD("BTN_CLICK")
+    CLICK_GUARD("BTN_CLICK")
     if (m_mode == MODE_ONLINE) toFinalState();
     OnClick_GameQuit_OK();
     return true;
@@ -408,14 +398,14 @@ bool PlayScene::onClick_resultClose(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID
 
 bool PlayScene::onClick_resultSharae(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, int,
                                      bool inside) {
-    PLAY_GUARD("BTN_CLICK")
+    CLICK_GUARD("BTN_CLICK")
     janggi::host::Host::getInstance().goshare(4);
     return true;
 }
 
 bool PlayScene::onClick_resultMultiGiboSave(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, int,
                                             bool inside) {
-    PLAY_GUARD("BTN_CLICK")
+    CLICK_GUARD("BTN_CLICK")
     if (m_mode != MODE_ONLINE || !toFinalState()) return true;
     GiboData& record = m_solver->record();
     const PlayerInfo& me = m_solver->player1();
@@ -438,7 +428,7 @@ bool PlayScene::onClick_resultMultiRetry(TouchSprite*, e2d::Touch*, tagCLICK_EVE
     if (m_mode != MODE_ONLINE) {
         return guardClick(this, id, inside, nullptr) != ClickGuard::Refuse;
     }
-    PLAY_GUARD("BTN_CLICK")
+    CLICK_GUARD("BTN_CLICK")
     if (!toFinalState()) return true;
     m_solver->requestRematch();
     Json::Value ev;

@@ -201,14 +201,7 @@ void PlayScene::drawReadyUI() {
 
 bool PlayScene::onClick_gameMaSangIndex(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, int tag,
                                         bool inside) {
-    switch (guardClick(this, id, inside)) {
-        case ClickGuard::Refuse:
-            return false;
-        case ClickGuard::Track:
-            return true;
-        case ClickGuard::Perform:
-            break;
-    }
+    CLICK_GUARD("BTN_CLICK")
     if (!m_solver || tag < 0 || tag > 3) return true;
     m_solver->player1().arrangement = tag;
     placeMaSangCursors(tag);
@@ -217,14 +210,7 @@ bool PlayScene::onClick_gameMaSangIndex(TouchSprite*, e2d::Touch*, tagCLICK_EVEN
 
 bool PlayScene::onClick_gameMaSangReady(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, int,
                                         bool inside) {
-    switch (guardClick(this, id, inside)) {
-        case ClickGuard::Refuse:
-            return false;
-        case ClickGuard::Track:
-            return true;
-        case ClickGuard::Perform:
-            break;
-    }
+    CLICK_GUARD("BTN_CLICK")
     if (!m_solver || m_solver->state() != GST_MASANG || m_solver->player1().ready) return true;
     m_solver->confirmArrangement();
     return true;
@@ -247,14 +233,7 @@ void PlayScene::jubinit() {
 
 bool PlayScene::onClick_gameJubStart(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, int,
                                      bool inside) {
-    switch (guardClick(this, id, inside)) {
-        case ClickGuard::Refuse:
-            return false;
-        case ClickGuard::Track:
-            return true;
-        case ClickGuard::Perform:
-            break;
-    }
+    CLICK_GUARD("BTN_CLICK")
     if (!m_solver || !m_solver->handicapOpen()) return true;
     Json::Value ev;
     ev["ev"] = "handicap_start";

@@ -153,14 +153,7 @@ bool AgreeScene::init() {
 
 bool AgreeScene::onClick_Check(TouchSprite* sender, e2d::Touch*, tagCLICK_EVENT_ID id, int,
                                bool inside) {
-    switch (guardClick(this, id, inside)) {
-        case ClickGuard::Refuse:
-            return false;
-        case ClickGuard::Track:
-            return true;
-        case ClickGuard::Perform:
-            break;
-    }
+    CLICK_GUARD("BTN_CLICK")
     toggle(sender->getTag() == kRowTags[0] ? 0 : 1);
     return true;
 }

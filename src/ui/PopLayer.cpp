@@ -317,15 +317,8 @@ void PopLayer::setNoClickFunc(e2d::Ref* target, SEL_CallFunc fn) { dismiss_ = {t
 
 void PopLayer::setHideClickFunc(e2d::Ref* target, SEL_CallFunc fn) { hide_ = {target, fn}; }
 
-bool PopLayer::handleButton(const Callback& callback, tagCLICK_EVENT_ID eventId, bool inside) {
-    switch (guardClick(this, eventId, inside)) {
-        case ClickGuard::Refuse:
-            return false;
-        case ClickGuard::Track:
-            return true;
-        case ClickGuard::Perform:
-            break;
-    }
+bool PopLayer::handleButton(const Callback& callback, tagCLICK_EVENT_ID id, bool inside) {
+    CLICK_GUARD("BTN_CLICK")
     // The callback may close the popup's screen; keep the popup until done.
     e2d::RefGuard<PopLayer> keep(this);
     callback();

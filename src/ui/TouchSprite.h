@@ -55,6 +55,18 @@ enum class ClickGuard {
 ClickGuard guardClick(const VkLayer* owner, int eventId, bool inside,
                       const char* sound = "BTN_CLICK");
 
+// The first statement of a click handler of `this` layer whose arguments are
+// named `id` and `inside`: returns from the handler unless it is to act.
+#define CLICK_GUARD(sound)                         \
+    switch (guardClick(this, id, inside, sound)) { \
+        case ClickGuard::Refuse:                   \
+            return false;                          \
+        case ClickGuard::Track:                    \
+            return true;                           \
+        case ClickGuard::Perform:                  \
+            break;                                 \
+    }
+
 class TouchSprite : public e2d::Sprite {
   public:
     static constexpr int kNormalTag = 10;
