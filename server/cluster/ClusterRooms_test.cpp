@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "RedisProcess.h"
+#include "server/RawTestClient.h"
 #include "server/Server.h"
 
 namespace janggi::server::cluster {
@@ -36,72 +37,28 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kHeartbeat = 1500ms;
 
-// A blocking WebSocket client: sends frames, reads them with a time limit.
-class Player {
+// A test player: the service tests' raw client, saying hello under its own
+// name as its user id, and waiting a little longer for frames that cross
+// the nodes.
+class Player : public RawClient {
   public:
-    explicit Player(std::uint16_t port) {
-        beast::error_code ec;
-        tcp::resolver resolver(m_ioc);
-        const auto results = resolver.resolve("127.0.0.1", std::to_string(port), ec);
-        if (!ec) net::connect(beast::get_lowest_layer(m_ws).socket(), results, ec);
-        if (!ec) m_ws.handshake("127.0.0.1", "/", ec);
-        m_ok = !ec;
-        m_ws.binary(true);
-    }
-
-    void send(std::uint32_t id, wire::Message m) {
-        beast::error_code ec;
-        m_ws.write(net::buffer(wire::encodeFrame({id, std::move(m)})), ec);
-    }
+    using RawClient::RawClient;
 
     std::optional<wire::Frame> read(std::chrono::milliseconds limit = 3000ms) {
-        if (m_closed) return std::nullopt;
-        bool done = false;
-        beast::error_code result;
-        m_buffer.clear();
-        m_ws.async_read(m_buffer, [&](beast::error_code ec, std::size_t) {
-            done = true;
-            result = ec;
-        });
-        m_ioc.restart();
-        m_ioc.run_for(limit);
-        if (!done) {
-            beast::get_lowest_layer(m_ws).cancel();
-            m_ioc.restart();
-            m_ioc.run();
-            return std::nullopt;
-        }
-        if (result) {
-            m_closed = true;
-            return std::nullopt;
-        }
-        const auto data = m_buffer.cdata();
-        return wire::decodeFrame(
-            std::span(static_cast<const std::uint8_t*>(data.data()), data.size()));
+        return RawClient::read(limit);
     }
-
     template <class T>
     std::optional<T> readUntil(std::chrono::milliseconds limit = 3000ms) {
-        while (auto f = read(limit)) {
-            if (auto* m = std::get_if<T>(&f->message)) return *m;
-        }
-        return std::nullopt;
+        return RawClient::readUntil<T>(limit);
     }
 
     bool hello(const std::string& name) {
-        if (!m_ok) return false;
+        if (!ok()) return false;
         send(1, wire::Hello{wire::kProtocolVersion, "app", "1.0.1", name, name});
         if (!readUntil<wire::Welcome>()) return false;
         send(2, wire::SelectRegion{"kr"});
         return readUntil<wire::Connected>().has_value();
     }
-
-  private:
-    net::io_context m_ioc;
-    websocket::stream<beast::tcp_stream> m_ws{m_ioc};
-    beast::flat_buffer m_buffer;
-    bool m_ok = false;
-    bool m_closed = false;
 };
 
 wire::CreateRoom roomFor(std::int64_t c0) {
