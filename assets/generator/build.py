@@ -79,7 +79,7 @@ def build_sheets(args, cache):
         if args.pack_tool:
             texture_name = sheet + ".etex"
             dst = os.path.join(args.out, folder, texture_name)
-            pack_texture(args.pack_tool, texture_png, dst, cache)
+            pack_texture(args.pack_tool, texture_png, dst, cache, blocks=True)
         else:
             texture_name = sheet + ".png"
             copy_if_changed(texture_png, os.path.join(args.out, folder, texture_name))
@@ -91,16 +91,20 @@ def build_sheets(args, cache):
     return groups
 
 
-def pack_texture(tool, png, dst, cache):
-    """Wraps a sheet texture in the encrypted container, once per distinct picture."""
+def pack_texture(tool, png, dst, cache, blocks=False):
+    """Wraps a picture in the encrypted container, once per distinct picture.
+    Sheets and atlas pages (blocks) are stored as BC3, which the GPU samples at
+    a quarter of the memory of plain pixels; pictures opened by file name keep
+    their PNG."""
     import subprocess
 
     import hashlib
 
     tool_id = hashlib.sha256(f"{os.path.abspath(tool)}:{os.path.getmtime(tool)}".encode()).hexdigest()[:12]
-    stamp = os.path.join(cache, f"{os.path.basename(png)}.{tool_id}.etex")
+    mode = "--bc3" if blocks else "--png"
+    stamp = os.path.join(cache, f"{os.path.basename(png)}.{tool_id}{mode[1:]}.etex")
     if not os.path.exists(stamp):
-        subprocess.run([tool, "--png", png, stamp + ".tmp"], check=True)
+        subprocess.run([tool, mode, png, stamp + ".tmp"], check=True)
         os.replace(stamp + ".tmp", stamp)
     copy_if_changed(stamp, dst)
 
@@ -212,7 +216,7 @@ def build_spine(args, cache):
             out = os.path.join(args.out, folder, "spine")
             page = rig.name + (".etex" if args.pack_tool else ".png")
             if args.pack_tool:
-                pack_texture(args.pack_tool, page_png, os.path.join(out, page), cache)
+                pack_texture(args.pack_tool, page_png, os.path.join(out, page), cache, blocks=True)
             else:
                 copy_if_changed(page_png, os.path.join(out, page))
             write_if_changed(os.path.join(out, rig.name + ".atlas"), spine.atlas_text(page, width, height, rects))

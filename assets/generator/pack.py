@@ -1,8 +1,11 @@
 """Packs frames into one sheet texture and writes its frame file.
 
 Packing is a deterministic skyline fit (tallest frames first, ties by name)
-into the smallest power-of-two texture that holds every frame; frames keep a
-two-pixel transparent gap so linear filtering never bleeds a neighbour in.
+tried over a range of sheet widths; the sheet is cropped to what the frames
+use, rounded up to whole 4 x 4 blocks (the textures are BC3), and the smallest
+area wins. Sheets need not be powers of two: they are drawn without mipmaps and
+with clamped edges, which GLES2 allows at any size. Frames keep a two-pixel
+transparent gap so linear filtering never bleeds a neighbour in.
 The texture is composed by rendering an SVG that places each frame's PNG at
 its integer position, so no pixel is resampled.
 """
@@ -13,7 +16,13 @@ from xml.sax.saxutils import escape
 from . import render
 
 PAD = 2
-MAX_SIDE = 4096
+MAX_SIDE = 2048
+BLOCK = 4
+WIDTH_STEP = 64
+
+
+def _blocks(n):
+    return (n + BLOCK - 1) // BLOCK * BLOCK
 
 
 def _skyline(sizes, width):
@@ -59,8 +68,9 @@ def _skyline(sizes, width):
             else:
                 merged.append(seg)
         sky = merged
-    used = max((y + h + PAD // 2 for (name, w, h) in sizes for (x, y) in [placed[name]]), default=0)
-    return placed, used
+    used_w = max((x + w + PAD // 2 for (name, w, h) in sizes for (x, y) in [placed[name]]), default=0)
+    used_h = max((y + h + PAD // 2 for (name, w, h) in sizes for (x, y) in [placed[name]]), default=0)
+    return placed, (used_w, used_h)
 
 
 def pack(frames):
@@ -71,18 +81,14 @@ def pack(frames):
         sizes.append((name, w, h))
     sizes.sort(key=lambda s: (-s[2], -s[1], s[0]))
     best = None
-    side = 64
-    while side <= MAX_SIDE:
+    for side in range(WIDTH_STEP, MAX_SIDE + 1, WIDTH_STEP):
         placed, used = _skyline(sizes, side)
         if placed is not None:
-            height = 64
-            while height < used:
-                height *= 2
+            width, height = _blocks(used[0]), _blocks(used[1])
             if height <= MAX_SIDE:
-                area = side * height
-                if best is None or area < best[0] or (area == best[0] and abs(side - height) < abs(best[1] - best[2])):
-                    best = (area, side, height, placed)
-        side *= 2
+                area = width * height
+                if best is None or area < best[0] or (area == best[0] and abs(width - height) < abs(best[1] - best[2])):
+                    best = (area, width, height, placed)
     if best is None:
         raise ValueError("frames do not fit in one texture")
     _, width, height, placed = best

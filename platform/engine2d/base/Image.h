@@ -1,6 +1,7 @@
-// Decoded images: RGBA8888 pixels in memory, rows top to bottom, and the PNG
-// reading and writing the engine needs (sprite textures, screenshots). Plain
-// value type; any thread.
+// Decoded images: RGBA8888 pixels in memory, rows top to bottom (or, for sheet
+// textures, BC3 blocks the GPU samples directly), and the PNG reading and
+// writing the engine needs (sprite textures, screenshots). Plain value type;
+// any thread.
 #pragma once
 
 #include <cstddef>
@@ -10,11 +11,18 @@
 
 namespace e2d {
 
+// How an image's bytes are laid out.
+//   Rgba8888: width * height * 4 bytes, rows top to bottom.
+//   Bc3: BC3 (DXT5) blocks of 4 x 4 pixels, 16 bytes each, block rows top to
+//        bottom; width and height are multiples of 4, so width * height bytes.
+enum class PixelLayout : std::uint8_t { Rgba8888, Bc3 };
+
 struct Image {
     int width = 0;
     int height = 0;
     bool premultiplied = false;
-    std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
+    PixelLayout layout = PixelLayout::Rgba8888;
+    std::vector<std::uint8_t> rgba;  // the bytes, as `layout` says
 
     bool empty() const { return width <= 0 || height <= 0; }
 };

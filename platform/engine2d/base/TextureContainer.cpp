@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "Bc3.h"
 #include "util/Log.h"
 
 namespace e2d {
@@ -162,10 +163,13 @@ bool looksLikeTextureContainer(const std::uint8_t* data, std::size_t length) {
 }
 
 std::vector<std::uint8_t> sealTextureRgba(const Image& image, const TextureKey& key) {
-    const std::size_t expected =
-        static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4u;
-    if (image.empty() || image.rgba.size() != expected) return {};
-    return seal(TexturePayload::Rgba8888, image.premultiplied ? kFlagPremultiplied : 0,
+    const bool blocks = image.layout == PixelLayout::Bc3;
+    const std::size_t expected = blocks ? bc3Size(image.width, image.height)
+                                        : static_cast<std::size_t>(image.width) *
+                                              static_cast<std::size_t>(image.height) * 4u;
+    if (image.empty() || expected == 0 || image.rgba.size() != expected) return {};
+    return seal(blocks ? TexturePayload::Bc3 : TexturePayload::Rgba8888,
+                image.premultiplied ? kFlagPremultiplied : 0,
                 static_cast<std::uint32_t>(image.width), static_cast<std::uint32_t>(image.height),
                 image.rgba.data(), image.rgba.size(), key);
 }
@@ -192,7 +196,8 @@ bool openTexture(const std::uint8_t* data, std::size_t length, const TextureKey&
     const std::uint32_t plainLength = getU32(data + 16);
     const std::uint32_t cipherLength = getU32(data + 20);
     const bool kindOk = kind == static_cast<std::uint8_t>(TexturePayload::Rgba8888) ||
-                        kind == static_cast<std::uint8_t>(TexturePayload::Png);
+                        kind == static_cast<std::uint8_t>(TexturePayload::Png) ||
+                        kind == static_cast<std::uint8_t>(TexturePayload::Bc3);
     if (data[4] != kVersion || !kindOk || (flags & ~kFlagPremultiplied) != 0 || data[7] != 0 ||
         !validSide(width) || !validSide(height) || plainLength == 0 ||
         plainLength > kMaxPlainLength || cipherLength == 0 ||
@@ -203,6 +208,12 @@ bool openTexture(const std::uint8_t* data, std::size_t length, const TextureKey&
     if (kind == static_cast<std::uint8_t>(TexturePayload::Rgba8888) &&
         std::size_t{plainLength} != std::size_t{width} * height * 4u) {
         JLOG_WARN("engine2d", "texture %s: pixel count does not match its size", what);
+        return false;
+    }
+    if (kind == static_cast<std::uint8_t>(TexturePayload::Bc3) &&
+        (bc3Size(static_cast<int>(width), static_cast<int>(height)) == 0 ||
+         std::size_t{plainLength} != bc3Size(static_cast<int>(width), static_cast<int>(height)))) {
+        JLOG_WARN("engine2d", "texture %s: block count does not match its size", what);
         return false;
     }
 
@@ -248,6 +259,8 @@ bool openTexture(const std::uint8_t* data, std::size_t length, const TextureKey&
     out.width = static_cast<int>(width);
     out.height = static_cast<int>(height);
     out.premultiplied = (flags & kFlagPremultiplied) != 0;
+    out.layout = kind == static_cast<std::uint8_t>(TexturePayload::Bc3) ? PixelLayout::Bc3
+                                                                        : PixelLayout::Rgba8888;
     out.rgba = std::move(plain);
     return true;
 }

@@ -114,6 +114,35 @@ TEST(TextureContainer, EveryDamageIsRefused) {
     EXPECT_FALSE(openTexture(longer.data(), longer.size(), productKey(), opened, "test"));
 }
 
+TEST(TextureContainer, BlockPayloadRoundTripAndItsSizeChecks) {
+    Image blocks;
+    blocks.width = 8;
+    blocks.height = 4;
+    blocks.premultiplied = true;
+    blocks.layout = PixelLayout::Bc3;
+    for (std::uint8_t i = 0; i < 32; ++i) blocks.rgba.push_back(static_cast<std::uint8_t>(i * 11u));
+    const std::vector<std::uint8_t> sealed = sealTextureRgba(blocks, productKey());
+    ASSERT_FALSE(sealed.empty());
+    EXPECT_EQ(sealed[5], 3);
+    Image opened;
+    ASSERT_TRUE(openTexture(sealed.data(), sealed.size(), productKey(), opened, "test"));
+    EXPECT_EQ(opened.layout, PixelLayout::Bc3);
+    EXPECT_TRUE(opened.premultiplied);
+    EXPECT_EQ(opened.width, 8);
+    EXPECT_EQ(opened.rgba, blocks.rgba);
+
+    // Blocks need sides that are multiples of 4 and one byte a pixel.
+    Image ragged = blocks;
+    ragged.width = 6;
+    EXPECT_TRUE(sealTextureRgba(ragged, productKey()).empty());
+    // A header that calls 8 x 4 plain pixels (128 bytes) blocks is refused
+    // before anything is decrypted.
+    std::vector<std::uint8_t> relabelled = sealTextureRgba(makeImage(8, 4), productKey());
+    ASSERT_FALSE(relabelled.empty());
+    relabelled[5] = 3;
+    EXPECT_FALSE(openTexture(relabelled.data(), relabelled.size(), productKey(), opened, "test"));
+}
+
 TEST(TextureContainer, RefusesImagesWithWrongPixelCount) {
     Image image = makeImage(4, 4);
     image.rgba.pop_back();

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Bc3.h"
 #include "GLProgram.h"
 #include "RenderQueue.h"
 #include "ShaderCache.h"
@@ -36,6 +37,20 @@ void checkGl(const char* what) {
 
 // Quads per draw call: 16-bit indices address 65536 vertices.
 constexpr std::size_t kMaxQuadsPerDraw = 16384;
+
+// GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, the GL name of BC3.
+constexpr GLenum kCompressedRgbaDxt5 = 0x83F3;
+
+// Whether the context lists the extension (a whole word of the list).
+bool hasExtension(const char* name) {
+    const auto* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (list == nullptr) return false;
+    const std::size_t length = std::strlen(name);
+    for (const char* at = std::strstr(list, name); at != nullptr; at = std::strstr(at + 1, name)) {
+        if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0')) return true;
+    }
+    return false;
+}
 
 GLenum factor(BlendFunc::Factor f) {
     switch (f) {
@@ -89,6 +104,8 @@ bool GlDevice::init() {
     }
     JLOG_INFO("engine2d", "GL: %s, %s", reinterpret_cast<const char*>(version),
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    blockTextures_ = hasExtension("GL_EXT_texture_compression_s3tc") ||
+                     hasExtension("GL_ANGLE_texture_compression_dxt5");
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
     std::vector<GLushort> indices(kMaxQuadsPerDraw * 6);
@@ -137,8 +154,11 @@ void GlDevice::deleteProgram(unsigned int handle) {
 
 bool GlDevice::ensureTexture(Texture2D* texture) {
     if (texture->deviceHandle() != 0 && textures_.count(texture->deviceHandle()) != 0) return true;
-    const Image& pixels = texture->pixels();
-    if (pixels.empty()) return false;
+    if (texture->pixels().empty()) return false;
+    const bool blocks = texture->pixels().layout == PixelLayout::Bc3;
+    Image decoded;
+    if (blocks && !blockTextures_ && !decodeBc3(texture->pixels(), decoded)) return false;
+    const Image& pixels = blocks && !blockTextures_ ? decoded : texture->pixels();
     GLuint handle = 0;
     glGenTextures(1, &handle);
     GL_CHECK(glBindTexture(GL_TEXTURE_2D, handle));
@@ -147,7 +167,11 @@ bool GlDevice::ensureTexture(Texture2D* texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (texture->getPixelFormat() == Texture2D::PixelFormat::RGBA4444) {
+    if (pixels.layout == PixelLayout::Bc3) {
+        GL_CHECK(glCompressedTexImage2D(GL_TEXTURE_2D, 0, kCompressedRgbaDxt5, pixels.width,
+                                        pixels.height, 0, static_cast<GLsizei>(pixels.rgba.size()),
+                                        pixels.rgba.data()));
+    } else if (texture->getPixelFormat() == Texture2D::PixelFormat::RGBA4444) {
         std::vector<GLushort> packed(pixels.rgba.size() / 4);
         for (std::size_t i = 0; i < packed.size(); ++i) {
             const std::uint8_t* p = &pixels.rgba[i * 4];

@@ -37,6 +37,12 @@ class GlDevice : public RenderDevice {
 
     void contextLost();
 
+    // Whether BC3 textures go to the GPU as blocks (the context has S3TC);
+    // otherwise they are decoded to RGBA8888 on upload. Known after init().
+    bool blockTextures() const { return blockTextures_; }
+    // Decodes BC3 textures on upload even where the GPU could sample them.
+    void disableBlockTextures() { blockTextures_ = false; }
+
   protected:
     void deleteTexture(unsigned int handle) override;
     void deleteProgram(unsigned int handle) override;
@@ -54,6 +60,7 @@ class GlDevice : public RenderDevice {
     unsigned int currentProgram_ = 0;
     int frameWidth_ = 0;
     int frameHeight_ = 0;
+    bool blockTextures_ = false;
     std::set<unsigned int> textures_;
     std::set<unsigned int> programs_;
 };

@@ -281,6 +281,43 @@ TEST_F(OffscreenRenderTest, SixteenBitTexturesKeepFourBitsAChannel) {
     EXPECT_NEAR(at(image, 360, 300)[1], 127, 1);
 }
 
+TEST_F(OffscreenRenderTest, BlockTexturesDrawTheSameOnTheGpuAndDecoded) {
+    // One BC3 block: a grey top half and a blue bottom half, opaque.
+    auto makeTexture = [] {
+        Image image;
+        image.width = image.height = 4;
+        image.premultiplied = true;
+        image.layout = PixelLayout::Bc3;
+        image.rgba = {255,  255,  0,    0,    0, 0, 0, 0,  // alpha 255 everywhere
+                      0x10, 0x84, 0x1F, 0x00,              // ends: grey 0x8410, blue 0x001F
+                      0x00, 0x00, 0x55, 0x55};             // rows 0-1 end 0, rows 2-3 end 1
+        return Texture2D::createWithImage(std::move(image));
+    };
+    // The left sprite goes up as blocks (where the GPU takes them), the right
+    // one, added after decoding is forced, as decoded pixels.
+    Scene* scene = Scene::create();
+    Director& director = Director::getInstance();
+    director.runWithScene(scene);
+    for (float x : {200.0f, 520.0f}) {
+        Sprite* sprite = Sprite::createWithTexture(makeTexture());
+        sprite->setPosition(x, 640);
+        sprite->setScale(60.0f);
+        scene->addChild(sprite);
+        director.step(0.0f);
+        view_->device().disableBlockTextures();
+    }
+    Image image;
+    ASSERT_TRUE(director.captureScreen(image));
+    for (float x : {200.0f, 520.0f}) {
+        const std::uint8_t* top = at(image, x, 690);
+        const std::uint8_t* bottom = at(image, x, 590);
+        EXPECT_NEAR(top[0], 132, 2) << x;
+        EXPECT_NEAR(top[1], 130, 2) << x;
+        EXPECT_NEAR(bottom[0], 0, 2) << x;
+        EXPECT_NEAR(bottom[2], 255, 2) << x;
+    }
+}
+
 TEST_F(OffscreenRenderTest, DrawsTheSameAfterALostContext) {
     Scene* scene = Scene::create();
     scene->addChild(LayerColor::create(Color4B{10, 200, 30, 255}));

@@ -1,11 +1,16 @@
 // e2d-pack-texture: turns a PNG into an encrypted texture container (see
 // platform/engine2d/FORMATS.md) with the build's texture key, or checks that a
 // container opens with it.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#define STB_DXT_IMPLEMENTATION
+#include <stb/stb_dxt.h>
+
+#include "Bc3.h"
 #include "FileUtils.h"
 #include "Image.h"
 #include "TextureContainer.h"
@@ -16,7 +21,8 @@ namespace {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: e2d-pack-texture [--png] [--straight-alpha] INPUT.png OUTPUT.etex\n"
+                 "usage: e2d-pack-texture [--png | --bc3] [--straight-alpha] INPUT.png "
+                 "OUTPUT.etex\n"
                  "       e2d-pack-texture --check FILE.etex\n");
     return 2;
 }
@@ -26,10 +32,40 @@ int fail(const char* what, const std::string& path) {
     return 1;
 }
 
+// Premultiplied pixels as BC3 blocks. A side that is not a multiple of 4 is
+// padded with transparent pixels on the right and at the bottom.
+e2d::Image encodeBc3(const e2d::Image& pixels) {
+    e2d::Image out;
+    out.width = (pixels.width + 3) / 4 * 4;
+    out.height = (pixels.height + 3) / 4 * 4;
+    out.premultiplied = pixels.premultiplied;
+    out.layout = e2d::PixelLayout::Bc3;
+    out.rgba.resize(e2d::bc3Size(out.width, out.height));
+    std::uint8_t* block = out.rgba.data();
+    for (int by = 0; by < out.height; by += 4) {
+        for (int bx = 0; bx < out.width; bx += 4, block += 16) {
+            unsigned char source[64] = {};
+            for (int y = 0; y < 4 && by + y < pixels.height; ++y) {
+                const int count = std::min(4, pixels.width - bx);
+                if (count <= 0) break;
+                std::memcpy(source + y * 16,
+                            &pixels.rgba[(static_cast<std::size_t>(by + y) *
+                                              static_cast<std::size_t>(pixels.width) +
+                                          static_cast<std::size_t>(bx)) *
+                                         4],
+                            static_cast<std::size_t>(count) * 4);
+            }
+            stb_compress_dxt_block(block, source, 1, STB_DXT_HIGHQUAL);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     bool png = false;
+    bool bc3 = false;
     bool straight = false;
     bool check = false;
     std::vector<std::string> files;
@@ -37,6 +73,8 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--png") {
             png = true;
+        } else if (arg == "--bc3") {
+            bc3 = true;
         } else if (arg == "--straight-alpha") {
             straight = true;
         } else if (arg == "--check") {
@@ -51,7 +89,7 @@ int main(int argc, char** argv) {
     if (!key) return fail("the build's texture key is not 32 hexadecimal digits", "");
 
     if (check) {
-        if (files.size() != 1 || png || straight) return usage();
+        if (files.size() != 1 || png || bc3 || straight) return usage();
         std::vector<std::uint8_t> bytes;
         if (!e2d::FileUtils::readFile(files[0], bytes)) return fail("cannot read", files[0]);
         e2d::Image image;
@@ -61,7 +99,7 @@ int main(int argc, char** argv) {
         std::printf("%dx%d kind %d flags %d\n", image.width, image.height, bytes[5], bytes[6]);
         return 0;
     }
-    if (files.size() != 2 || (png && straight)) return usage();
+    if (files.size() != 2 || (png && (straight || bc3))) return usage();
 
     std::vector<std::uint8_t> input;
     if (!e2d::FileUtils::readFile(files[0], input)) return fail("cannot read", files[0]);
@@ -74,7 +112,7 @@ int main(int argc, char** argv) {
             return fail("not a readable PNG", files[0]);
         }
         if (!straight) e2d::premultiplyAlpha(image);
-        sealed = e2d::sealTextureRgba(image, *key);
+        sealed = e2d::sealTextureRgba(bc3 ? encodeBc3(image) : image, *key);
     }
     if (sealed.empty()) return fail("cannot seal", files[0]);
     if (!vkutils::writeFileAtomic(files[1], sealed.data(), sealed.size())) {
