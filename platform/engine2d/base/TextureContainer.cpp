@@ -210,9 +210,9 @@ bool openTexture(const std::uint8_t* data, std::size_t length, const TextureKey&
         JLOG_WARN("engine2d", "texture %s: pixel count does not match its size", what);
         return false;
     }
+    // bc3Size is 0 for sides that are not multiples of 4; plainLength never is.
     if (kind == static_cast<std::uint8_t>(TexturePayload::Bc3) &&
-        (bc3Size(static_cast<int>(width), static_cast<int>(height)) == 0 ||
-         std::size_t{plainLength} != bc3Size(static_cast<int>(width), static_cast<int>(height)))) {
+        std::size_t{plainLength} != bc3Size(static_cast<int>(width), static_cast<int>(height))) {
         JLOG_WARN("engine2d", "texture %s: block count does not match its size", what);
         return false;
     }

@@ -155,10 +155,11 @@ void GlDevice::deleteProgram(unsigned int handle) {
 bool GlDevice::ensureTexture(Texture2D* texture) {
     if (texture->deviceHandle() != 0 && textures_.count(texture->deviceHandle()) != 0) return true;
     if (texture->pixels().empty()) return false;
-    const bool blocks = texture->pixels().layout == PixelLayout::Bc3;
+    // BC3 blocks the context cannot sample go up as decoded pixels.
+    const bool decode = texture->pixels().layout == PixelLayout::Bc3 && !blockTextures_;
     Image decoded;
-    if (blocks && !blockTextures_ && !decodeBc3(texture->pixels(), decoded)) return false;
-    const Image& pixels = blocks && !blockTextures_ ? decoded : texture->pixels();
+    if (decode && !decodeBc3(texture->pixels(), decoded)) return false;
+    const Image& pixels = decode ? decoded : texture->pixels();
     GLuint handle = 0;
     glGenTextures(1, &handle);
     GL_CHECK(glBindTexture(GL_TEXTURE_2D, handle));

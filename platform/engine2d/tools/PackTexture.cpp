@@ -44,16 +44,14 @@ e2d::Image encodeBc3(const e2d::Image& pixels) {
     std::uint8_t* block = out.rgba.data();
     for (int by = 0; by < out.height; by += 4) {
         for (int bx = 0; bx < out.width; bx += 4, block += 16) {
+            // The block's pixels inside the picture; the rest stays transparent.
+            const auto count = static_cast<std::size_t>(std::min(4, pixels.width - bx));
             unsigned char source[64] = {};
             for (int y = 0; y < 4 && by + y < pixels.height; ++y) {
-                const int count = std::min(4, pixels.width - bx);
-                if (count <= 0) break;
-                std::memcpy(source + y * 16,
-                            &pixels.rgba[(static_cast<std::size_t>(by + y) *
-                                              static_cast<std::size_t>(pixels.width) +
-                                          static_cast<std::size_t>(bx)) *
-                                         4],
-                            static_cast<std::size_t>(count) * 4);
+                const std::size_t first =
+                    static_cast<std::size_t>(by + y) * static_cast<std::size_t>(pixels.width) +
+                    static_cast<std::size_t>(bx);
+                std::memcpy(source + y * 16, &pixels.rgba[first * 4], count * 4);
             }
             stb_compress_dxt_block(block, source, 1, STB_DXT_HIGHQUAL);
         }
