@@ -6,8 +6,12 @@
 
 #include "engine/EngineState.h"
 #include "engine/MoveGen.h"
+#include "engine/PieceSteps.h"
 
 namespace {
+
+using janggi::steps::kElephantLeaps;
+using janggi::steps::kHorseLeaps;
 
 constexpr int32_t kCells = kRows * kCols;
 
@@ -34,15 +38,6 @@ struct LeapsIn {
 struct Inverse {
     LeapsIn horse[kCells];
     LeapsIn elephant[kCells];
-};
-
-constexpr int8_t kHorseLeaps[8][4] = {
-    {-2, -1, -1, 0}, {-2, 1, -1, 0}, {2, -1, 1, 0}, {2, 1, 1, 0},
-    {-1, -2, 0, -1}, {1, -2, 0, -1}, {-1, 2, 0, 1}, {1, 2, 0, 1},
-};
-constexpr int8_t kElephantLeaps[8][6] = {
-    {-3, -2, -1, 0, -2, -1}, {-3, 2, -1, 0, -2, 1}, {3, -2, 1, 0, 2, -1}, {3, 2, 1, 0, 2, 1},
-    {-2, -3, 0, -1, -1, -2}, {2, -3, 0, -1, 1, -2}, {-2, 3, 0, 1, -1, 2}, {2, 3, 0, 1, 1, 2},
 };
 
 constexpr int8_t cell8(int32_t row, int32_t col) { return static_cast<int8_t>(row * kCols + col); }

@@ -9,10 +9,16 @@
 #include <bit>
 #include <cstdlib>
 
+#include "engine/PieceSteps.h"
+
 // The generators are written once over an output policy, so the search's
 // capture nodes can skip writing the quiet moves they never look at.
 
 namespace {
+
+using janggi::steps::kElephantLeaps;
+using janggi::steps::kHorseLeaps;
+using janggi::steps::kPalaceSteps;
 
 // [SECTION] Cell geometry
 
@@ -107,15 +113,6 @@ struct Geometry {
     CellGeometry at[kRows][kCols];
 };
 
-// Generation order as (row, col) offsets: target, first step, second step.
-constexpr int8_t kHorseLeaps[8][4] = {
-    {-2, -1, -1, 0}, {-2, 1, -1, 0}, {2, -1, 1, 0}, {2, 1, 1, 0},
-    {-1, -2, 0, -1}, {1, -2, 0, -1}, {-1, 2, 0, 1}, {1, 2, 0, 1},
-};
-constexpr int8_t kElephantLeaps[8][6] = {
-    {-3, -2, -1, 0, -2, -1}, {-3, 2, -1, 0, -2, 1}, {3, -2, 1, 0, 2, -1}, {3, 2, 1, 0, 2, 1},
-    {-2, -3, 0, -1, -1, -2}, {2, -3, 0, -1, 1, -2}, {-2, 3, 0, 1, -1, 2}, {2, 3, 0, 1, 1, 2},
-};
 constexpr int8_t kLineSteps[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
 
 constexpr Cell cell_at(int32_t row, int32_t col) {
@@ -296,26 +293,6 @@ inline void gen_elephant(Out& out, int32_t row, int32_t col, int32_t colour) {
 }
 
 // [SECTION] General, guard and soldier
-
-// Palace steps by position inside the palace (row - top, col - 3), as
-// (row, col) offsets inside the palace; -1 ends a list.
-constexpr int8_t kPalaceSteps[3][3][8][2] = {
-    {
-        {{1, 0}, {0, 1}, {1, 1}, {-1, -1}},
-        {{0, 0}, {0, 2}, {1, 1}, {-1, -1}},
-        {{0, 1}, {1, 2}, {1, 1}, {-1, -1}},
-    },
-    {
-        {{0, 0}, {2, 0}, {1, 1}, {-1, -1}},
-        {{0, 1}, {2, 1}, {1, 2}, {1, 0}, {2, 2}, {0, 0}, {2, 0}, {0, 2}},
-        {{0, 2}, {2, 2}, {1, 1}, {-1, -1}},
-    },
-    {
-        {{2, 1}, {1, 0}, {1, 1}, {-1, -1}},
-        {{1, 1}, {2, 2}, {2, 0}, {-1, -1}},
-        {{2, 1}, {1, 2}, {1, 1}, {-1, -1}},
-    },
-};
 
 template <class Out>
 inline void gen_palace_piece(Out& out, int32_t row, int32_t col, int32_t colour) {

@@ -10,10 +10,15 @@
 
 #include "engine/EngineState.h"
 #include "engine/MoveGen.h"
+#include "engine/PieceSteps.h"
 
 namespace janggi {
 
 namespace {
+
+using janggi::steps::kElephantLeaps;
+using janggi::steps::kHorseLeaps;
+using janggi::steps::kPalaceSteps;
 
 // [SECTION] Cell tables
 
@@ -68,33 +73,6 @@ struct Tables {
     CellBits horse_targets[kCells];
     CellBits elephant_targets[kCells];
     CellBits chariot_first[kCells];  // the cells a chariot reaches first
-};
-
-constexpr int8_t kHorseLeaps[8][4] = {
-    {-2, -1, -1, 0}, {-2, 1, -1, 0}, {2, -1, 1, 0}, {2, 1, 1, 0},
-    {-1, -2, 0, -1}, {1, -2, 0, -1}, {-1, 2, 0, 1}, {1, 2, 0, 1},
-};
-constexpr int8_t kElephantLeaps[8][6] = {
-    {-3, -2, -1, 0, -2, -1}, {-3, 2, -1, 0, -2, 1}, {3, -2, 1, 0, 2, -1}, {3, 2, 1, 0, 2, 1},
-    {-2, -3, 0, -1, -1, -2}, {2, -3, 0, -1, 1, -2}, {-2, 3, 0, 1, -1, 2}, {2, 3, 0, 1, 1, 2},
-};
-// By position in the palace (row - top, col - 3), as offsets in the palace.
-constexpr int8_t kPalaceSteps[3][3][8][2] = {
-    {
-        {{1, 0}, {0, 1}, {1, 1}, {-1, -1}},
-        {{0, 0}, {0, 2}, {1, 1}, {-1, -1}},
-        {{0, 1}, {1, 2}, {1, 1}, {-1, -1}},
-    },
-    {
-        {{0, 0}, {2, 0}, {1, 1}, {-1, -1}},
-        {{0, 1}, {2, 1}, {1, 2}, {1, 0}, {2, 2}, {0, 0}, {2, 0}, {0, 2}},
-        {{0, 2}, {2, 2}, {1, 1}, {-1, -1}},
-    },
-    {
-        {{2, 1}, {1, 0}, {1, 1}, {-1, -1}},
-        {{1, 1}, {2, 2}, {2, 0}, {-1, -1}},
-        {{2, 1}, {1, 2}, {1, 1}, {-1, -1}},
-    },
 };
 
 constexpr void add(Steps& steps, int32_t to, int32_t via1 = -1, int32_t via2 = -1) {
