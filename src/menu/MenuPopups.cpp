@@ -12,6 +12,7 @@
 #include "menu/MenuRecord.h"
 #include "menu/MenuScene.h"
 #include "menu/MenuTrace.h"
+#include "play/FrameSprite.h"
 #include "shell/AppManager.h"
 #include "shell/VarList.h"
 #include "ui/PopLayer.h"
@@ -27,14 +28,6 @@ namespace {
 namespace L = menu::layout;
 
 constexpr std::uint8_t kDimmedArrowOpacity = 90;
-
-e2d::Sprite* placed(e2d::Node* parent, const char* frame, const e2d::Vec2& at, int z = 0) {
-    e2d::Sprite* s = e2d::Sprite::createWithSpriteFrameName(frame);
-    if (s == nullptr) s = e2d::Sprite::create();
-    s->setPosition(at);
-    parent->addChild(s, z);
-    return s;
-}
 
 Json::Value named(const char* name) {
     Json::Value v(Json::objectValue);
@@ -63,7 +56,7 @@ void MenuScene::buildHelpPopup() {
     root->setVisible(false);
     addChild(root, L::kPopupZ);
     m_pops[kPopHelp] = root;
-    e2d::Sprite* board = placed(root, "bg/setting_board.webp", L::kHelpBoard);
+    e2d::Sprite* board = play::addFrameSprite(root, "bg/setting_board.webp", L::kHelpBoard);
     m_helpImage = e2d::Sprite::create("help/help_img_page0.webp");
     if (m_helpImage == nullptr) m_helpImage = e2d::Sprite::create();
     m_helpImage->setPosition(L::kHelpPage);
@@ -114,10 +107,11 @@ bool MenuScene::onClick_Help(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, in
 // [Record information]
 
 void MenuScene::buildRecordInfoPopup() {
-    e2d::Sprite* panel = placed(this, "menu/gradepanel.webp", L::kRecordInfoPanel, L::kPopupZ);
+    e2d::Sprite* panel =
+        play::addFrameSprite(this, "menu/gradepanel.webp", L::kRecordInfoPanel, L::kPopupZ);
     panel->setVisible(false);
     m_pops[kPopRecordInfo] = panel;
-    m_gradeCursor = placed(panel, "menuui/gradepanel_img_cursor.webp", {102, 133}, 1);
+    m_gradeCursor = play::addFrameSprite(panel, "menuui/gradepanel_img_cursor.webp", {102, 133}, 1);
     addButton(panel, "common/btn_close.webp", L::kRecordInfoClose,
               click_selector(MenuScene::onClick_PopClose), kPopRecordInfo, 2);
 }
@@ -126,7 +120,8 @@ void MenuScene::buildRecordInfoPopup() {
 
 void MenuScene::buildSkinPopup() {
     m_skinBuilt = true;
-    e2d::Sprite* panel = placed(this, "menu/skinselect_panel.webp", L::kSkinPanel, L::kPopupZ);
+    e2d::Sprite* panel =
+        play::addFrameSprite(this, "menu/skinselect_panel.webp", L::kSkinPanel, L::kPopupZ);
     panel->setVisible(false);
     m_pops[kPopSkin] = panel;
     for (int k = 0; k < 6; ++k) {
@@ -135,7 +130,8 @@ void MenuScene::buildSkinPopup() {
         m_skinButtons[static_cast<std::size_t>(k)] = addButton(
             panel, frame, L::kSkinButtons[k], click_selector(MenuScene::onClick_SkinChoice), k);
     }
-    m_skinCursor = placed(panel, "menuui/skinselect_btn_cursor.webp", L::kSkinButtons[0], 2);
+    m_skinCursor =
+        play::addFrameSprite(panel, "menuui/skinselect_btn_cursor.webp", L::kSkinButtons[0], 2);
     addButton(panel, "common/btn_close.webp", L::kSkinClose,
               click_selector(MenuScene::onClick_PopClose), kPopSkin, 3);
 }
@@ -159,10 +155,10 @@ bool MenuScene::onClick_SkinChoice(TouchSprite* sender, e2d::Touch*, tagCLICK_EV
 void MenuScene::buildStartGradePopup() {
     m_startGradeBuilt = true;
     e2d::Sprite* panel =
-        placed(this, "nopolygon/popup_panel.webp", L::kStartGradePanel, L::kPopupZ);
+        play::addFrameSprite(this, "nopolygon/popup_panel.webp", L::kStartGradePanel, L::kPopupZ);
     panel->setVisible(false);
     m_pops[kPopStartGrade] = panel;
-    placed(panel, "common/popup_txt_startgrade.webp", L::kStartGradeText);
+    play::addFrameSprite(panel, "common/popup_txt_startgrade.webp", L::kStartGradeText);
     const SEL_ClickHandler choose = click_selector(MenuScene::onClick_StartGrade);
     addButton(panel, "common/grade_img_00.webp", L::kStartGradeButtons[0], choose,
               menu::kStartingGrades[0]);
@@ -356,8 +352,8 @@ void MenuScene::openConsentPopup() {
     if (pop == nullptr) return;
     pop->setPopSize(L::kConsentWidth, L::kConsentHeight);
     e2d::Node* panel = pop->getPanel();
-    placed(panel, "gdpr/title_gdpr.webp", L::kConsentTitle, PopLayer::kBackgroundZ);
-    placed(panel, "gdpr/content_gdpr.webp", L::kConsentText, PopLayer::kBackgroundZ);
+    play::addFrameSprite(panel, "gdpr/title_gdpr.webp", L::kConsentTitle, PopLayer::kBackgroundZ);
+    play::addFrameSprite(panel, "gdpr/content_gdpr.webp", L::kConsentText, PopLayer::kBackgroundZ);
     pop->addOkBtnFrame("gdpr/learnmore.webp", L::kConsentLearnMore.x, L::kConsentLearnMore.y, this,
                        callfunc_selector(MenuScene::OnClick_ConsentLearnMore));
     pop->addYesBtnFrame("gdpr/bt_agree_b.webp", L::kConsentAgree.x, L::kConsentAgree.y, this,

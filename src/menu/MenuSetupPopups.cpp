@@ -3,6 +3,7 @@
 #include "menu/MenuLayout.h"
 #include "menu/MenuScene.h"
 #include "menu/MenuTrace.h"
+#include "play/FrameSprite.h"
 #include "shell/AppManager.h"
 
 // The vs-computer and two-player set-up popups (5 and 6): every choice goes
@@ -13,14 +14,6 @@
 namespace {
 
 namespace L = menu::layout;
-
-e2d::Sprite* placed(e2d::Node* parent, const char* frame, const e2d::Vec2& at, int z = 0) {
-    e2d::Sprite* s = e2d::Sprite::createWithSpriteFrameName(frame);
-    if (s == nullptr) s = e2d::Sprite::create();
-    s->setPosition(at);
-    parent->addChild(s, z);
-    return s;
-}
 
 void moveCursor(e2d::Sprite* cursor, const TouchSprite* button) {
     if (cursor == nullptr || button == nullptr) return;
@@ -53,36 +46,40 @@ void MenuScene::buildSetupPopups() {
 
     // Vs computer.
     e2d::Sprite* board =
-        placed(this, "common/setting_board_mat.webp", L::kComputerBoard, L::kPopupZ);
+        play::addFrameSprite(this, "common/setting_board_mat.webp", L::kComputerBoard, L::kPopupZ);
     board->setVisible(false);
     m_pops[kPopComputer] = board;
-    placed(board, "menuui/setting_txt_ai.webp", L::kComputerTitle);
+    play::addFrameSprite(board, "menuui/setting_txt_ai.webp", L::kComputerTitle);
     addButton(board, "common/btn_close.webp", L::kComputerClose, close, kPopComputer);
 
-    e2d::Sprite* handicap = placed(board, "menu/setting_panel_mat.webp", L::kHandicapPanel);
+    e2d::Sprite* handicap =
+        play::addFrameSprite(board, "menu/setting_panel_mat.webp", L::kHandicapPanel);
     TouchSprite* even = addButton(handicap, "menuui/setting_btn_mat.webp", L::kEvenButton, choice,
                                   kHandicapGroup * 10 + 0);
     addButton(handicap, "menuui/setting_btn_jub.webp", L::kHandicapButton, choice,
               kHandicapGroup * 10 + 1);
-    m_handicapCursor = placed(handicap, "menuui/select_btn_cursor.webp", even->getPosition(), 5);
+    m_handicapCursor =
+        play::addFrameSprite(handicap, "menuui/select_btn_cursor.webp", even->getPosition(), 5);
 
-    e2d::Sprite* levels = placed(board, "menu/setting_panel_ai.webp", L::kLevelPanel);
+    e2d::Sprite* levels = play::addFrameSprite(board, "menu/setting_panel_ai.webp", L::kLevelPanel);
     for (int k = 0; k < menu::kComputerLevels; ++k) {
         char frame[48];
         std::snprintf(frame, sizeof frame, "menuui/setting_btn_ai_%d.webp", k);
         addButton(levels, frame, {L::kLevelX[k], L::kLevelY}, choice, kLevelGroup * 10 + k);
     }
-    m_levelCursor =
-        placed(levels, "menuui/setting_img_ai_cursor.webp", {L::kLevelX[0], L::kLevelY}, 5);
+    m_levelCursor = play::addFrameSprite(levels, "menuui/setting_img_ai_cursor.webp",
+                                         {L::kLevelX[0], L::kLevelY}, 5);
 
-    e2d::Sprite* colours = placed(board, "menu/setting_panel_chohan.webp", L::kColourPanel);
+    e2d::Sprite* colours =
+        play::addFrameSprite(board, "menu/setting_panel_chohan.webp", L::kColourPanel);
     TouchSprite* cho = addButton(colours, "menuui/setting_btn_cho.webp", L::kChoButton, choice,
                                  kColourGroup * 10 + 0);
     addButton(colours, "menuui/setting_btn_han.webp", L::kHanButton, choice, kColourGroup * 10 + 1);
-    m_colourCursor = placed(colours, "menuui/select_btn_cursor.webp", cho->getPosition(), 5);
+    m_colourCursor =
+        play::addFrameSprite(colours, "menuui/select_btn_cursor.webp", cho->getPosition(), 5);
 
     e2d::Sprite* arrangements =
-        placed(board, "menu/setting_panel_sangcharim.webp", L::kArrangementPanel);
+        play::addFrameSprite(board, "menu/setting_panel_sangcharim.webp", L::kArrangementPanel);
     m_arrangementPanel = arrangements;
     for (int k = 0; k < 4; ++k) {
         char frame[48];
@@ -93,25 +90,26 @@ void MenuScene::buildSetupPopups() {
         m_hanArrangement[static_cast<std::size_t>(k)] = addButton(
             arrangements, frame, L::kArrangementButtons[k], choice, kChoArrGroup * 10 + k);
     }
-    m_arrangementCursor =
-        placed(arrangements, "menuui/select_btn_cursor.webp", L::kArrangementButtons[0], 5);
+    m_arrangementCursor = play::addFrameSprite(arrangements, "menuui/select_btn_cursor.webp",
+                                               L::kArrangementButtons[0], 5);
     addButton(board, "menuui/setting_btn_start.webp", L::kStartButton, start, kPopComputer);
 
     // Two players: the top (han) player's arrangements, then the bottom (cho)
     // player's.
     const SEL_ClickHandler two = click_selector(MenuScene::onClick_TwoPlayerChoice);
-    e2d::Sprite* board2 = placed(this, "bg/setting_board.webp", L::kTwoPlayerBoard, L::kPopupZ);
+    e2d::Sprite* board2 =
+        play::addFrameSprite(this, "bg/setting_board.webp", L::kTwoPlayerBoard, L::kPopupZ);
     board2->setVisible(false);
     m_pops[kPopTwoPlayer] = board2;
-    placed(board2, "menuui/setting_txt_twoplay.webp", L::kTwoPlayerTitle);
+    play::addFrameSprite(board2, "menuui/setting_txt_twoplay.webp", L::kTwoPlayerTitle);
     addButton(board2, "common/btn_close.webp", L::kTwoPlayerClose, close, kPopTwoPlayer);
     e2d::Sprite* top =
-        placed(board2, "menu/setting_panel_sangcharim.webp", L::kHanArrangementPanel);
-    placed(top, "menuui/ingame_panel_title_han.webp", L::kPanelTitle, 3)
+        play::addFrameSprite(board2, "menu/setting_panel_sangcharim.webp", L::kHanArrangementPanel);
+    play::addFrameSprite(top, "menuui/ingame_panel_title_han.webp", L::kPanelTitle, 3)
         ->setScale(L::kPanelTitleScale);
     e2d::Sprite* bottom =
-        placed(board2, "menu/setting_panel_sangcharim.webp", L::kChoArrangementPanel);
-    placed(bottom, "menuui/ingame_panel_title_cho.webp", L::kPanelTitle, 3)
+        play::addFrameSprite(board2, "menu/setting_panel_sangcharim.webp", L::kChoArrangementPanel);
+    play::addFrameSprite(bottom, "menuui/ingame_panel_title_cho.webp", L::kPanelTitle, 3)
         ->setScale(L::kPanelTitleScale);
     for (int k = 0; k < 4; ++k) {
         char frame[48];
@@ -122,9 +120,10 @@ void MenuScene::buildSetupPopups() {
         m_bottomArrangement[static_cast<std::size_t>(k)] =
             addButton(bottom, frame, L::kArrangementButtons[k], two, kChoArrGroup * 10 + k);
     }
-    m_topArrCursor = placed(top, "menuui/select_btn_cursor.webp", L::kArrangementButtons[0], 5);
+    m_topArrCursor =
+        play::addFrameSprite(top, "menuui/select_btn_cursor.webp", L::kArrangementButtons[0], 5);
     m_bottomArrCursor =
-        placed(bottom, "menuui/select_btn_cursor.webp", L::kArrangementButtons[0], 5);
+        play::addFrameSprite(bottom, "menuui/select_btn_cursor.webp", L::kArrangementButtons[0], 5);
     addButton(board2, "menuui/setting_btn_start.webp", L::kStartButton, start, kPopTwoPlayer);
 }
 

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "Geometry.h"
+
 namespace e2d {
 class Node;
 class SkeletonAnimation;
@@ -17,6 +19,10 @@ e2d::Sprite* frameSprite(const std::string& frame);
 // The same, added to `parent` at (x, y).
 e2d::Sprite* addFrameSprite(e2d::Node* parent, const std::string& frame, float x, float y,
                             int z = 0);
+inline e2d::Sprite* addFrameSprite(e2d::Node* parent, const std::string& frame, const e2d::Vec2& at,
+                                   int z = 0) {
+    return addFrameSprite(parent, frame, at.x, at.y, z);
+}
 
 // A skeletal animation from the shared cache with its atlas pages loaded now,
 // while the screen is built, rather than on its first frame on screen; null

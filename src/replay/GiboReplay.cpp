@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "host/Host.h"
 #include "play/BoardGeometry.h"
+#include "play/FrameSprite.h"
 #include "play/SkinTables.h"
 #include "replay/GiboLayout.h"
 #include "replay/GiboScene.h"
@@ -25,14 +26,6 @@ namespace L = replay::layout;
 constexpr int kSkinGroup = 0;
 constexpr int kSkinIndex = 5;
 constexpr int kMovingZ = 1000;
-
-e2d::Sprite* placed(e2d::Node* parent, const char* frame, const e2d::Vec2& at, int z = 0) {
-    e2d::Sprite* s = e2d::Sprite::createWithSpriteFrameName(frame);
-    if (s == nullptr) s = e2d::Sprite::create();
-    s->setPosition(at);
-    parent->addChild(s, z);
-    return s;
-}
 
 // How many pieces of each code a side starts with.
 int startCount(int code) {
@@ -61,14 +54,15 @@ void GiboScene::buildPlayLayer() {
     layer->setPositionY(L::kLayerShift);
     addChild(layer, 2);
     m_playLayer = layer;
-    e2d::Sprite* bg = placed(layer, "bg/bg.webp", L::kBackground, -1);
+    e2d::Sprite* bg = play::addFrameSprite(layer, "bg/bg.webp", L::kBackground, -1);
     bg->setScale(app->getFullScreenScaleFactorX(), app->getFullScreenScaleFactorY());
     // The background covers the strip the shift uncovers at the top.
     bg->setPositionY(L::kBackground.y - L::kLayerShift);
 
-    e2d::Sprite* top = placed(layer, "gameui/ingame_panel.webp", L::kTopPanel, 3);
-    placed(top, "menuui/ingame_panel_title_gibo.webp", L::kTitle, 1);
-    e2d::Sprite* frame = placed(top, "menuui/ingame_panel_giboframe.webp", L::kFrame, 1);
+    e2d::Sprite* top = play::addFrameSprite(layer, "gameui/ingame_panel.webp", L::kTopPanel, 3);
+    play::addFrameSprite(top, "menuui/ingame_panel_title_gibo.webp", L::kTitle, 1);
+    e2d::Sprite* frame =
+        play::addFrameSprite(top, "menuui/ingame_panel_giboframe.webp", L::kFrame, 1);
     (void)frame;
     m_recordLabel = e2d::Label::createWithBMFont("fonts/num1.fnt", "1");
     m_recordLabel->setColor({255, 214, 120});
@@ -106,8 +100,8 @@ void GiboScene::buildPlayLayer() {
     addButton(layer, "menuui/gibo_btn_last.webp", {L::kLastX, L::kControlY},
               click_selector(GiboScene::onClick_GiboPlay_Last));
 
-    m_passBox = placed(layer, "gameui/ingame_textbox.webp", L::kPassBox, 20);
-    placed(m_passBox, "gameui/ingame_txt_nextturn.webp", L::kPassText, 1);
+    m_passBox = play::addFrameSprite(layer, "gameui/ingame_textbox.webp", L::kPassBox, 20);
+    play::addFrameSprite(m_passBox, "gameui/ingame_txt_nextturn.webp", L::kPassText, 1);
     m_passBox->setVisible(false);
 }
 
@@ -412,7 +406,7 @@ void GiboScene::buildPauseLayer() {
     dim->setPosition(360, 640);
     dim->setScale(app->getFullScreenScaleFactorX(), app->getFullScreenScaleFactorY());
     layer->addChild(dim);
-    e2d::Sprite* panel = placed(layer, "bg/pause_panel0.webp", L::kPausePanel, 1);
+    e2d::Sprite* panel = play::addFrameSprite(layer, "bg/pause_panel0.webp", L::kPausePanel, 1);
     const SEL_ClickHandler h = click_selector(GiboScene::onClick_Pause);
     m_effectOn = addButton(panel, "menuui/slide_effecton.webp", L::kPauseEffect, h, kTagEffect);
     m_effectOff = addButton(panel, "menuui/slide_effectoff.webp", L::kPauseEffect, h, kTagEffect);

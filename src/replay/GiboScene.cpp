@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "host/Host.h"
 #include "play/BoardGeometry.h"
+#include "play/FrameSprite.h"
 #include "replay/GiboLayout.h"
 #include "shell/AppManager.h"
 #include "shell/LoadingLayer.h"
@@ -23,14 +24,6 @@ namespace {
 
 namespace L = replay::layout;
 constexpr const char* kTag = "gibo";
-
-e2d::Sprite* placed(e2d::Node* parent, const char* frame, const e2d::Vec2& at, int z = 0) {
-    e2d::Sprite* s = e2d::Sprite::createWithSpriteFrameName(frame);
-    if (s == nullptr) s = e2d::Sprite::create();
-    s->setPosition(at);
-    parent->addChild(s, z);
-    return s;
-}
 
 e2d::Label* numberLabel(e2d::Node* parent, const std::string& text, const e2d::Vec2& at,
                         float scale) {
@@ -183,16 +176,17 @@ void GiboScene::buildListLayer() {
     layer->setPositionY(L::kLayerShift);
     addChild(layer, 1);
     m_listLayer = layer;
-    e2d::Sprite* bg = placed(this, "bg/bg.webp", {360, 640}, -10);
+    e2d::Sprite* bg = play::addFrameSprite(this, "bg/bg.webp", {360, 640}, -10);
     bg->setScale(app->getFullScreenScaleFactorX(), app->getFullScreenScaleFactorY());
 
-    e2d::Sprite* board = placed(layer, "bg/setting_board.webp", L::kListBoard);
+    e2d::Sprite* board = play::addFrameSprite(layer, "bg/setting_board.webp", L::kListBoard);
     board->setScale(app->getFullScreenScaleFactorX(), app->getFullScreenScaleFactorY());
     m_countLabel = numberLabel(board, "0/250", L::kCountLabel, L::kCountScale);
-    placed(board, "menuui/setting_txt_gibolist.webp", L::kListTitle, 1);
+    play::addFrameSprite(board, "menuui/setting_txt_gibolist.webp", L::kListTitle, 1);
     addButton(board, "common/btn_close.webp", L::kListClose,
               click_selector(GiboScene::onClick_GiboClose), 0, 3);
-    e2d::Sprite* panel = placed(board, "bg/setting_panel_gibo.webp", L::kListPanel, 1);
+    e2d::Sprite* panel =
+        play::addFrameSprite(board, "bg/setting_panel_gibo.webp", L::kListPanel, 1);
 
     m_list = e2d::ListView::create();
     m_list->setContentSize({L::kListWidth, L::kListHeight});
@@ -254,7 +248,7 @@ void GiboScene::fillItem(int slot) {
     const GiboInfoData& info = AppManager::sharedAppManager()->getGiboInfoData();
     const bool used = info.isUsed(slot);
     const bool readable = isSlotReadable(slot);
-    e2d::Sprite* image = placed(
+    e2d::Sprite* image = play::addFrameSprite(
         item, used && readable ? "menuui/setting_btn_gibo0.webp" : "menuui/setting_btn_gibo1.webp",
         L::kItemImage);
     image->setName("giboItem");
@@ -267,7 +261,8 @@ void GiboScene::fillItem(int slot) {
         time->setName("timeLabel");
         if (!readable) time->setColor({230, 120, 100});
         if (slot == info.getLastSaved()) {
-            placed(image, "menuui/setting_img_new.webp", L::kNewMark, 3)->setName("newMark");
+            play::addFrameSprite(image, "menuui/setting_img_new.webp", L::kNewMark, 3)
+                ->setName("newMark");
         }
     }
     item->setTouchEnabled(used);
