@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "GradeRoom.h"
+
 namespace janggi::server {
 namespace {
 
@@ -69,16 +71,6 @@ class RoomRegistryTest : public ::testing::Test {
         r.attach(p, 1, wire::Hello{wire::kProtocolVersion, "app", version, "1", name});
         r.selectRegion(*p, 2, wire::SelectRegion{region});
         return p;
-    }
-
-    static wire::CreateRoom gradeRoom(std::int64_t grade) {
-        wire::CreateRoom c;
-        c.maxPlayers = 2;
-        c.properties = {{"C0", grade}};
-        c.propsListedInLobby = {"C0"};
-        c.lobbyName = "vkjglobby";
-        c.lobbyType = 2;
-        return c;
     }
 
     static wire::JoinRandom gradeSearch(const std::string& filter, std::uint8_t mode = 1) {

@@ -23,6 +23,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "GradeRoom.h"
 #include "RawTestClient.h"
 #include "RoomService.h"
 #include "Server.h"
@@ -51,22 +52,11 @@ class HostileTest : public ::testing::Test {
         ASSERT_TRUE(server->start());
     }
 
-    static wire::CreateRoom room(std::int64_t c0, std::int32_t ttlMs = 0) {
-        wire::CreateRoom c;
-        c.maxPlayers = 2;
-        c.properties = {{"C0", c0}};
-        c.propsListedInLobby = {"C0"};
-        c.lobbyName = "vkjglobby";
-        c.lobbyType = 2;
-        c.emptyRoomTtlMs = ttlMs;
-        return c;
-    }
-
     // `a` makes a room only `b` will find; both see b join.
     static void pair(RawClient& a, RawClient& b, std::int64_t c0) {
         ASSERT_TRUE(a.hello("a" + std::to_string(c0)));
         ASSERT_TRUE(b.hello("b" + std::to_string(c0)));
-        a.send(3, room(c0));
+        a.send(3, gradeRoom(c0));
         ASSERT_TRUE(a.readUntil<wire::PlayerJoined>());
         b.send(3, wire::JoinRandom{{}, 2, 1, "vkjglobby", 2, "C0 = " + std::to_string(c0)});
         ASSERT_TRUE(b.readUntil<wire::PlayerJoined>());
@@ -188,7 +178,7 @@ TEST_F(HostileTest, OneAddressCannotTakeEveryRoom) {
         RawClient filler(server->port(), "127.0.0.2");
         ASSERT_TRUE(filler.hello("filler"));
         for (int k = 0; k < 32 && refused == code::kOk; ++k) {
-            filler.send(3, room(1000 + c * 32 + k, 300000));
+            filler.send(3, gradeRoom(1000 + c * 32 + k, 300000));
             const auto r = filler.readUntil<wire::RoomResult>();
             ASSERT_TRUE(r.has_value());
             refused = r->code;
@@ -200,7 +190,7 @@ TEST_F(HostileTest, OneAddressCannotTakeEveryRoom) {
     EXPECT_LE(server->stats().rooms, 10u);
     RawClient fresh(server->port(), "127.0.0.3");
     ASSERT_TRUE(fresh.hello("fresh"));
-    fresh.send(5, room(7));
+    fresh.send(5, gradeRoom(7));
     const auto r = fresh.readUntil<wire::RoomResult>();
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(r->code, code::kOk);
@@ -265,9 +255,9 @@ TEST_F(HostileTest, TextsOutsideTheProtocolAreRefused) {
     pair(a, b, 3);
     RawClient m(server->port());
     ASSERT_TRUE(m.hello("mallory"));
-    auto named = room(4);
+    auto named = gradeRoom(4);
     named.name = notUtf8;
-    auto titled = room(4);
+    auto titled = gradeRoom(4);
     titled.properties["title"] = notUtf8;
     for (const auto& create : {named, titled}) {
         m.send(6, create);
@@ -409,7 +399,7 @@ TEST_F(HostileTest, TheGoingAwayNoticeIsWrittenBeforeTheClose) {
     RawClient a(server->port()), b(server->port());
     ASSERT_TRUE(a.hello("a"));
     ASSERT_TRUE(b.hello("b"));
-    a.send(3, room(5));
+    a.send(3, gradeRoom(5));
     ASSERT_TRUE(a.readUntil<wire::PlayerJoined>());
     b.send(3, wire::JoinRandom{{}, 2, 1, "vkjglobby", 2, "C0 = 5"});
     ASSERT_TRUE(b.readUntil<wire::PlayerJoined>());

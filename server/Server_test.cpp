@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "GradeRoom.h"
 #include "RawTestClient.h"
 #include "ServerOptions.h"
 #include "messaging/wire/Frame.h"
@@ -40,21 +41,11 @@ class ServerTest : public ::testing::Test {
         ASSERT_TRUE(server->start());
     }
 
-    static wire::CreateRoom room() {
-        wire::CreateRoom c;
-        c.maxPlayers = 2;
-        c.properties = {{"C0", std::int64_t{3}}};
-        c.propsListedInLobby = {"C0"};
-        c.lobbyName = "vkjglobby";
-        c.lobbyType = 2;
-        return c;
-    }
-
     // Two clients in one room, to check they keep being served.
     void pair(RawClient& a, RawClient& b) {
         ASSERT_TRUE(a.hello("alice"));
         ASSERT_TRUE(b.hello("bob"));
-        a.send(3, room());
+        a.send(3, gradeRoom(3));
         ASSERT_TRUE(a.readUntil<wire::PlayerJoined>());
         b.send(3, wire::JoinRandom{{}, 2, 1, "vkjglobby", 2, "C0 = 3"});
         ASSERT_TRUE(b.readUntil<wire::PlayerJoined>());
@@ -193,7 +184,7 @@ TEST_F(ServerTest, MutatedFramesNeverDisturbTheOthers) {
         {3,
          wire::JoinRandom{
              {{"C0", std::int64_t{3}}}, 2, 1, "vkjglobby", 2, "C0 >= 2  AND C0 <= 4 "}},
-        {4, room()},
+        {4, gradeRoom(3)},
         {5, wire::LeaveRoom{}},
         {6, wire::RaiseEvent{true, 0, 0, {'m', 'b', 't', 'd', 0, 0, 0, 100}}},
         {7, wire::Ping{1}},

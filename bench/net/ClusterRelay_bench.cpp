@@ -29,6 +29,7 @@
 #include <thread>
 
 #include "messaging/wire/Frame.h"
+#include "server/GradeRoom.h"
 #include "server/Server.h"
 #include "server/cluster/ClusterRooms.h"
 #include "server/cluster/RedisProcess.h"
@@ -99,13 +100,7 @@ class BenchPlayer : public std::enable_shared_from_this<BenchPlayer> {
             return false;
         }
         if (creates) {
-            wire::CreateRoom c;
-            c.maxPlayers = 2;
-            c.properties = {{"C0", std::int64_t{room}}};
-            c.propsListedInLobby = {"C0"};
-            c.lobbyName = "vkjglobby";
-            c.lobbyType = 2;
-            return request({3, c});
+            return request({3, janggi::server::gradeRoom(room)});
         }
         const std::string filter = "C0 = " + std::to_string(room);
         return request({3, wire::JoinRandom{{}, 2, 0, "vkjglobby", 2, filter}});

@@ -31,6 +31,7 @@
 #include <thread>
 
 #include "messaging/wire/Frame.h"
+#include "server/GradeRoom.h"
 #include "server/Server.h"
 #include "util/Log.h"
 
@@ -98,13 +99,7 @@ class BenchPlayer : public std::enable_shared_from_this<BenchPlayer> {
         if (!enter) return true;
         const std::string filter = "C0 = " + std::to_string(room);
         if (creates) {
-            wire::CreateRoom c;
-            c.maxPlayers = 2;
-            c.properties = {{"C0", std::int64_t{room}}};
-            c.propsListedInLobby = {"C0"};
-            c.lobbyName = "vkjglobby";
-            c.lobbyType = 2;
-            return request({3, c});
+            return request({3, janggi::server::gradeRoom(room)});
         }
         return request({3, wire::JoinRandom{{}, 2, 1, "vkjglobby", 2, filter}});
     }
@@ -114,14 +109,7 @@ class BenchPlayer : public std::enable_shared_from_this<BenchPlayer> {
     // Creates a room that stays in the lobby, empty, after its players left:
     // `joiner` enters it (so it counts as played in) and both leave.
     bool leaveRoomBehind(BenchPlayer& joiner, std::int64_t c0) {
-        wire::CreateRoom c;
-        c.maxPlayers = 2;
-        c.properties = {{"C0", c0}};
-        c.propsListedInLobby = {"C0"};
-        c.lobbyName = "vkjglobby";
-        c.lobbyType = 2;
-        c.emptyRoomTtlMs = 300000;
-        return request({10, c}) &&
+        return request({10, janggi::server::gradeRoom(c0, 300000)}) &&
                joiner.request(
                    {11,
                     wire::JoinRandom{{}, 2, 0, "vkjglobby", 2, "C0 = " + std::to_string(c0)}}) &&

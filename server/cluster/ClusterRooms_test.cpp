@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "RedisProcess.h"
+#include "server/GradeRoom.h"
 #include "server/RawTestClient.h"
 #include "server/Server.h"
 
@@ -60,16 +61,6 @@ class Player : public RawClient {
         return readUntil<wire::Connected>().has_value();
     }
 };
-
-wire::CreateRoom roomFor(std::int64_t c0) {
-    wire::CreateRoom c;
-    c.maxPlayers = 2;
-    c.properties = {{"C0", c0}};
-    c.propsListedInLobby = {"C0"};
-    c.lobbyName = "vkjglobby";
-    c.lobbyType = 2;
-    return c;
-}
 
 wire::JoinRandom searchFor(std::int64_t c0) {
     return wire::JoinRandom{{}, 2, 0, "vkjglobby", 2, "C0 == " + std::to_string(c0)};
@@ -133,9 +124,9 @@ TEST_F(ClusterTest, PlayersOnDifferentNodesMeetByFilterPlayInOrderAndLeave) {
     ASSERT_TRUE(a.hello("cho"));
     ASSERT_TRUE(decoy.hello("decoy"));
     ASSERT_TRUE(b.hello("han"));
-    decoy.send(3, roomFor(5));
+    decoy.send(3, gradeRoom(5));
     ASSERT_EQ(decoy.readUntil<wire::RoomResult>()->code, code::kOk);
-    a.send(3, roomFor(3));
+    a.send(3, gradeRoom(3));
     const auto created = a.readUntil<wire::RoomResult>();
     ASSERT_TRUE(created && created->code == code::kOk);
 
@@ -209,7 +200,7 @@ TEST_F(ClusterTest, TwoHundredPairsAtOnceEndInCompleteRooms) {
     for (int i = 0; i < 2 * kPairs; ++i) {
         const int pair = i / 2;
         players[static_cast<std::size_t>(i)]->send(
-            7, wire::JoinRandomOrCreate{searchFor(pair), roomFor(pair)});
+            7, wire::JoinRandomOrCreate{searchFor(pair), gradeRoom(pair)});
     }
     std::map<std::string, std::set<int>> roomsOfPair;
     std::map<std::string, int> seatsOfRoom;
@@ -232,7 +223,7 @@ TEST_F(ClusterTest, ManySearchersOnBothNodesTakeTheLastSeatOnce) {
     startNodes();
     Player host(nodes[0]->port());
     ASSERT_TRUE(host.hello("host"));
-    host.send(3, roomFor(3));
+    host.send(3, gradeRoom(3));
     ASSERT_EQ(host.readUntil<wire::RoomResult>()->code, code::kOk);
     std::vector<std::unique_ptr<Player>> searchers;
     for (int i = 0; i < 20; ++i) {
@@ -291,7 +282,7 @@ TEST_F(ClusterTest, KilledNodesPlayersLeaveWithinTheHeartbeatAndMatchesGoOn) {
     Player host(doomedPort), guest(survivor.port());
     ASSERT_TRUE(host.hello("host"));
     ASSERT_TRUE(guest.hello("guest"));
-    host.send(3, roomFor(3));
+    host.send(3, gradeRoom(3));
     ASSERT_EQ(host.readUntil<wire::RoomResult>()->code, code::kOk);
     const auto joined = retryRoom(guest, searchFor(3), 3000ms);
     ASSERT_TRUE(joined);
@@ -303,7 +294,7 @@ TEST_F(ClusterTest, KilledNodesPlayersLeaveWithinTheHeartbeatAndMatchesGoOn) {
     Player keeper(survivor.port()), visitor(doomedPort);
     ASSERT_TRUE(keeper.hello("keeper"));
     ASSERT_TRUE(visitor.hello("visitor"));
-    keeper.send(3, roomFor(8));
+    keeper.send(3, gradeRoom(8));
     ASSERT_EQ(keeper.readUntil<wire::RoomResult>()->code, code::kOk);
     const auto visited = retryRoom(visitor, searchFor(8), 3000ms);
     ASSERT_TRUE(visited);
@@ -333,7 +324,7 @@ TEST_F(ClusterTest, KilledNodesPlayersLeaveWithinTheHeartbeatAndMatchesGoOn) {
     ASSERT_TRUE(late.hello("late"));
     late.send(3, searchFor(3));
     EXPECT_EQ(late.readUntil<wire::RoomResult>()->code, code::kNoMatchFound);
-    late.send(4, roomFor(4));
+    late.send(4, gradeRoom(4));
     ASSERT_EQ(late.readUntil<wire::RoomResult>()->code, code::kOk);
     guest.send(12, searchFor(4));
     const auto again = guest.readUntil<wire::RoomResult>();
@@ -353,7 +344,7 @@ TEST_F(ClusterTest, RedisRestartEndsCrossNodeRoomsClearlyAndLocalRoomsGoOn) {
     const auto makePair = [&](std::uint16_t portA, std::uint16_t portB, std::int64_t c0) {
         Pair p{std::make_unique<Player>(portA), std::make_unique<Player>(portB)};
         EXPECT_TRUE(p.a->hello("a") && p.b->hello("b"));
-        p.a->send(3, roomFor(c0));
+        p.a->send(3, gradeRoom(c0));
         EXPECT_EQ(p.a->readUntil<wire::RoomResult>()->code, code::kOk);
         p.b->send(3, searchFor(c0));
         EXPECT_EQ(p.b->readUntil<wire::RoomResult>()->code, code::kOk);
@@ -401,7 +392,7 @@ TEST_F(ClusterTest, RedisRestartEndsCrossNodeRoomsClearlyAndLocalRoomsGoOn) {
         p->send(30, wire::LeaveRoom{});
         ASSERT_TRUE(p->readUntil<wire::LeaveResult>());
     }
-    const auto made = retryRoom(a0, roomFor(12), 5000ms);
+    const auto made = retryRoom(a0, gradeRoom(12), 5000ms);
     ASSERT_TRUE(made);
     ASSERT_EQ(made->code, code::kOk);
     const auto met = retryRoom(b0, searchFor(12), 5000ms);
@@ -422,7 +413,7 @@ TEST_F(ClusterTest, RequestsWhileRedisIsDownGetAClearRefusal) {
     const auto deadline = Clock::now() + 3000ms;
     std::optional<wire::RoomResult> r;
     while (Clock::now() < deadline) {
-        p.send(3, roomFor(1));
+        p.send(3, gradeRoom(1));
         r = p.readUntil<wire::RoomResult>(2000ms);
         ASSERT_TRUE(r) << "a room request hung";
         if (r->code != code::kOk) break;
@@ -445,14 +436,14 @@ TEST(ClusterAuthTest, ANodeAuthenticatesWithThePasswordOfItsAddress) {
     ASSERT_TRUE(node.start());
     Player p(node.port());
     ASSERT_TRUE(p.hello("p"));
-    p.send(3, roomFor(1));
+    p.send(3, gradeRoom(1));
     EXPECT_EQ(p.readUntil<wire::RoomResult>()->code, code::kOk);
 
     Server refused(nodeConfig("redis://:wrong@127.0.0.1:" + std::to_string(redis.port()), "two"));
     ASSERT_TRUE(refused.start());
     Player q(refused.port());
     ASSERT_TRUE(q.hello("q"));
-    q.send(3, roomFor(2));
+    q.send(3, gradeRoom(2));
     const auto r = q.readUntil<wire::RoomResult>();
     ASSERT_TRUE(r);
     EXPECT_EQ(r->code, code::kServerFull);
