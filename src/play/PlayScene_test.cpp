@@ -103,6 +103,17 @@ class PlaySceneTest : public playtest::ScreenTest {
         }
         return s().state() == state;
     }
+    // An online match in play: the arrangement screen, the peer's ready
+    // packet, and the countdown that confirms this side's arrangement.
+    bool startOnlineMatch() {
+        start(MODE_ONLINE);
+        if (!until(GST_MASANG, 1.0f)) return false;
+        MatchPacket ready;
+        ready.code = PKT_READY;
+        ready.payloadCount = 1;
+        s().onPacket(ready);
+        return until(GST_PLAY, 14.0f);
+    }
     // The design point of a cell's centre (modes 1 and 2 draw 130 lower).
     e2d::Vec2 cellPoint(int row, int col) const {
         const float shift = PlayScene::m_gamemode == MODE_ONLINE ? 0.0f : -130.0f;
@@ -349,13 +360,7 @@ TEST_F(PlaySceneTest, OnlineHourEndsInAScoreDecision) {
 }
 
 TEST_F(PlaySceneTest, OnlineGameIsSavedAsARecordFromTheResultPanel) {
-    start(MODE_ONLINE);
-    ASSERT_TRUE(until(GST_MASANG, 1.0f));
-    MatchPacket ready;
-    ready.code = PKT_READY;
-    ready.payloadCount = 1;
-    s().onPacket(ready);
-    ASSERT_TRUE(until(GST_PLAY, 14.0f));
+    ASSERT_TRUE(startOnlineMatch());
     tapCell(6, 0);
     tapCell(5, 0);
     ASSERT_TRUE(until(GST_PLAY, 3.0f));
@@ -375,13 +380,7 @@ TEST_F(PlaySceneTest, OnlineGameIsSavedAsARecordFromTheResultPanel) {
 }
 
 TEST_F(PlaySceneTest, OnlineRepetitionForbidsTheSixthReturn) {
-    start(MODE_ONLINE);
-    ASSERT_TRUE(until(GST_MASANG, 1.0f));
-    MatchPacket ready;
-    ready.code = PKT_READY;
-    ready.payloadCount = 1;
-    s().onPacket(ready);
-    ASSERT_TRUE(until(GST_PLAY, 14.0f));
+    ASSERT_TRUE(startOnlineMatch());
     ASSERT_TRUE(s().isMyTurn());
     // My chariot went A (9, 0) -> B (8, 0) and back five times over, the
     // opponent alternated two moves; the chariot now stands on B.

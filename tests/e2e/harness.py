@@ -161,7 +161,12 @@ class Game:
         return process, trace_path, shots
 
     def run(self, script, timeout=280, **options):
-        process, trace_path, shots = self.start(script, **options)
+        return self.finish(self.start(script, **options), timeout)
+
+    def finish(self, started, timeout):
+        """Waits for a run from start() (killed after `timeout` seconds) and
+        reads what it left."""
+        process, trace_path, shots = started
         try:
             _, stderr = process.communicate(timeout=timeout)
         except subprocess.TimeoutExpired:

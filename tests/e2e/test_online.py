@@ -19,7 +19,7 @@ import threading
 import time
 import unittest
 
-from harness import OUT, PROGRAM, Game, free_port, read_trace, Run
+from harness import OUT, PROGRAM, Game, free_port
 from menu_points import (ONLINE, RECORDS, LIST_VIEW, REPLAY_NEXT, REPLAY_LAST, START_GRADE,
                          list_item, tap)
 from records import fen_to_engine
@@ -103,19 +103,14 @@ class OnlineGame(Game):
         return args + list(extra)
 
     def finish(self, started, timeout):
-        process, trace_path, shots = started
-        try:
-            _, stderr = process.communicate(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            _, stderr = process.communicate()
-            stderr += "\n(killed after %s s)" % timeout
+        run = super().finish(started, timeout)
         # The trace stays for review beside the shots.
+        trace_path = started[1]
         kept = os.path.join(OUT, "traces", self.name)
         os.makedirs(kept, exist_ok=True)
         if os.path.exists(trace_path):
             shutil.copy(trace_path, os.path.join(kept, "%s-%d.jsonl" % (self.tag, self.runs)))
-        return Run(process.returncode, stderr, read_trace(trace_path), shots, self.data_dir)
+        return run
 
 
 def after_play_screen(run, seconds_in, kind, **fields):
