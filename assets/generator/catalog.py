@@ -492,6 +492,7 @@ def frames():
     for folder in languages.LANGS:
         add(f"menuui/lang_btn_{folder}.webp", "menuui", language_button(folder))
     add("menuui/lang_btn_cursor.webp", "menuui", cursor_frame(316, 104))
+    add("menuui/slide_btn_language.webp", "menuui", icon_button(76, "blue", ui.icon_globe))
     add("menuui/top_btn_achieve.webp", "menuui", icon_button(80, "wood", ui.icon_trophy))
     add("menuui/top_btn_google.webp", "menuui", icon_button(80, "green", ui.icon_pad))
     add("menuui/top_btn_leader.webp", "menuui", icon_button(80, "wood", ui.icon_bars))
@@ -614,7 +615,6 @@ def frames():
         "signin": (ui.icon_login, "green"),
         "signout": (ui.icon_login, "grey"),
         "youtube": (ui.icon_play, "red"),
-        "language": (ui.icon_globe, "blue"),
     }
     for key, (icon, colour) in slide_icons.items():
         name = f"menuui/slide_{key}.webp"
