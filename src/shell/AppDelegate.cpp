@@ -23,6 +23,7 @@
 #include "online/PhotonManager.h"
 #include "shell/AppManager.h"
 #include "shell/LanguageFolder.h"
+#include "shell/LanguageSwitch.h"
 #include "shell/VarList.h"
 #include "util/Log.h"
 #include "util/Random.h"
@@ -144,6 +145,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     files.addSearchPath(folder);
     files.addSearchPath("gfx/game/en");
     e2d::useSystemFontsFor(janggi::shell::languageFolderName(folder));
+    janggi::shell::traceLanguage(VarList::get("SVR_LANGUAGE"), folder);
     // The tables were read before the language folder was searched; read
     // them again so that a Korean player gets Korean texts.
     app->reloadStrings();

@@ -1,11 +1,13 @@
 #include "shell/LanguageSwitch.h"
 
 #include "FileUtils.h"
+#include "Label.h"
 #include "SpriteFrameCache.h"
 #include "SystemFonts.h"
 #include "TextureCache.h"
 #include "shell/AppManager.h"
 #include "shell/LanguageFolder.h"
+#include "shell/Trace.h"
 #include "shell/VarList.h"
 #include "util/Log.h"
 
@@ -30,7 +32,16 @@ std::string switchLanguage(const std::string& code) {
     app->cleanupCache();
     e2d::useSystemFontsFor(languageFolderName(folder));
     JLOG_INFO("app", "language %s (%s)", code.c_str(), folder.c_str());
+    traceLanguage(code, folder);
     return folder;
+}
+
+void traceLanguage(const std::string& code, const std::string& folder) {
+    Json::Value v(Json::objectValue);
+    v["code"] = code;
+    v["folder"] = folder;
+    v["font"] = e2d::Label::getSystemFontFile();
+    trace("language", v);
 }
 
 }  // namespace janggi::shell

@@ -14,4 +14,8 @@ namespace janggi::shell {
 // Returns the language folder now searched ("gfx/game/ja").
 std::string switchLanguage(const std::string& code);
 
+// The trace line of the language in use:
+//   {"kind":"language","code":"ja","folder":"gfx/game/ja","font":".../NotoSansCJK-Regular.ttc#0"}
+void traceLanguage(const std::string& code, const std::string& folder);
+
 }  // namespace janggi::shell
