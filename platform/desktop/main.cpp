@@ -301,7 +301,11 @@ int main(int argc, char** argv) {
         return fail("cannot make the data folder " + dataDir);
     }
     const std::string configPath = dataDir + "/" + janggi::desktop::kConfigFileName;
-    if (std::filesystem::exists(configPath)) {
+    const auto configStatus = std::filesystem::status(configPath, ec);
+    if (std::filesystem::exists(configStatus) && !std::filesystem::is_regular_file(configStatus)) {
+        // A FIFO or a folder by that name holds no settings (and a FIFO would block the read).
+        JLOG_WARN("desktop", "%s is not a regular file; it is ignored", configPath.c_str());
+    } else if (std::filesystem::exists(configStatus)) {
         std::string text;
         if (!janggi::desktop::readSmallFile(configPath, kMaxScriptBytes, text) ||
             !janggi::desktop::applyConfigText(text, &options, &error)) {
@@ -328,13 +332,9 @@ int main(int argc, char** argv) {
     std::uint16_t embeddedPort = 0;
     std::string versionServer = options.versionServer;
     if (janggi::desktop::parseEmbeddedServer(options.server, &embeddedPort)) {
-        const std::string document = dataDir + "/versioncheck.json";
-        if (!janggi::desktop::writeSmallFile(
-                document, "{\"APPS\":{\"" + std::string(Logo::kAppId) +
-                              "\":" + std::to_string(Logo::kBuildNumber) + "}}\n")) {
-            return fail("cannot write " + document);
-        }
-        janggi::online::EmbeddedServer::setVersionFile(document);
+        janggi::online::EmbeddedServer::setVersionDocument(
+            "{\"APPS\":{\"" + std::string(Logo::kAppId) +
+            "\":" + std::to_string(Logo::kBuildNumber) + "}}\n");
         const std::string address = janggi::online::EmbeddedServer::start(embeddedPort);
         // Each search asks again, so a window that outlives the one serving
         // the port takes it over.
