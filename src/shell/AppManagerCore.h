@@ -204,8 +204,9 @@ class AppManagerCore {
     bool saveGiboInfo();
     // Reads the slot's record file into the record buffer.
     bool loadGiboData(int slot);
-    // Reads "vkgiboinfo.sav" into the index; a missing file leaves a new index,
-    // an unreadable one is kept aside.
+    // Reads "vkgiboinfo.sav" into the index. When it is missing or unreadable
+    // (then kept aside), the record files found make a new index, which is
+    // written; false when there are none (a new, empty index).
     bool loadGiboInfo();
     // Frees the slot in the index only: the record file stays and the index
     // file is not written.
