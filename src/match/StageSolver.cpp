@@ -979,9 +979,12 @@ void StageSolver::onPacket(const MatchPacket& packet) {
                 m_earlyPeerMove = packet;
                 return;
             }
-            // Coordinates off the board are refused before any arithmetic on
-            // them (turning one by 180 degrees could overflow).
-            if (!on_board(p[0], p[1]) || !on_board(p[2], p[3])) {
+            // Coordinates are range-checked before any arithmetic on them
+            // (turning one by 180 degrees could overflow); a pass carries -1.
+            const auto inRange = [](std::int32_t row, std::int32_t col) {
+                return row >= -1 && row < kRows && col >= -1 && col < kCols;
+            };
+            if (!inRange(p[0], p[1]) || !inRange(p[2], p[3])) {
                 refusePeerMove("a move off the board");
                 return;
             }
