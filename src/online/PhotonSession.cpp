@@ -210,7 +210,7 @@ void PhotonSession::onTryAgain(bool create, int errorCode) {
         endSession();
         return;
     }
-    JLOG_INFO(kTag, "room request refused (%d); asking again in %d ms", errorCode, m_retryDelayMs);
+    JLOG_WARN(kTag, "room request refused (%d); asking again in %d ms", errorCode, m_retryDelayMs);
     m_retryCreate = create;
     m_retryInPasses = (m_retryDelayMs + kServiceIntervalMs - 1) / kServiceIntervalMs;
     m_retrySpentMs += m_retryDelayMs;
