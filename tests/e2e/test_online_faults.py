@@ -19,6 +19,7 @@ import unittest
 
 from harness import OUT, free_port
 from room_client import RoomClient, packet
+from menu_points import tap
 from test_online import (NOTICE_OK, READY, SEARCH, OnlineTest, playing, results,
                          start_second_after_first, wait_for_trace)
 from test_online_cluster import ClusterService, wait_for_port
@@ -88,6 +89,77 @@ class RedisOutageSearchTest(OnlineTest):
         hosts = sorted([ra.first("match_setup")["me"]["host"],
                         rb.first("match_setup")["me"]["host"]])
         self.assertEqual(hosts, [False, True])
+
+
+
+class RawPeer:
+    """A raw client that makes a grade-0 room for the game to join."""
+
+    def __init__(self, test, service):
+        self.client = RoomClient("127.0.0.1", service.port)
+        test.addCleanup(self.client.close)
+        self.client.hello("raw")
+        self.client.create_room(0)
+        test.assertTrue(self.client.wait_for(lambda: self.client.room_results, 10))
+
+    def wait_for_the_game(self, test):
+        test.assertTrue(self.client.wait_for(lambda: self.client.events, 40),
+                        "the game never joined")
+
+    def records_received(self):
+        return [c for _, c in self.client.events if b'"sendsavedata"' in c]
+
+
+class HandshakeTest(OnlineTest):
+
+    def test_an_opponent_that_never_acknowledges_ends_the_search_with_its_notice(self):
+        service = self.service()
+        peer = RawPeer(self, service)
+        a = self.game("a", service.address, 1)
+        started = a.start(SEARCH + "wait 20\nshot handshake_never_completed\n" +
+                          tap(NOTICE_OK) + "wait 0.5\n")
+        peer.wait_for_the_game(self)
+        # Its identity and its record, but never the acknowledgement of ours.
+        peer.client.send_event(b'{"cmd":"sendmydata","realname":"x","name":"opponent",'
+                               b'"parid":"p"}')
+        peer.client.send_event(b'{"cmd":"sendsavedata","lv":0,"win":0,"lose":0,"ver":1,'
+                               b'"country":"KR"}')
+        events = wait_for_trace(started, lambda e: e.get("kind") == "popup_open" and
+                                e.get("message") == "roomdisconnected", 30)
+        self.assertIsNotNone(events, "the search never ended")
+        run = a.finish(started, 60)
+        self.assertEqual(run.status, 0, run.describe())
+        self.assertIsNone(run.first("scene", name="PlayScene"), run.describe())
+        notice = run.first("popup_open", message="roomdisconnected")
+        joined = next(e for e in run.events("matching") if e.get("step") == "opponent")
+        self.assertLess(notice["t"] - joined["t"], 12, run.describe())
+        self.assertTrue(run.first("popup_close", name="matching"), run.describe())
+        # The repetition of our record ended with the search.
+        sent = len(peer.records_received())
+        self.assertLessEqual(sent, 25, run.describe())
+
+
+class HostilePeerMovesTest(OnlineTest):
+    # The raw peer's meeting of test_online, as it stands there.
+    from test_online import HostilePeerTest
+    meet_raw_peer = HostilePeerTest.meet_raw_peer
+
+    def test_a_move_at_the_edge_of_the_integers_is_refused_and_the_game_goes_on(self):
+        service = self.service()
+        a = self.game("a", service.address, 1)
+        peer, started = self.meet_raw_peer(
+            service, a, SEARCH + "until PlayScene 40\nwait 1\n" + tap(READY) +
+            "wait 12\nshot edge_of_the_integers\n")
+        # The peer plays cho and moves first: a row of INT_MIN, then (were
+        # the first taken) a column of INT_MAX.
+        peer.send_event(packet(200, -2**31, 0, 5, 0, 1000))
+        peer.send_event(packet(200, 6, 2**31 - 1, 5, 0, 1000))
+        run = a.finish(started, 90)
+        self.assertEqual(run.status, 0, run.describe())
+        self.assertNotIn("runtime error", run.stderr, run.describe())
+        self.assertEqual(results(run), ["win"], run.describe())
+        self.assertTrue(run.first("result_message", image="common/result_txt_opponentexit.webp"),
+                        run.describe())
 
 
 if __name__ == "__main__":
