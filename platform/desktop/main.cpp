@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -345,10 +346,19 @@ int main(int argc, char** argv) {
     } else {
         janggi::online::PhotonManager::getInstance()->setServerAddress(options.server);
         if (versionServer.empty()) {
-            // Of a list of nodes, the first: every node serves the document.
-            const std::string first = options.server.substr(0, options.server.find(','));
-            const bool tls = first.rfind("wss://", 0) == 0;
-            versionServer = (tls ? "https://" : "http://") + first.substr(first.find("//") + 2);
+            // Every node serves the document: they are asked in order until
+            // one answers.
+            std::string_view rest = options.server;
+            while (!rest.empty()) {
+                const std::string_view node = rest.substr(0, rest.find(','));
+                rest.remove_prefix(node.size() < rest.size() ? node.size() + 1 : node.size());
+                const std::size_t scheme = node.find("//");
+                if (scheme == std::string_view::npos) continue;
+                const bool tls = node.rfind("wss://", 0) == 0;
+                if (!versionServer.empty()) versionServer += ',';
+                versionServer += tls ? "https://" : "http://";
+                versionServer += node.substr(scheme + 2);
+            }
         }
     }
 
