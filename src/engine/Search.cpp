@@ -167,6 +167,7 @@ inline int32_t dest_colour(const _MMOVE& mv) { return m_pan[mv.nToY][mv.nToX].nC
 }  // namespace
 
 void J_stop_ai(bool stop) { g_stop.store(stop, std::memory_order_relaxed); }
+const std::atomic<bool>& J_stop_requested() { return g_stop; }
 uint64_t J_ai_nodes() { return g_nodes; }
 int32_t J_ai_score() { return g_score; }
 
