@@ -23,6 +23,9 @@ struct ProgramOptions {
     bool versionServerGiven = false;
     std::optional<std::uint32_t> seed;
     bool fixedStep = false;
+    // Test runs: game time and the service's time-outs run this many times as
+    // fast as the wall clock (1..20; see util/ClockScale.h).
+    double timeScale = 1.0;
     std::string script;
     std::string shots;
     std::string trace;

@@ -24,6 +24,7 @@ TEST(ProgramOptionsTest, DefaultsAreAWindowOfTheDesignAspectOnTheEmbeddedService
     EXPECT_EQ(options.server, "embedded");
     EXPECT_FALSE(options.seed.has_value());
     EXPECT_FALSE(options.fixedStep);
+    EXPECT_EQ(options.timeScale, 1.0);
 }
 
 TEST(ProgramOptionsTest, EveryOptionIsRead) {
@@ -50,7 +51,9 @@ TEST(ProgramOptionsTest, EveryOptionIsRead) {
                        "--trace",
                        "t.jsonl",
                        "--assets",
-                       "/a"},
+                       "/a",
+                       "--time-scale",
+                       "2.5"},
                       &options, &error))
         << error;
     EXPECT_TRUE(options.offscreen);
@@ -66,6 +69,7 @@ TEST(ProgramOptionsTest, EveryOptionIsRead) {
     EXPECT_EQ(options.shots, "shots");
     EXPECT_EQ(options.trace, "t.jsonl");
     EXPECT_EQ(options.assets, "/a");
+    EXPECT_EQ(options.timeScale, 2.5);
 }
 
 TEST(ProgramOptionsTest, BadArgumentsAreRefusedWithOneLine) {
@@ -77,6 +81,10 @@ TEST(ProgramOptionsTest, BadArgumentsAreRefusedWithOneLine) {
         {"--seed", "-1"},
         {"--seed", "4294967296"},
         {"--seed", "12abc"},
+        {"--time-scale", "0.5"},
+        {"--time-scale", "21"},
+        {"--time-scale", "nan"},
+        {"--time-scale", "2x"},
         {"--script"},
         {"--data-dir", ""},
         {"--bogus"},
@@ -96,8 +104,9 @@ TEST(ProgramOptionsTest, BadArgumentsAreRefusedWithOneLine) {
 
 TEST(ProgramOptionsTest, HelpNamesEveryOption) {
     const std::string usage = janggi::desktop::programUsage();
-    for (const char* option : {"--offscreen", "--size", "--data-dir", "--lang", "--server",
-                               "--seed", "--fixed-step", "--script", "--shots", "--trace"}) {
+    for (const char* option :
+         {"--offscreen", "--size", "--data-dir", "--lang", "--server", "--seed", "--fixed-step",
+          "--time-scale", "--script", "--shots", "--trace"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

@@ -1,7 +1,7 @@
 // The desktop game `janggi`: a window (or an offscreen surface) showing the
 // game, optionally driven by an input script, with screenshots and a trace.
 // Exit status: 0 done, 2 bad arguments, script line or no display, 3 an
-// `until` that timed out.
+// `until` or `until-trace` that timed out.
 
 #include <sys/resource.h>
 #include <time.h>
@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -40,6 +41,7 @@
 #include "shell/AppManager.h"
 #include "shell/Logo.h"
 #include "shell/Trace.h"
+#include "util/ClockScale.h"
 #include "util/Files.h"
 #include "util/Log.h"
 
@@ -86,7 +88,17 @@ bool hasDisplay() {
 // The script's view of the running game.
 class GameTarget final : public janggi::desktop::ScriptTarget {
   public:
-    explicit GameTarget(std::string shots) : m_shots(std::move(shots)) {}
+    // `scripted`: a script runs, so the trace lines are kept for it.
+    GameTarget(std::string shots, bool scripted) : m_shots(std::move(shots)) {
+        if (!scripted) return;
+        janggi::shell::setTraceListener([this](const Json::Value& line) {
+            std::lock_guard<std::mutex> guard(m_linesLock);
+            m_lines.push_back(line);
+        });
+    }
+    ~GameTarget() override { janggi::shell::setTraceListener({}); }
+    GameTarget(const GameTarget&) = delete;
+    GameTarget& operator=(const GameTarget&) = delete;
 
     void touchDown(float x, float y) override {
         view().touchBeganAt(0, design(x, y));
@@ -115,6 +127,12 @@ class GameTarget final : public janggi::desktop::ScriptTarget {
         return true;
     }
     std::string runningScene() override { return AppManager::runningSceneName(); }
+    std::vector<Json::Value> takeTraceLines() override {
+        std::lock_guard<std::mutex> guard(m_linesLock);
+        std::vector<Json::Value> lines;
+        lines.swap(m_lines);
+        return lines;
+    }
 
   private:
     static e2d::GLView& view() { return *e2d::Director::getInstance().getOpenGLView(); }
@@ -128,6 +146,9 @@ class GameTarget final : public janggi::desktop::ScriptTarget {
         janggi::shell::trace("input", fields);
     }
     std::string m_shots;
+    // Lines come from any thread that traces; the script takes them each frame.
+    std::mutex m_linesLock;
+    std::vector<Json::Value> m_lines;
 };
 
 double threadCpuMs() {
@@ -289,6 +310,7 @@ int main(int argc, char** argv) {
             }
         }
     }
+    janggi::util::setClockScale(options.timeScale);
     if (!options.offscreen && !hasDisplay()) {
         return fail("no display to open a window on; use --offscreen to run without one");
     }
@@ -416,7 +438,7 @@ int main(int argc, char** argv) {
                 host.appWillEnterForeground();
             }
         });
-        GameTarget target(options.shots);
+        GameTarget target(options.shots, !options.script.empty());
         std::unique_ptr<ScriptRunner> runner;
         if (!options.script.empty()) runner = std::make_unique<ScriptRunner>(script, target);
 
@@ -457,6 +479,7 @@ int main(int argc, char** argv) {
                 dt = std::chrono::duration<double>(now - last).count();
                 if (dt > 0.25) dt = 0.25;
                 if (dt <= 0.0) dt = kFrameSeconds;
+                dt *= options.timeScale;
                 last = now;
             }
             stats.beforeFrame();

@@ -6,6 +6,7 @@
 
 #include "online/LoadBalancingListener.h"
 #include "online/SessionMessages.h"
+#include "util/ClockScale.h"
 #include "util/Log.h"
 
 namespace janggi::online {
@@ -20,6 +21,9 @@ messaging::ClientOptions clientOptions() {
     options.autoLobbyStats = true;
     options.regionSelectionMode = messaging::RegionSelectionMode::Select;
     options.useAlternativePorts = false;
+    // A test run's faster clock cuts the time-outs too.
+    options.connectTimeout = util::scaledWallLimit(options.connectTimeout);
+    options.idleTimeout = util::scaledWallLimit(options.idleTimeout);
     return options;
 }
 
