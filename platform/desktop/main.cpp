@@ -26,6 +26,7 @@
 #include "InputScript.h"
 #include "LocalFiles.h"
 #include "ProgramOptions.h"
+#include "RecordCommands.h"
 #include "SdlGLView.h"
 #include "StartShortcut.h"
 #include "TextureCache.h"
@@ -288,7 +289,8 @@ int main(int argc, char** argv) {
             }
         }
     }
-    if (!options.offscreen && !hasDisplay()) {
+    const bool recordCommands = !options.imports.empty() || !options.exports.empty();
+    if (!recordCommands && !options.offscreen && !hasDisplay()) {
         return fail("no display to open a window on; use --offscreen to run without one");
     }
 
@@ -317,6 +319,15 @@ int main(int argc, char** argv) {
     }
     vkutils::setWritablePath(dataDir);
     e2d::FileUtils::getInstance().setWritablePath(dataDir);
+    if (recordCommands) {
+        GiboStore store([] { return AppManagerCore::localClockMs(); });
+        if (!store.loadGiboInfo() &&
+            std::filesystem::exists(dataDir + "/" + GiboStore::kInfoFileName)) {
+            return fail("the record index in " + dataDir + " cannot be read; start the game once");
+        }
+        return janggi::desktop::runRecordCommands(store, options.exports, options.imports, stdout,
+                                                  stderr);
+    }
 
     janggi::desktop::DesktopHostOptions hostOptions;
     hostOptions.language = options.lang;
@@ -406,6 +417,8 @@ int main(int argc, char** argv) {
                 host.appWillEnterForeground();
             }
         });
+        janggi::desktop::DroppedRecords drops;
+        sdlView->setDropCallback([&drops](const std::string& path) { drops.add(path); });
         GameTarget target(options.shots);
         std::unique_ptr<ScriptRunner> runner;
         if (!options.script.empty()) runner = std::make_unique<ScriptRunner>(script, target);
@@ -421,6 +434,9 @@ int main(int argc, char** argv) {
         e2d::Size frame = sdlView->getFrameSize();
         while (!director.isEnded() && !sdlView->windowShouldClose()) {
             sdlView->pollEvents();
+            drops.process(janggi::desktop::recordImportReady,
+                          AppManager::sharedAppManager()->getGiboStore(),
+                          janggi::desktop::recordImported);
             // A resized window keeps the design stretched over it; layers that
             // keep their aspect ratio need the new full-screen factors.
             if (sdlView->getFrameSize().width != frame.width ||
