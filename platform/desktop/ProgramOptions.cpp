@@ -90,6 +90,10 @@ std::string programUsage() {
            "  --autoplay S[:PLIES[:DELAY]] a test helper taps the local side's moves from S\n"
            "                       seconds on the play screen, taking no general before\n"
            "                       PLIES plies, DELAY seconds into each turn (default 0.3)\n"
+           "  --import FILE...     puts each record file (.gib, .pgn or .sav) into a free\n"
+           "                       record slot, says where or why not, and exits\n"
+           "  --export N FILE      writes record N of the list to FILE (.gib, .pgn or\n"
+           "                       .sav, by its extension) and exits\n"
            "  --help               this text\n"
            "\n"
            "The data folder may hold config.json: {\"server\": ADDR, \"version_server\": URL};\n"
@@ -165,6 +169,25 @@ bool parseProgramOptions(const std::vector<std::string>& args, ProgramOptions* o
             if (!value(&options->start)) return false;
         } else if (arg == "--autoplay") {
             if (!value(&options->autoplay)) return false;
+        } else if (arg == "--import") {
+            const std::size_t before = options->imports.size();
+            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+                options->imports.push_back(args[++i]);
+            }
+            if (options->imports.size() == before) {
+                *error = "--import needs at least one file";
+                return false;
+            }
+        } else if (arg == "--export") {
+            long long slot = 0;
+            if (i + 2 >= args.size() || !parseInt(args[i + 1], 1, 250, &slot) ||
+                args[i + 2].empty()) {
+                *error = "--export wants a record number 1..250 and a file";
+                return false;
+            }
+            options->exports.emplace_back(static_cast<int>(slot), args[i + 2]);
+            i += 2;
+            continue;
         } else {
             *error = "unknown option '" + arg + "' (see --help)";
             return false;

@@ -174,3 +174,28 @@ TEST(ProgramConfigTest, ABadConfigFileIsRefusedAndChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProgramOptionsTest, RecordFilesToImportAndSlotsToExport) {
+    ProgramOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--import", "a.gib", "b.pgn", "--export", "3", "out.gib", "--data-dir", "d"},
+                      &options, &error))
+        << error;
+    EXPECT_EQ(options.imports, (std::vector<std::string>{"a.gib", "b.pgn"}));
+    ASSERT_EQ(options.exports.size(), 1u);
+    EXPECT_EQ(options.exports[0], (std::pair<int, std::string>{3, "out.gib"}));
+    EXPECT_EQ(options.dataDir, "d");
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--import"},
+                                                {"--import", "--offscreen"},
+                                                {"--export", "0", "x"},
+                                                {"--export", "251", "x.gib"},
+                                                {"--export", "2"}}) {
+        ProgramOptions o;
+        EXPECT_FALSE(parse(bad, &o, &error)) << bad[0];
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
+}  // namespace

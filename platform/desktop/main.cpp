@@ -28,6 +28,7 @@
 #include "InputScript.h"
 #include "LocalFiles.h"
 #include "ProgramOptions.h"
+#include "RecordCommands.h"
 #include "SdlGLView.h"
 #include "StartShortcut.h"
 #include "TextureCache.h"
@@ -311,7 +312,8 @@ int main(int argc, char** argv) {
         }
     }
     janggi::util::setClockScale(options.timeScale);
-    if (!options.offscreen && !hasDisplay()) {
+    const bool recordCommands = !options.imports.empty() || !options.exports.empty();
+    if (!recordCommands && !options.offscreen && !hasDisplay()) {
         return fail("no display to open a window on; use --offscreen to run without one");
     }
 
@@ -344,6 +346,15 @@ int main(int argc, char** argv) {
     }
     vkutils::setWritablePath(dataDir);
     e2d::FileUtils::getInstance().setWritablePath(dataDir);
+    if (recordCommands) {
+        GiboStore store([] { return AppManagerCore::localClockMs(); });
+        if (!store.loadGiboInfo() &&
+            std::filesystem::exists(dataDir + "/" + GiboStore::kInfoFileName)) {
+            return fail("the record index in " + dataDir + " cannot be read; start the game once");
+        }
+        return janggi::desktop::runRecordCommands(store, options.exports, options.imports, stdout,
+                                                  stderr);
+    }
 
     janggi::desktop::DesktopHostOptions hostOptions;
     hostOptions.language = options.lang;
@@ -438,6 +449,8 @@ int main(int argc, char** argv) {
                 host.appWillEnterForeground();
             }
         });
+        janggi::desktop::DroppedRecords drops;
+        sdlView->setDropCallback([&drops](const std::string& path) { drops.add(path); });
         GameTarget target(options.shots, !options.script.empty());
         std::unique_ptr<ScriptRunner> runner;
         if (!options.script.empty()) runner = std::make_unique<ScriptRunner>(script, target);
@@ -453,6 +466,9 @@ int main(int argc, char** argv) {
         e2d::Size frame = sdlView->getFrameSize();
         while (!director.isEnded() && !sdlView->windowShouldClose()) {
             sdlView->pollEvents();
+            drops.process(janggi::desktop::recordImportReady,
+                          AppManager::sharedAppManager()->getGiboStore(),
+                          janggi::desktop::recordImported);
             // A resized window keeps the design stretched over it; layers that
             // keep their aspect ratio need the new full-screen factors.
             if (sdlView->getFrameSize().width != frame.width ||

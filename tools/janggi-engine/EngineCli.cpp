@@ -4,6 +4,7 @@
 #include <string>
 
 #include "CliCommon.h"
+#include "ConvertCommand.h"
 
 namespace janggi::cli {
 
@@ -25,6 +26,9 @@ constexpr const char* kUsage =
     "                    (UCI_Variant janggi; see the README)\n"
     "  bench             searches a fixed set of positions at every level and prints\n"
     "                    time, nodes and nodes/s per level\n"
+    "  convert IN OUT    a game record from one form to another, each told by its\n"
+    "                    extension: .sav (the game's binary record, with the .info\n"
+    "                    file beside it), .gib (Korean record text) or .pgn\n"
     "options:\n"
     "  --fen FEN         the position (default: the start position); ranks from the\n"
     "                    top, r n b a k c p = chariot horse elephant guard general\n"
@@ -74,6 +78,8 @@ int run(std::span<const std::string_view> args, std::FILE* out, std::FILE* err) 
         code = command_search(opts, out, fail);
     } else if (opts.command == "bench") {
         code = command_bench(opts, out, fail);
+    } else if (opts.command == "convert") {
+        code = command_convert(opts, out, fail);
     } else {
         fail.message = "unknown command '" + std::string(opts.command) + "' (see --help)";
     }
