@@ -27,8 +27,10 @@
 #include "LocalFiles.h"
 #include "ProgramOptions.h"
 #include "SdlGLView.h"
+#include "SettingsStore.h"
 #include "StartShortcut.h"
 #include "TextureCache.h"
+#include "WindowSettings.h"
 #include "host/Host.h"
 #include "match/AiThread.h"
 #include "online/EmbeddedServer.h"
@@ -82,18 +84,23 @@ bool hasDisplay() {
     return false;
 }
 
-// The script's view of the running game.
+// The script's view of the running game. Its taps go in as the mouse would
+// send them: at the window point that shows the design point, so they pass
+// through the window's bars and scale like a player's clicks.
 class GameTarget final : public janggi::desktop::ScriptTarget {
   public:
-    explicit GameTarget(std::string shots) : m_shots(std::move(shots)) {}
+    GameTarget(std::string shots, e2d::sdl::SdlGLView& window)
+        : m_shots(std::move(shots)), m_window(window) {}
 
     void touchDown(float x, float y) override {
-        view().touchBeganAt(0, design(x, y));
+        mouse(e2d::sdl::SdlGLView::MousePhase::Down, x, y);
         traceInput("down", x, y);
     }
-    void touchMove(float x, float y) override { view().touchMovedAt(0, design(x, y)); }
+    void touchMove(float x, float y) override {
+        mouse(e2d::sdl::SdlGLView::MousePhase::Move, x, y);
+    }
     void touchUp(float x, float y) override {
-        view().touchEndedAt(0, design(x, y));
+        mouse(e2d::sdl::SdlGLView::MousePhase::Up, x, y);
         traceInput("up", x, y);
     }
     void backKey(bool pressed) override {
@@ -119,6 +126,10 @@ class GameTarget final : public janggi::desktop::ScriptTarget {
     static e2d::GLView& view() { return *e2d::Director::getInstance().getOpenGLView(); }
     // Script points have y down from the top of the design area.
     static e2d::Vec2 design(float x, float y) { return {x, 1280.0f - y}; }
+    void mouse(e2d::sdl::SdlGLView::MousePhase phase, float x, float y) {
+        const e2d::Vec2 point = m_window.windowPointOf(design(x, y));
+        m_window.mouseAt(phase, point.x, point.y);
+    }
     static void traceInput(const char* phase, float x, float y) {
         Json::Value fields(Json::objectValue);
         fields["touch"] = phase;
@@ -127,7 +138,28 @@ class GameTarget final : public janggi::desktop::ScriptTarget {
         janggi::shell::trace("input", fields);
     }
     std::string m_shots;
+    e2d::sdl::SdlGLView& m_window;
 };
+
+// The window's size, the game's frame in it and the drawable's pixels.
+void traceWindow(const e2d::sdl::SdlGLView& view) {
+    Json::Value fields(Json::objectValue);
+    const e2d::Size surface = view.getSurfaceSize();
+    fields["surface"].append(surface.width);
+    fields["surface"].append(surface.height);
+    fields["frame"].append(view.getFrameOrigin().x);
+    fields["frame"].append(view.getFrameOrigin().y);
+    fields["frame"].append(view.getFrameSize().width);
+    fields["frame"].append(view.getFrameSize().height);
+    janggi::shell::trace("window", fields);
+}
+
+// The window's icon: in the data folder when installed, else the build's.
+std::string iconPath(const std::string& assetRoot) {
+    const std::string beside = assetRoot + "/icon.png";
+    if (std::filesystem::exists(beside)) return beside;
+    return JANGGI_DEFAULT_ICON;
+}
 
 double threadCpuMs() {
     timespec t{};
@@ -375,7 +407,8 @@ int main(int argc, char** argv) {
     }
 
     LaunchOptions launch;
-    launch.assetRoot = assetRoot(options);
+    const std::string assetRootPath = assetRoot(options);
+    launch.assetRoot = assetRootPath;
     launch.versionServer = versionServer;
     launch.seed = options.seed;
     e2d::sdl::SdlGLView* sdlView = nullptr;
@@ -385,6 +418,16 @@ int main(int argc, char** argv) {
         window.height = options.height;
         window.offscreen = options.offscreen;
         window.vsync = !options.fixedStep;
+        if (!options.offscreen) {
+            window.iconPath = iconPath(assetRootPath);
+            // Without --size: where the player left it, else the largest the
+            // screen holds.
+            if (!options.sizeGiven) {
+                window.fitDisplay = true;
+                window.place = janggi::desktop::loadWindowPlace(e2d::SettingsStore::getInstance());
+            }
+            if (options.fullscreen) window.place.fullscreen = true;
+        }
         sdlView = e2d::sdl::SdlGLView::create(window);
         if (sdlView != nullptr) e2d::Director::getInstance().setRenderDevice(&sdlView->device());
         return sdlView;
@@ -406,7 +449,8 @@ int main(int argc, char** argv) {
                 host.appWillEnterForeground();
             }
         });
-        GameTarget target(options.shots);
+        GameTarget target(options.shots, *sdlView);
+        traceWindow(*sdlView);
         std::unique_ptr<ScriptRunner> runner;
         if (!options.script.empty()) runner = std::make_unique<ScriptRunner>(script, target);
 
@@ -421,12 +465,14 @@ int main(int argc, char** argv) {
         e2d::Size frame = sdlView->getFrameSize();
         while (!director.isEnded() && !sdlView->windowShouldClose()) {
             sdlView->pollEvents();
-            // A resized window keeps the design stretched over it; layers that
-            // keep their aspect ratio need the new full-screen factors.
+            // A resized window keeps a frame of the design's shape (with bars
+            // beside it); layers that keep their aspect ratio need the new
+            // full-screen factors for the pixel or two of rounding.
             if (sdlView->getFrameSize().width != frame.width ||
                 sdlView->getFrameSize().height != frame.height) {
                 frame = sdlView->getFrameSize();
                 AppManager::sharedAppManager()->computeFullScreenFactors();
+                traceWindow(*sdlView);
             }
             if (runner) {
                 const ScriptRunner::Status step = runner->beforeFrame(gameTime);
@@ -465,6 +511,11 @@ int main(int argc, char** argv) {
             }
         }
         stats.report();
+        if (!options.offscreen && !options.sizeGiven &&
+            !janggi::desktop::saveWindowPlace(e2d::SettingsStore::getInstance(),
+                                              sdlView->place())) {
+            JLOG_WARN("desktop", "the window's place was not kept");
+        }
         janggi::shell::trace("quit");
     }
     janggi::shell::closeTrace();
