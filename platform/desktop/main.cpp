@@ -352,6 +352,15 @@ int main(int argc, char** argv) {
 
     janggi::desktop::DesktopHostOptions hostOptions;
     hostOptions.language = options.lang;
+    // A player at a window gets web pages in the browser; runs without a
+    // window or under a script only trace them.
+    hostOptions.openLinks = !options.offscreen && options.script.empty();
+    hostOptions.onLink = [](const std::string& url, bool opened) {
+        Json::Value fields(Json::objectValue);
+        fields["url"] = url;
+        fields["opened"] = opened;
+        janggi::shell::trace("link", fields);
+    };
     janggi::desktop::DesktopHost host(hostOptions);
     janggi::host::ScopedHost installed(host);
 
