@@ -191,6 +191,11 @@ void GLView::cancelAllTouches() {
     }
 }
 
+void GLView::handleScroll(float x, float y, float lines) {
+    EventMouseScroll event(convertFrameToDesign(x, y), lines);
+    Director::getInstance().getEventDispatcher().dispatchMouseScrollEvent(event);
+}
+
 void GLView::handleKey(KeyCode code, bool pressed) {
     EventKeyboard event(code, pressed);
     Director::getInstance().getEventDispatcher().dispatchKeyboardEvent(event);

@@ -72,6 +72,8 @@ class GLView : public Ref {
     void touchMovedAt(std::intptr_t id, const Vec2& design);
     void touchEndedAt(std::intptr_t id, const Vec2& design);
     void handleKey(KeyCode code, bool pressed);
+    // The wheel turned `lines` (see EventMouseScroll) over a frame point (y down).
+    void handleScroll(float x, float y, float lines);
     // Cancels every finger that is down (focus lost, app paused).
     void cancelAllTouches();
 

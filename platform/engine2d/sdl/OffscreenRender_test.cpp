@@ -307,6 +307,7 @@ TEST_F(LandscapeRenderTest, FrameKeepsTheDesignShapeBetweenBarsAndTheMouseMapsTh
     }
     const Vec2 point = view_->windowPointOf(Vec2(117.0f, 1010.0f));
     view_->mouseAt(sdl::SdlGLView::MousePhase::Down, point.x, point.y);
+    view_->mouseAt(sdl::SdlGLView::MousePhase::Up, point.x, point.y);
     ASSERT_EQ(pressed.size(), 3u);
     EXPECT_NEAR(pressed[0].x, 360.0f, 2.0f);
     EXPECT_NEAR(pressed[0].y, 640.0f, 2.0f);
@@ -314,6 +315,28 @@ TEST_F(LandscapeRenderTest, FrameKeepsTheDesignShapeBetweenBarsAndTheMouseMapsTh
     EXPECT_NEAR(pressed[1].y, 1280.0f, 0.01f);
     EXPECT_NEAR(pressed[2].x, 117.0f, 0.01f);
     EXPECT_NEAR(pressed[2].y, 1010.0f, 0.01f);
+
+    // The wheel reaches the game where the pointer is, in design space.
+    std::vector<std::pair<Vec2, float>> wheeled;
+    auto* wheel = EventListenerMouseScroll::create();
+    wheel->onScroll = [&](EventMouseScroll* e) {
+        wheeled.emplace_back(e->getLocation(), e->getLines());
+    };
+    director.getEventDispatcher().addEventListenerWithSceneGraphPriority(wheel, scene);
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = -1;
+    e.wheel.preciseY = -1.0f;
+    e.wheel.mouseX = 320;
+    e.wheel.mouseY = 180;
+    view_->handleEvent(e);
+    e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // "natural" scrolling
+    view_->handleEvent(e);
+    ASSERT_EQ(wheeled.size(), 2u);
+    EXPECT_NEAR(wheeled[0].first.x, 360.0f, 2.0f);
+    EXPECT_NEAR(wheeled[0].first.y, 640.0f, 2.0f);
+    EXPECT_EQ(wheeled[0].second, -1.0f);
+    EXPECT_EQ(wheeled[1].second, 1.0f);
 }
 
 TEST_F(OffscreenRenderTest, SixteenBitTexturesKeepFourBitsAChannel) {

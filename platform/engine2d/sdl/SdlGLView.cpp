@@ -318,6 +318,16 @@ void SdlGLView::handleEvent(const SDL_Event& event) {
             }
             break;
         }
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+            float lines = event.wheel.preciseY;
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) lines = -lines;
+            if (lines == 0.0f) break;
+            const Vec2 origin = getFrameOrigin();
+            handleScroll(static_cast<float>(event.wheel.mouseX) * pixelRatioX_ - origin.x,
+                         static_cast<float>(event.wheel.mouseY) * pixelRatioY_ - origin.y, lines);
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
