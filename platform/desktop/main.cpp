@@ -69,9 +69,13 @@ std::string programFolder() {
 
 std::string assetRoot(const ProgramOptions& options) {
     if (!options.assets.empty()) return options.assets;
-    const std::string beside = programFolder() + "/../assets/data";
-    if (std::filesystem::is_directory(beside + "/gfx")) {
-        return std::filesystem::weakly_canonical(beside).string();
+    // Beside the program in a build tree, or where the package installs it
+    // (/usr/games/janggi and /usr/share/games/ninefold-board).
+    for (const char* relative : {"/../assets/data", "/../share/games/ninefold-board"}) {
+        const std::string beside = programFolder() + relative;
+        if (std::filesystem::is_directory(beside + "/gfx")) {
+            return std::filesystem::weakly_canonical(beside).string();
+        }
     }
     return JANGGI_DEFAULT_ASSET_ROOT;
 }
