@@ -66,7 +66,10 @@ std::string programUsage() {
            "Ninefold Board, a game of Janggi (Korean chess).\n"
            "\n"
            "  --offscreen          no window: render into an offscreen GLES2 surface\n"
-           "  --size WxH           frame size in pixels (default 504x896)\n"
+           "  --size WxH           window size in pixels (default: the size it had last\n"
+           "                       time, first the largest that fits the screen;\n"
+           "                       offscreen 504x896)\n"
+           "  --fullscreen         full screen (F11 switches in the game)\n"
            "  --data-dir DIR       where the game keeps its files\n"
            "                       (default $XDG_DATA_HOME/ninefold-board)\n"
            "  --lang CODE          the language instead of the device's (ko, en, ...)\n"
@@ -139,6 +142,9 @@ bool parseProgramOptions(const std::vector<std::string>& args, ProgramOptions* o
                 *error = "--size wants WxH, each 64..8192, not '" + text + "'";
                 return false;
             }
+            options->sizeGiven = true;
+        } else if (arg == "--fullscreen") {
+            options->fullscreen = true;
         } else if (arg == "--seed") {
             if (!value(&text)) return false;
             long long seed = 0;

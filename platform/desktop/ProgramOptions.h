@@ -16,6 +16,8 @@ struct ProgramOptions {
     bool offscreen = false;
     int width = 504;
     int height = 896;
+    bool sizeGiven = false;  // --size: a window of exactly that size, not the remembered one
+    bool fullscreen = false;
     std::string dataDir;  // empty: the XDG data folder of the game
     std::string lang;     // empty: the device language
     std::string server = "embedded";

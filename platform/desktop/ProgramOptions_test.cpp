@@ -21,6 +21,8 @@ TEST(ProgramOptionsTest, DefaultsAreAWindowOfTheDesignAspectOnTheEmbeddedService
     EXPECT_FALSE(options.offscreen);
     EXPECT_EQ(options.width, 504);
     EXPECT_EQ(options.height, 896);
+    EXPECT_FALSE(options.sizeGiven);
+    EXPECT_FALSE(options.fullscreen);
     EXPECT_EQ(options.server, "embedded");
     EXPECT_FALSE(options.seed.has_value());
     EXPECT_FALSE(options.fixedStep);
@@ -53,12 +55,15 @@ TEST(ProgramOptionsTest, EveryOptionIsRead) {
                        "--assets",
                        "/a",
                        "--time-scale",
-                       "2.5"},
+                       "2.5",
+                       "--fullscreen"},
                       &options, &error))
         << error;
     EXPECT_TRUE(options.offscreen);
     EXPECT_EQ(options.width, 720);
     EXPECT_EQ(options.height, 1280);
+    EXPECT_TRUE(options.sizeGiven);
+    EXPECT_TRUE(options.fullscreen);
     EXPECT_EQ(options.dataDir, "/tmp/d");
     EXPECT_EQ(options.lang, "ko");
     EXPECT_EQ(options.server, "embedded:0");

@@ -30,8 +30,10 @@
 #include "ProgramOptions.h"
 #include "RecordCommands.h"
 #include "SdlGLView.h"
+#include "SettingsStore.h"
 #include "StartShortcut.h"
 #include "TextureCache.h"
+#include "WindowSettings.h"
 #include "host/Host.h"
 #include "match/AiThread.h"
 #include "online/EmbeddedServer.h"
@@ -71,9 +73,13 @@ std::string programFolder() {
 
 std::string assetRoot(const ProgramOptions& options) {
     if (!options.assets.empty()) return options.assets;
-    const std::string beside = programFolder() + "/../assets/data";
-    if (std::filesystem::is_directory(beside + "/gfx")) {
-        return std::filesystem::weakly_canonical(beside).string();
+    // Beside the program in a build tree, or where the package installs it
+    // (/usr/games/janggi and /usr/share/games/ninefold-board).
+    for (const char* relative : {"/../assets/data", "/../share/games/ninefold-board"}) {
+        const std::string beside = programFolder() + relative;
+        if (std::filesystem::is_directory(beside + "/gfx")) {
+            return std::filesystem::weakly_canonical(beside).string();
+        }
     }
     return JANGGI_DEFAULT_ASSET_ROOT;
 }
@@ -86,11 +92,14 @@ bool hasDisplay() {
     return false;
 }
 
-// The script's view of the running game.
+// The script's view of the running game. Its taps go in as the mouse would
+// send them: at the window point that shows the design point, so they pass
+// through the window's bars and scale like a player's clicks.
 class GameTarget final : public janggi::desktop::ScriptTarget {
   public:
     // `scripted`: a script runs, so the trace lines are kept for it.
-    GameTarget(std::string shots, bool scripted) : m_shots(std::move(shots)) {
+    GameTarget(std::string shots, e2d::sdl::SdlGLView& window, bool scripted)
+        : m_shots(std::move(shots)), m_window(window) {
         if (!scripted) return;
         janggi::shell::setTraceListener([this](const Json::Value& line) {
             std::lock_guard<std::mutex> guard(m_linesLock);
@@ -102,12 +111,14 @@ class GameTarget final : public janggi::desktop::ScriptTarget {
     GameTarget& operator=(const GameTarget&) = delete;
 
     void touchDown(float x, float y) override {
-        view().touchBeganAt(0, design(x, y));
+        mouse(e2d::sdl::SdlGLView::MousePhase::Down, x, y);
         traceInput("down", x, y);
     }
-    void touchMove(float x, float y) override { view().touchMovedAt(0, design(x, y)); }
+    void touchMove(float x, float y) override {
+        mouse(e2d::sdl::SdlGLView::MousePhase::Move, x, y);
+    }
     void touchUp(float x, float y) override {
-        view().touchEndedAt(0, design(x, y));
+        mouse(e2d::sdl::SdlGLView::MousePhase::Up, x, y);
         traceInput("up", x, y);
     }
     void backKey(bool pressed) override {
@@ -139,6 +150,10 @@ class GameTarget final : public janggi::desktop::ScriptTarget {
     static e2d::GLView& view() { return *e2d::Director::getInstance().getOpenGLView(); }
     // Script points have y down from the top of the design area.
     static e2d::Vec2 design(float x, float y) { return {x, 1280.0f - y}; }
+    void mouse(e2d::sdl::SdlGLView::MousePhase phase, float x, float y) {
+        const e2d::Vec2 point = m_window.windowPointOf(design(x, y));
+        m_window.mouseAt(phase, point.x, point.y);
+    }
     static void traceInput(const char* phase, float x, float y) {
         Json::Value fields(Json::objectValue);
         fields["touch"] = phase;
@@ -150,7 +165,28 @@ class GameTarget final : public janggi::desktop::ScriptTarget {
     // Lines come from any thread that traces; the script takes them each frame.
     std::mutex m_linesLock;
     std::vector<Json::Value> m_lines;
+    e2d::sdl::SdlGLView& m_window;
 };
+
+// The window's size, the game's frame in it and the drawable's pixels.
+void traceWindow(const e2d::sdl::SdlGLView& view) {
+    Json::Value fields(Json::objectValue);
+    const e2d::Size surface = view.getSurfaceSize();
+    fields["surface"].append(surface.width);
+    fields["surface"].append(surface.height);
+    fields["frame"].append(view.getFrameOrigin().x);
+    fields["frame"].append(view.getFrameOrigin().y);
+    fields["frame"].append(view.getFrameSize().width);
+    fields["frame"].append(view.getFrameSize().height);
+    janggi::shell::trace("window", fields);
+}
+
+// The window's icon: in the data folder when installed, else the build's.
+std::string iconPath(const std::string& assetRoot) {
+    const std::string beside = assetRoot + "/icon.png";
+    if (std::filesystem::exists(beside)) return beside;
+    return JANGGI_DEFAULT_ICON;
+}
 
 double threadCpuMs() {
     timespec t{};
@@ -358,6 +394,15 @@ int main(int argc, char** argv) {
 
     janggi::desktop::DesktopHostOptions hostOptions;
     hostOptions.language = options.lang;
+    // A player at a window gets web pages in the browser; runs without a
+    // window or under a script only trace them.
+    hostOptions.openLinks = !options.offscreen && options.script.empty();
+    hostOptions.onLink = [](const std::string& url, bool opened) {
+        Json::Value fields(Json::objectValue);
+        fields["url"] = url;
+        fields["opened"] = opened;
+        janggi::shell::trace("link", fields);
+    };
     janggi::desktop::DesktopHost host(hostOptions);
     janggi::host::ScopedHost installed(host);
 
@@ -418,7 +463,8 @@ int main(int argc, char** argv) {
     }
 
     LaunchOptions launch;
-    launch.assetRoot = assetRoot(options);
+    const std::string assetRootPath = assetRoot(options);
+    launch.assetRoot = assetRootPath;
     launch.versionServer = versionServer;
     launch.seed = options.seed;
     e2d::sdl::SdlGLView* sdlView = nullptr;
@@ -428,6 +474,16 @@ int main(int argc, char** argv) {
         window.height = options.height;
         window.offscreen = options.offscreen;
         window.vsync = !options.fixedStep;
+        if (!options.offscreen) {
+            window.iconPath = iconPath(assetRootPath);
+            // Without --size: where the player left it, else the largest the
+            // screen holds.
+            if (!options.sizeGiven) {
+                window.fitDisplay = true;
+                window.place = janggi::desktop::loadWindowPlace(e2d::SettingsStore::getInstance());
+            }
+            if (options.fullscreen) window.place.fullscreen = true;
+        }
         sdlView = e2d::sdl::SdlGLView::create(window);
         if (sdlView != nullptr) e2d::Director::getInstance().setRenderDevice(&sdlView->device());
         return sdlView;
@@ -451,7 +507,8 @@ int main(int argc, char** argv) {
         });
         janggi::desktop::DroppedRecords drops;
         sdlView->setDropCallback([&drops](const std::string& path) { drops.add(path); });
-        GameTarget target(options.shots, !options.script.empty());
+        GameTarget target(options.shots, *sdlView, !options.script.empty());
+        traceWindow(*sdlView);
         std::unique_ptr<ScriptRunner> runner;
         if (!options.script.empty()) runner = std::make_unique<ScriptRunner>(script, target);
 
@@ -469,12 +526,14 @@ int main(int argc, char** argv) {
             drops.process(janggi::desktop::recordImportReady,
                           AppManager::sharedAppManager()->getGiboStore(),
                           janggi::desktop::recordImported);
-            // A resized window keeps the design stretched over it; layers that
-            // keep their aspect ratio need the new full-screen factors.
+            // A resized window keeps a frame of the design's shape (with bars
+            // beside it); layers that keep their aspect ratio need the new
+            // full-screen factors for the pixel or two of rounding.
             if (sdlView->getFrameSize().width != frame.width ||
                 sdlView->getFrameSize().height != frame.height) {
                 frame = sdlView->getFrameSize();
                 AppManager::sharedAppManager()->computeFullScreenFactors();
+                traceWindow(*sdlView);
             }
             if (runner) {
                 const ScriptRunner::Status step = runner->beforeFrame(gameTime);
@@ -514,6 +573,11 @@ int main(int argc, char** argv) {
             }
         }
         stats.report();
+        if (!options.offscreen && !options.sizeGiven &&
+            !janggi::desktop::saveWindowPlace(e2d::SettingsStore::getInstance(),
+                                              sdlView->place())) {
+            JLOG_WARN("desktop", "the window's place was not kept");
+        }
         janggi::shell::trace("quit");
     }
     janggi::shell::closeTrace();
