@@ -39,8 +39,11 @@ def main():
     env = dict(os.environ, JANGGI_PROGRAM=os.path.abspath(args.program), JANGGI_E2E_OUT=os.path.abspath(args.out))
     subprocess.run([sys.executable, "-m", "unittest", "test_languages.LanguageTour"], cwd=os.path.join(ROOT, "tests/e2e"),
                    env=env, check=True)
+    # The sheets' cache is keyed by their text, which names the shots only:
+    # a fresh one for every review.
     cache = os.path.join(args.out, "cache")
-    os.makedirs(cache, exist_ok=True)
+    shutil.rmtree(cache, ignore_errors=True)
+    os.makedirs(cache)
     for kind in KINDS:
         for half, folders in enumerate((FOLDERS[:8], FOLDERS[8:]), start=1):
             shots = [(f, os.path.join(args.out, "shots", f"LanguageTour.test_tour_{f}", kind + ".png")) for f in folders]
