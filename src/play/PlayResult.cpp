@@ -293,19 +293,10 @@ void PlayScene::showResultMessage(const std::string& image) {
 
 // [SECTION] Online grade display
 
+// The grade, its panels and the arrows of the results on record, as the ladder
+// holds them now: after a grade change its cleared results show no arrows.
 void PlayScene::refreshGradeDisplay() {
-    if (m_mode != MODE_ONLINE || m_gradeImages[1] == nullptr) return;
-    const int g = std::clamp(m_env.app->getMyData().level, 0, 17);
-    if (g > 0) m_gradeImages[0]->setSpriteFrame(gradeFrame(g - 1));
-    m_gradeImages[1]->setSpriteFrame(gradeFrame(g));
-    if (g <= 16) m_gradeImages[2]->setSpriteFrame(gradeFrame(g + 1));
-}
-
-void PlayScene::refreshBattleResultUi() {
-    if (m_mode != MODE_ONLINE || m_gradeCurrent == nullptr) return;
-    for (e2d::SkeletonAnimation* anim : m_gradeAnim) {
-        if (anim != nullptr) anim->setToSetupPose();
-    }
+    if (m_mode != MODE_ONLINE || m_gradeCurrent == nullptr || m_gradeImages[1] == nullptr) return;
     for (int i = 0; i < 3; ++i) {
         m_downArrows[i]->setVisible(false);
         m_upArrows[i]->setVisible(false);
@@ -317,8 +308,10 @@ void PlayScene::refreshBattleResultUi() {
         if (r == 2 && downs < 3) m_downArrows[downs++]->setVisible(true);
         if (r == 1 && ups < 3) m_upArrows[ups++]->setVisible(true);
     }
-    refreshGradeDisplay();
     const int g = std::clamp(m_env.app->getMyData().level, 0, 17);
+    if (g > 0) m_gradeImages[0]->setSpriteFrame(gradeFrame(g - 1));
+    m_gradeImages[1]->setSpriteFrame(gradeFrame(g));
+    if (g <= 16) m_gradeImages[2]->setSpriteFrame(gradeFrame(g + 1));
     const bool top = g == 17;
     const bool bottom = g == 0;
     m_gradeTop->setVisible(top);
@@ -343,6 +336,25 @@ void PlayScene::refreshBattleResultUi() {
         const e2d::Rect r = m_gradeGaugeFill->getTextureRect();
         m_gradeGaugeFill->setTextureRect(e2d::Rect(r.origin.x, r.origin.y, width, r.size.height));
     }
+    Json::Value ev;
+    ev["ev"] = "grade_display";
+    ev["grade"] = g;
+    int upShown = 0, downShown = 0;
+    for (int i = 0; i < 3; ++i) {
+        upShown += m_upArrows[i]->isVisible() ? 1 : 0;
+        downShown += m_downArrows[i]->isVisible() ? 1 : 0;
+    }
+    ev["up_arrows"] = upShown;
+    ev["down_arrows"] = downShown;
+    trace(ev);
+}
+
+void PlayScene::refreshBattleResultUi() {
+    if (m_mode != MODE_ONLINE || m_gradeCurrent == nullptr) return;
+    for (e2d::SkeletonAnimation* anim : m_gradeAnim) {
+        if (anim != nullptr) anim->setToSetupPose();
+    }
+    refreshGradeDisplay();
 }
 
 void PlayScene::updateBattleResultUi(float dt) {
