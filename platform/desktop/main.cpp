@@ -49,7 +49,9 @@ using janggi::desktop::ScriptRunner;
 
 constexpr std::size_t kMaxScriptBytes = 1u << 20;
 constexpr double kFrameSeconds = 1.0 / 60.0;
-// How long a fixed-step frame waits for the network before it goes on.
+// How long fixed-step frames wait in all for requests that stay pending
+// before they go on without them (a server that never answers would otherwise
+// hold every frame until the request times out).
 constexpr auto kNetworkWait = std::chrono::seconds(5);
 // Longer than the computer's own think limit, so only a stuck search is cut.
 constexpr auto kSearchWait = std::chrono::seconds(60);
@@ -246,12 +248,20 @@ void waitForBackgroundWork() {
     }
     e2d::network::HttpClient* http = e2d::network::HttpClient::peekInstance();
     if (http == nullptr) return;
-    const auto deadline = std::chrono::steady_clock::now() + kNetworkWait;
+    // The wall time frames have waited since nothing was last pending.
+    static std::chrono::steady_clock::duration s_waited{};
+    if (http->pendingCount() == 0) {
+        s_waited = {};
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + (kNetworkWait - s_waited);
     while (http->pendingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
         // Finished requests are dispatched by the frame itself.
         if (http->dispatchResponses() > 0) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    s_waited += std::chrono::steady_clock::now() - start;
 }
 
 }  // namespace
