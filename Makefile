@@ -55,3 +55,12 @@ fuzz: deps
 
 clean:
 	rm -rf build
+
+# Debian packages of the game and the room service (build/package/*.deb),
+# built with CPack from an optimised build without tests.
+.PHONY: package
+package: deps
+	@cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DJANGGI_WERROR=ON \
+		-DJANGGI_BUILD_TESTS=OFF -DJANGGI_BUILD_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+	@cmake --build build/package -j $(JOBS)
+	@cd build/package && cpack -G DEB >/dev/null && ls -1 $$PWD/*.deb

@@ -120,6 +120,21 @@ TEST_F(VersionServerTest, NoServiceLeavesTheCheckNotDone) {
     EXPECT_FALSE(check.isVersionCheckOk());
 }
 
+TEST_F(VersionServerTest, OfSeveralServersTheFirstThatAnswersIsUsed) {
+    const std::uint16_t port = serve(R"({"APPS":{"com.velkor.hexaplay":13}})");
+    const std::string live = "http://127.0.0.1:" + std::to_string(port);
+    // A closed port first, then a path without the document (404), then the live one.
+    VersionCheckManager check;
+    check.setServer("http://127.0.0.1:1/," + live + "/nothing," + live + "/");
+    EXPECT_EQ(check.getServer(), "http://127.0.0.1:1");
+    check.connect_cdn("com.velkor.hexaplay", 12);
+    dispatchUntilIdle(check);
+    EXPECT_TRUE(check.isVersionCheckDone());
+    EXPECT_FALSE(check.isVersionCheckOk());
+    EXPECT_EQ(check.getServer(), live);
+    server_->stop();
+}
+
 TEST_F(VersionServerTest, AResponseAfterTheManagerClosedIsDropped) {
     const std::uint16_t port = serve(R"({"APPS":{}})");
     auto* check = VersionCheckManager::getInstance();
