@@ -40,6 +40,9 @@ constexpr const char* kUsage =
     "  --concurrency N    games played at once (default 4)\n"
     "  --max-plies N      a game still running after this many plies is a draw\n"
     "                     (default 300)\n"
+    "  --first-game N     number the games from N (default 1): game N plays pair\n"
+    "                     (N-1)/2 mod 16, the first engine cho when N is odd\n"
+    "  --moves            each game's moves after its line\n"
     "  --quiet            no line per game\n";
 
 struct EngineSpec {
@@ -53,7 +56,9 @@ struct Args {
     int32_t games = 32;
     int32_t concurrency = 4;
     int32_t max_plies = 300;
+    int32_t first_game = 0;
     bool quiet = false;
+    bool moves = false;
 };
 
 bool parse_number(std::string_view text, int64_t low, int64_t high, int64_t& value) {
@@ -70,8 +75,8 @@ bool parse_args(int argc, char** argv, Args& args, std::string& error) {
     bool movetime_set[2] = {false, false};
     for (int i = 1; i < argc; ++i) {
         const std::string_view name = argv[i];
-        if (name == "--quiet") {
-            args.quiet = true;
+        if (name == "--quiet" || name == "--moves") {
+            (name == "--quiet" ? args.quiet : args.moves) = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -101,6 +106,8 @@ bool parse_args(int argc, char** argv, Args& args, std::string& error) {
             const int k = name == "--movetime1" ? 0 : 1;
             args.engines[k].movetime_ms = n;
             movetime_set[k] = true;
+        } else if (name == "--first-game" && parse_number(value, 1, 100000, n)) {
+            args.first_game = static_cast<int32_t>(n - 1);
         } else if (name == "--games" && parse_number(value, 1, 100000, n)) {
             args.games = static_cast<int32_t>(n);
         } else if (name == "--concurrency" && parse_number(value, 1, 64, n)) {
@@ -136,6 +143,7 @@ struct GameResult {
     double first_points = 0.5;  // 1 win, 0.5 draw, 0 loss for the first engine
     int32_t plies = 0;
     std::string reason;
+    std::string moves;
 };
 
 struct Shared {
@@ -179,6 +187,11 @@ GameResult play_game(Shared& shared, EngineProcess (&engines)[2], int32_t index,
     auto points_for = [&](int32_t winner_colour) {
         return (winner_colour == kCho) == result.first_is_cho ? 1.0 : 0.0;
     };
+    struct Keep {
+        GameResult& r;
+        std::string& m;
+        ~Keep() { r.moves = m; }
+    } keep{result, moves};
     for (int32_t ply = 0; ply < args.max_plies; ++ply) {
         const int32_t side = game.board.side();
         const int k = (side == kCho) == result.first_is_cho ? 0 : 1;
@@ -238,7 +251,7 @@ void worker(Shared& shared) {
         const int32_t index = shared.next.fetch_add(1);
         if (index >= args.games) break;
         std::vector<double> seconds[2];
-        const GameResult r = play_game(shared, engines, index, seconds);
+        const GameResult r = play_game(shared, engines, args.first_game + index, seconds);
         const std::lock_guard<std::mutex> hold(shared.lock);
         shared.results.push_back(r);
         for (int k = 0; k < 2; ++k) {
@@ -252,6 +265,10 @@ void worker(Shared& shared) {
                         : r.first_points == 0.0 ? "0-1"
                                                 : "1/2",
                         r.plies, r.reason.c_str());
+            if (args.moves) {
+                std::printf("  position fen %s moves%s\n",
+                            shared.fens[static_cast<std::size_t>(r.pair)].c_str(), r.moves.c_str());
+            }
             std::fflush(stdout);
         }
     }
