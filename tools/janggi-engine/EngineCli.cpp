@@ -4,6 +4,7 @@
 #include <string>
 
 #include "CliCommon.h"
+#include "ConvertCommand.h"
 #include "Uci.h"
 
 namespace janggi::cli {
@@ -26,6 +27,9 @@ constexpr const char* kUsage =
     "                    (UCI_Variant janggi; see the README)\n"
     "  bench             searches a fixed set of positions at every level and prints\n"
     "                    time, nodes and nodes/s per level\n"
+    "  convert IN OUT    a game record from one form to another, each told by its\n"
+    "                    extension: .sav (the game's binary record, with the .info\n"
+    "                    file beside it), .gib (Korean record text) or .pgn\n"
     "options:\n"
     "  --fen FEN         the position (default: the start position); ranks from the\n"
     "                    top, r n b a k c p = chariot horse elephant guard general\n"
@@ -64,7 +68,7 @@ int run(std::span<const std::string_view> args, std::FILE* out, std::FILE* err) 
         std::fputs(kUsage, out);
         return kExitOk;
     } else if (opts.command.empty()) {
-        fail.message = "no command given (moves, perft, demo, search, bench, uci; see --help)";
+        fail.message = "no command given (moves, perft, demo, search, bench, convert, uci; see --help)";
     } else if (opts.command == "moves") {
         code = command_moves(opts, out, fail);
     } else if (opts.command == "perft") {
@@ -75,6 +79,8 @@ int run(std::span<const std::string_view> args, std::FILE* out, std::FILE* err) 
         code = command_search(opts, out, fail);
     } else if (opts.command == "bench") {
         code = command_bench(opts, out, fail);
+    } else if (opts.command == "convert") {
+        code = command_convert(opts, out, fail);
     } else if (opts.command == "uci") {
         return uci::run_session(stdin, out);
     } else {
