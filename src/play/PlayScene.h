@@ -141,6 +141,9 @@ class PlayScene : public VkLayer, public MatchScreen, public janggi::host::Rewar
 
     // [SECTION] HUD and pause
     void refreshUi();
+    // The computer's thinking indicator: shown (its dots moving) while the
+    // computer's search runs, hidden otherwise; the trace says when.
+    void updateThinking(float dt);
     void showPlayPauseLayer();
     void hidePlayPauseLayer();
     void OnClick_GameQuit_OK();
@@ -299,6 +302,11 @@ class PlayScene : public VkLayer, public MatchScreen, public janggi::host::Rewar
     TouchSprite* m_undoRewardButton = nullptr;
     e2d::Label* m_undoLabel = nullptr;
     e2d::Sprite* m_aiGrade = nullptr;
+    e2d::Label* m_aiName = nullptr;
+    e2d::Label* m_thinkingLabel = nullptr;
+    bool m_thinking = false;
+    float m_thinkingTime = 0.0f;
+    int m_thinkingDots = -1;
     // Online HUD.
     e2d::Sprite* m_gradeImage[2] = {};  // opponent, me
     e2d::Label* m_scoreLabel[2] = {};
