@@ -66,7 +66,10 @@ std::string programUsage() {
            "Ninefold Board, a game of Janggi (Korean chess).\n"
            "\n"
            "  --offscreen          no window: render into an offscreen GLES2 surface\n"
-           "  --size WxH           frame size in pixels (default 504x896)\n"
+           "  --size WxH           window size in pixels (default: the size it had last\n"
+           "                       time, first the largest that fits the screen;\n"
+           "                       offscreen 504x896)\n"
+           "  --fullscreen         full screen (F11 switches in the game)\n"
            "  --data-dir DIR       where the game keeps its files\n"
            "                       (default $XDG_DATA_HOME/ninefold-board)\n"
            "  --lang CODE          the language instead of the device's (ko, en, ...)\n"
@@ -90,6 +93,10 @@ std::string programUsage() {
            "  --autoplay S[:PLIES[:DELAY]] a test helper taps the local side's moves from S\n"
            "                       seconds on the play screen, taking no general before\n"
            "                       PLIES plies, DELAY seconds into each turn (default 0.3)\n"
+           "  --import FILE...     puts each record file (.gib, .pgn or .sav) into a free\n"
+           "                       record slot, says where or why not, and exits\n"
+           "  --export N FILE      writes record N of the list to FILE (.gib, .pgn or\n"
+           "                       .sav, by its extension) and exits\n"
            "  --help               this text\n"
            "\n"
            "The data folder may hold config.json: {\"server\": ADDR, \"version_server\": URL};\n"
@@ -135,6 +142,9 @@ bool parseProgramOptions(const std::vector<std::string>& args, ProgramOptions* o
                 *error = "--size wants WxH, each 64..8192, not '" + text + "'";
                 return false;
             }
+            options->sizeGiven = true;
+        } else if (arg == "--fullscreen") {
+            options->fullscreen = true;
         } else if (arg == "--seed") {
             if (!value(&text)) return false;
             long long seed = 0;
@@ -165,6 +175,25 @@ bool parseProgramOptions(const std::vector<std::string>& args, ProgramOptions* o
             if (!value(&options->start)) return false;
         } else if (arg == "--autoplay") {
             if (!value(&options->autoplay)) return false;
+        } else if (arg == "--import") {
+            const std::size_t before = options->imports.size();
+            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+                options->imports.push_back(args[++i]);
+            }
+            if (options->imports.size() == before) {
+                *error = "--import needs at least one file";
+                return false;
+            }
+        } else if (arg == "--export") {
+            long long slot = 0;
+            if (i + 2 >= args.size() || !parseInt(args[i + 1], 1, 250, &slot) ||
+                args[i + 2].empty()) {
+                *error = "--export wants a record number 1..250 and a file";
+                return false;
+            }
+            options->exports.emplace_back(static_cast<int>(slot), args[i + 2]);
+            i += 2;
+            continue;
         } else {
             *error = "unknown option '" + arg + "' (see --help)";
             return false;

@@ -21,6 +21,8 @@ TEST(ProgramOptionsTest, DefaultsAreAWindowOfTheDesignAspectOnTheEmbeddedService
     EXPECT_FALSE(options.offscreen);
     EXPECT_EQ(options.width, 504);
     EXPECT_EQ(options.height, 896);
+    EXPECT_FALSE(options.sizeGiven);
+    EXPECT_FALSE(options.fullscreen);
     EXPECT_EQ(options.server, "embedded");
     EXPECT_FALSE(options.seed.has_value());
     EXPECT_FALSE(options.fixedStep);
@@ -53,12 +55,15 @@ TEST(ProgramOptionsTest, EveryOptionIsRead) {
                        "--assets",
                        "/a",
                        "--time-scale",
-                       "2.5"},
+                       "2.5",
+                       "--fullscreen"},
                       &options, &error))
         << error;
     EXPECT_TRUE(options.offscreen);
     EXPECT_EQ(options.width, 720);
     EXPECT_EQ(options.height, 1280);
+    EXPECT_TRUE(options.sizeGiven);
+    EXPECT_TRUE(options.fullscreen);
     EXPECT_EQ(options.dataDir, "/tmp/d");
     EXPECT_EQ(options.lang, "ko");
     EXPECT_EQ(options.server, "embedded:0");
@@ -170,6 +175,31 @@ TEST(ProgramConfigTest, ABadConfigFileIsRefusedAndChangesNothing) {
         EXPECT_NE(error.find("config.json"), std::string::npos) << error;
         EXPECT_EQ(options.server, "embedded");
         EXPECT_EQ(options.versionServer, "");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgramOptionsTest, RecordFilesToImportAndSlotsToExport) {
+    ProgramOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--import", "a.gib", "b.pgn", "--export", "3", "out.gib", "--data-dir", "d"},
+                      &options, &error))
+        << error;
+    EXPECT_EQ(options.imports, (std::vector<std::string>{"a.gib", "b.pgn"}));
+    ASSERT_EQ(options.exports.size(), 1u);
+    EXPECT_EQ(options.exports[0], (std::pair<int, std::string>{3, "out.gib"}));
+    EXPECT_EQ(options.dataDir, "d");
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--import"},
+                                                {"--import", "--offscreen"},
+                                                {"--export", "0", "x"},
+                                                {"--export", "251", "x.gib"},
+                                                {"--export", "2"}}) {
+        ProgramOptions o;
+        EXPECT_FALSE(parse(bad, &o, &error)) << bad[0];
+        EXPECT_EQ(error.find('\n'), std::string::npos);
     }
 }
 
