@@ -437,13 +437,10 @@ def no_room_at(port, seconds):
             peer.hello("probe")
             peer.join_random(0)
             answered = peer.wait_for(lambda: peer.room_results, 10)
-            result = peer.room_results[0] if answered else None
-            if result is not None and result[0] == 1 and result[1] != 32760:
-                return False  # refused for another reason
-            if result == (1, 32760):
+            if answered and peer.room_results[0] == (1, 32760):
                 return True
-            if result is not None:
-                peer.leave()
+            if answered:
+                peer.leave()  # joined a room (or refused otherwise): ask again
         finally:
             peer.close()
         if time.monotonic() >= deadline:
