@@ -236,18 +236,21 @@ class TwoPlayersTest(OnlineTest):
         # A searches first and makes the room; B finds it. A picks an
         # arrangement and confirms it, B's 10 s countdown confirms its own.
         # The helpers play; B passes its first turn by the button; A gives up
-        # at its turn after some twenty moves; both ask for the rematch, and
-        # A's script ends in the second game.
+        # at its turn after some twenty moves; both ask for the rematch,
+        # confirm their arrangements at once, and A's script ends in the
+        # second game.
         script_a = (SEARCH + "wait 0.6\nshot matching_searching\n" +
                     "until PlayScene 40\nwait 1\n" + tap(ARRANGEMENT[1]) +
                     "wait 0.5\nshot online_arrangement_a\n" + tap(READY) +
                     "until-trace move ply=21 120\nshot online_match_a\n" + my_turn(0) +
                     GIVE_UP_NOW + "until-trace result 30\nwait 4\nshot online_result_a\n" +
-                    tap(REMATCH) + "until-trace match_state state=10 60\nwait 2\n")
+                    tap(REMATCH) + "until-trace match_state state=3 60\nwait 1\n" + tap(READY) +
+                    "until-trace match_state state=10 60\nwait 2\n")
         script_b = (SEARCH + "wait 1.5\nshot matching_met\n" +
                     "until PlayScene 40\nwait 2\nshot online_arrangement_b\n" + my_turn(1) +
                     PASS_NOW + "wait 9\nshot online_match_b\n" +
                     "until-trace result 120\nwait 4\nshot online_result_b\n" + tap(REMATCH) +
+                    "until-trace match_state state=3 60\nwait 1\n" + tap(READY) +
                     "until-trace result 120\nwait 2\n")
         ra, rb = self.play_both(a, b, script_a, script_b)
 
