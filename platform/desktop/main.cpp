@@ -572,8 +572,10 @@ int main(int argc, char** argv) {
             stats.afterFrame();
             gameTime += dt;
             if (!options.fixedStep) {
+                // A faster clock draws more frames, so each still moves the
+                // game by about 1/60 s.
                 next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                    std::chrono::duration<double>(kFrameSeconds));
+                    std::chrono::duration<double>(kFrameSeconds / options.timeScale));
                 const auto now = std::chrono::steady_clock::now();
                 if (next > now) {
                     std::this_thread::sleep_until(next);

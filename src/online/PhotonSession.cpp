@@ -57,9 +57,12 @@ void PhotonSession::serviceLoop(const std::string& userName) {
         m_threadRunning.store(kThreadStopping);
         m_state.store(kOver);
     }
+    // A test run's faster clock services the connection as often in game time.
+    const auto serviceInterval =
+        util::scaledWallLimit(std::chrono::milliseconds(kServiceIntervalMs));
     while (m_threadRunning.load() == kThreadRunning) {
         m_client->service(true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(kServiceIntervalMs));
+        std::this_thread::sleep_for(serviceInterval);
         if (m_threadRunning.load() != kThreadRunning) break;
 
         std::int8_t connected = kConnected;
