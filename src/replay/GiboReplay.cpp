@@ -174,9 +174,8 @@ void GiboScene::draw_ready_gimul() {
 
 void GiboScene::draw_gimul() {
     play::BoardMarks marks;
-    const int row = J_get_lastY();
-    const int col = J_get_lastX();
-    if (on_board(row, col) && J_get_type(row, col) != kNone) {
+    int row = -1, col = -1;
+    if (m_stepper.lastMove(row, col) && on_board(row, col) && J_get_type(row, col) != kNone) {
         marks.lastRow = row;
         marks.lastCol = col;
     }
@@ -271,7 +270,7 @@ void GiboScene::move_End() {
 void GiboScene::move_kimulEnd() {
     hideSkip();
     if (!m_moving) return;
-    replay::ReplayStepper::applyMove(m_movingTurn);
+    m_stepper.applyMove(m_movingTurn);
     m_moving = false;
     if (m_movingSprite != nullptr) {
         m_movingSprite->stopAllActions();
