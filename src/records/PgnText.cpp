@@ -242,6 +242,11 @@ bool startOfFen(const janggi::Position& pos, bool hanAtBottom, GiboData& base,
 
 }  // namespace
 
+std::string coordinateMoveText(Cell from, Cell to, bool hanAtBottom) {
+    if (from == to) return "pass";
+    return cellText(from, hanAtBottom) + cellText(to, hanAtBottom);
+}
+
 bool writePgn(const GameRecord& record, std::string& text, std::string& error) {
     std::vector<PlayedTurn> played;
     if (!playRecord(record.moves, record.info.removals, played, error)) return false;

@@ -266,6 +266,17 @@ TEST(RecordText, MalformedFilesAreRefusedWithTheProblemAndItsLine) {
     }
 }
 
+TEST(RecordText, OneMoveInEitherNotation) {
+    // Cho's right cannon to the centre, cho at the bottom and then han.
+    EXPECT_EQ(koreanMoveText({7, 7}, {4, 7}, kCho + kCannon, false), "88포85");
+    EXPECT_EQ(coordinateMoveText({7, 7}, {4, 7}, false), "h3e3");
+    EXPECT_EQ(koreanMoveText({1, 2}, {4, 2}, kCho + kCannon, true), "88포85");
+    EXPECT_EQ(coordinateMoveText({1, 2}, {4, 2}, true), "h3e3");
+    EXPECT_EQ(koreanMoveText({0, 0}, {0, 0}, kNone, false), "한수쉼");
+    EXPECT_EQ(coordinateMoveText({3, 3}, {3, 3}, true), "pass");
+    EXPECT_EQ(koreanMoveText({0, 3}, {0, 4}, kHan + kSoldier, false), "41병51");
+}
+
 TEST(RecordText, FormsAreToldByTheExtension) {
     EXPECT_EQ(formatOfPath("a/b/game.GIB"), RecordFormat::Gib);
     EXPECT_EQ(formatOfPath("x.pgn"), RecordFormat::Pgn);

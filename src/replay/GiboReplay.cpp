@@ -103,6 +103,7 @@ void GiboScene::buildPlayLayer() {
     m_passBox = play::addFrameSprite(layer, "gameui/ingame_textbox.webp", L::kPassBox, 20);
     play::addFrameSprite(m_passBox, "gameui/ingame_txt_nextturn.webp", L::kPassText, 1);
     m_passBox->setVisible(false);
+    buildMovesPanel();
 }
 
 // The board of the opened record: its skin, the recording player's colour at
@@ -151,6 +152,9 @@ void GiboScene::showPlayLayer() {
     hideSkip();
     setAutoPlay(false);
     draw_ready_gimul();
+    fillMoves();
+    drawGraph();
+    setMovesShown(m_movesShown);
     updatePlayLayer(0.0f);
     Json::Value v(Json::objectValue);
     v["action"] = "view";
@@ -203,6 +207,7 @@ void GiboScene::updateCaptures() {
 }
 
 void GiboScene::traceStep(const char* action) {
+    refreshMoves();
     Json::Value v(Json::objectValue);
     v["action"] = action;
     v["turn"] = m_stepper.current();
@@ -522,6 +527,7 @@ void GiboScene::OnClick_ExitNo() { m_list->setTouchEnabled(true); }
 
 void GiboScene::leaveToMenu() {
     if (m_leaving) return;
+    stopReview();
     move_kimulEnd();
     m_leaving = true;
     setInputEnabled(false);

@@ -22,7 +22,7 @@ Board displayBoard() {
 
 }  // namespace
 
-bool ReplayStepper::load(const GiboData& record, const std::vector<records::Cell>& removals) {
+bool validRecordBase(const GiboData& record) {
     const bool colours = record.getMyColor() <= 1 && record.getOppColor() <= 1 &&
                          record.getMyColor() != record.getOppColor();
     const bool arrangements = record.getMyArrangement() <= 3 && record.getOppArrangement() <= 3;
@@ -32,6 +32,11 @@ bool ReplayStepper::load(const GiboData& record, const std::vector<records::Cell
                   record.getMyArrangement(), record.getOppArrangement());
         return false;
     }
+    return true;
+}
+
+bool ReplayStepper::load(const GiboData& record, const std::vector<records::Cell>& removals) {
+    if (!validRecordBase(record)) return false;
     m_record.init();
     const std::vector<std::uint8_t> bytes = record.getData();
     if (!m_record.setData(bytes.data(), bytes.size())) return false;

@@ -37,6 +37,10 @@ struct ReplayTurn {
 
 using Board = std::array<std::array<_MSTONE, kCols>, kRows>;
 
+// Are the record's colours and arrangements ones a game can have? (Logs the
+// record's base when not.)
+bool validRecordBase(const GiboData& record);
+
 class ReplayStepper {
   public:
     enum class Back { AtStart, Pass, Move };
