@@ -341,12 +341,15 @@ void GiboScene::updateReview() {
     m_openInfo.review = m_reviewPoints;
     const bool kept = records::saveSlotInfo(m_openSlot, m_stepper.record(), m_openInfo);
     int blunders = 0, mistakes = 0;
+    Json::Value marked(Json::arrayValue);
     for (int k = 0; k < m_stepper.turnCount(); ++k) {
         const replay::Mark mark = replay::turnMark(m_reviewPoints, k);
         if (mark == replay::Mark::Blunder) ++blunders;
         if (mark == replay::Mark::Mistake) ++mistakes;
+        if (mark != replay::Mark::None) marked.append(k + 1);
     }
     Json::Value v(Json::objectValue);
+    v["marked"] = marked;
     v["action"] = "done";
     v["slot"] = m_openSlot;
     v["positions"] = static_cast<int>(m_reviewPoints.size());

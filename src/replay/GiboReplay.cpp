@@ -160,6 +160,7 @@ void GiboScene::showPlayLayer() {
     v["action"] = "view";
     v["slot"] = m_openSlot;
     v["turns"] = m_stepper.turnCount();
+    v["reviewed"] = !m_reviewPoints.empty();
     AppManager::trace("gibo", v);
     traceStep("start");
 }
