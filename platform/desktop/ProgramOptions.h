@@ -16,6 +16,8 @@ struct ProgramOptions {
     bool offscreen = false;
     int width = 504;
     int height = 896;
+    bool sizeGiven = false;  // --size: a window of exactly that size, not the remembered one
+    bool fullscreen = false;
     std::string dataDir;  // empty: the XDG data folder of the game
     std::string lang;     // empty: the device language
     std::string server = "embedded";
@@ -24,6 +26,9 @@ struct ProgramOptions {
     bool versionServerGiven = false;
     std::optional<std::uint32_t> seed;
     bool fixedStep = false;
+    // Test runs: game time and the service's time-outs run this many times as
+    // fast as the wall clock (1..20; see util/ClockScale.h).
+    double timeScale = 1.0;
     std::string script;
     std::string shots;
     std::string trace;

@@ -13,6 +13,7 @@
 #include "menu/MenuRecord.h"
 #include "menu/MenuTrace.h"
 #include "shell/AppManager.h"
+#include "shell/Logo.h"
 #include "ui/UiServices.h"
 #include "util/Log.h"
 
@@ -621,7 +622,7 @@ bool MenuScene::onClick_TopBar(TouchSprite* sender, e2d::Touch*, tagCLICK_EVENT_
             break;
         case kTagReview:
             menu::traceAction("store_page");
-            host.goMarketApp(4, "");
+            host.goMarketApp(4, Logo::kAppId);
             break;
         case kTagMore:
             (void)sender;

@@ -9,6 +9,7 @@
 #include "menu/MenuScene.h"
 #include "menu/MenuTrace.h"
 #include "shell/AppManager.h"
+#include "shell/Logo.h"
 #include "shell/VarList.h"
 #include "ui/UiServices.h"
 
@@ -241,7 +242,7 @@ bool MenuScene::onClick_Options(TouchSprite*, e2d::Touch* touch, tagCLICK_EVENT_
             return true;
         case kTagStoreReview:
             menu::traceAction("store_page");
-            host.goMarketApp(4, "");
+            host.goMarketApp(4, Logo::kAppId);
             return true;
         case kTagSupport:
             fields["url"] = menu::supportUrl(VarList::get("SVR_LANGUAGE"));
