@@ -142,6 +142,7 @@ struct MoveText {
                 ++i;
                 continue;
             }
+            if (c == '}') return bad("a '}' without its '{'", error);
             if (c == ';') return true;
             if (c == '(') {
                 if (++variationDepth > 64) return bad("variations nested too deep", error);

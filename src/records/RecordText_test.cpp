@@ -247,6 +247,7 @@ TEST(RecordText, MalformedFilesAreRefusedWithTheProblemAndItsLine) {
         {RecordFormat::Pgn, pgnTags + "1. Nf3 Nf6\n", 2, "'Nf3' is not a move"},
         {RecordFormat::Pgn, pgnTags + "1. a4b4 {never closed\n", 2, "never closed"},
         {RecordFormat::Pgn, pgnTags + "1. a4b4 )\n", 2, "without its '('"},
+        {RecordFormat::Pgn, pgnTags + "1. a4b4 (1. b1c3 b10c8} i7h7\n", 2, "without its '{'"},
         {RecordFormat::Pgn, pgnTags + "[Variant \"janggi\"]\n", 2, "appears twice"},
         {RecordFormat::Pgn, "[Variant janggi]\n", 1, "no quoted value"},
     };
