@@ -103,6 +103,24 @@ class RecordExchangeTest(GameTest):
             self.assertEqual(last["turn"], len(moves))
             self.assertEqual(fen_to_engine(last["board"]), final)
 
+    def test_a_game_between_two_players_is_saved_from_its_result_panel_too(self):
+        match = self.game.run("until PlayScene 15\nwait 40\nshot two_players_result_en\n" +
+                              tap(RESULT_SAVE) + "wait 0.5\n",
+                              extra=("--start", "two-players", "--autoplay", "0.5:6"))
+        self.assertRan(match)
+        result = match.first("result")
+        self.assertIsNotNone(result, match.describe())
+        saved = match.first("record_saved")
+        self.assertEqual((saved["ok"], saved["slot"], saved["mode"]), (True, 0, 2), match.describe())
+        with open(os.path.join(self.game.data_dir, "vkgibo0.info"), encoding="utf-8") as f:
+            facts = f.read()
+        self.assertIn("mode two-players", facts)
+        self.assertIn("winner %s" % result["winner"], facts)
+        listed = self.game.run(FIRST_VISIT + TO_LIST + tap(LIST_VIEW) + "wait 0.5\n" +
+                               tap(REPLAY_LAST) + "wait 0.3\n")
+        self.assertRan(listed)
+        self.assertEqual(listed.first("replay", action="last")["turn"], result["plies"])
+
     def test_the_move_list_shows_the_moves_and_a_tap_jumps_there(self):
         moves = self.play_and_save()
         run = self.game.run(FIRST_VISIT + TO_LIST + tap(LIST_VIEW) + "wait 0.5\n" + tap(MOVES) +
