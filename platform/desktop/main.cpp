@@ -40,6 +40,7 @@
 #include "online/OnlineConfig.h"
 #include "online/PhotonManager.h"
 #include "play/PlayScene.h"
+#include "replay/GameReview.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppManager.h"
 #include "shell/Logo.h"
@@ -527,6 +528,7 @@ int main(int argc, char** argv) {
         // drawn, so test runs leave the machine's cores to the game itself.
         director.setRasteriseFrames(!options.offscreen);
         double gameTime = 0.0;
+        long long reviewSeen = 0;
         FrameStats stats(start);
         auto last = std::chrono::steady_clock::now();
         auto next = last;
@@ -559,6 +561,8 @@ int main(int argc, char** argv) {
                 waitForBackgroundWork();
                 // The computer's search is background work too (its own limit is 43 s).
                 PlayScene::waitForComputer(45000);
+                // A review looks at one more position each frame.
+                replay::GameReview::waitForStep(reviewSeen, 20000);
             } else {
                 const auto now = std::chrono::steady_clock::now();
                 dt = std::chrono::duration<double>(now - last).count();
