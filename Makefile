@@ -6,7 +6,7 @@
 #              threaded ones (label tsan) once more under TSan
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps release dev asan tsan format check-format bench clean
+.PHONY: run test deps release dev asan tsan format check-format bench clean fuzz
 
 deps:
 	@scripts/install-deps.sh
@@ -44,6 +44,14 @@ bench: release
 
 format:
 	@scripts/check-format.sh --fix
+
+# make fuzz: builds the libFuzzer targets with clang (preset fuzz) and runs
+# each for FUZZ_SECONDS seconds (new inputs stay out of the committed corpus).
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	scripts/run-fuzz.sh $(FUZZ_SECONDS) build/fuzz
 
 clean:
 	rm -rf build

@@ -50,6 +50,24 @@ constexpr char kBusyResponse[] =
     "HTTP/1.1 503 Service Unavailable\r\nServer: janggi-server\r\nRetry-After: 5\r\n"
     "Content-Length: 0\r\nConnection: close\r\n\r\n";
 
+// Takes whatever the client has sent so far off the socket, so that closing
+// it sends a FIN after the answer rather than a reset that could drop it.
+void drainWaiting(int fd) {
+    char request[4096];
+    while (::recv(fd, request, sizeof request, MSG_DONTWAIT) > 0) {
+    }
+}
+
+// The busy answer written at once, without waiting for the request: for
+// clients refused while many refusals are already in flight.
+void answerBusyAtOnce(tcp::socket& socket) {
+    const int fd = socket.native_handle();
+    drainWaiting(fd);
+    (void)::send(fd, kBusyResponse, sizeof kBusyResponse - 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+    ::shutdown(fd, SHUT_WR);
+    drainWaiting(fd);
+}
+
 void startConnection(ServerCore& core, tcp::socket socket, LogThrottle& refusals) {
     boost::system::error_code ec;
     const auto remote = socket.remote_endpoint(ec);
@@ -69,8 +87,12 @@ void startConnection(ServerCore& core, tcp::socket socket, LogThrottle& refusals
                       "refusing a connection at the %s (%zu open; %zu more refused before)", over,
                       core.connections.load(), suppressed);
         }
-        // Answered 503 when there is room to do so, else closed.
-        if (core.refusing.load() >= kMaxRefusing) return;
+        // Answered 503 after reading the request while few refusals are in
+        // flight; past that, answered at once.
+        if (core.refusing.load() >= kMaxRefusing) {
+            if (!core.tls) answerBusyAtOnce(socket);
+            return;
+        }
         ConnectionSlot slot(core.refusing, nullptr, {});
         if (core.tls) return startTlsConnection(core, std::move(socket), std::move(slot), true);
         return startPlainConnection(core, std::move(socket), std::move(slot), true);
@@ -95,9 +117,10 @@ void refuseOneWithSpare(ServerCore& core) {
     const int fd =
         ::accept4(core.acceptor.native_handle(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd >= 0) {
-        char request[4096];
-        (void)::recv(fd, request, sizeof request, MSG_DONTWAIT);
+        drainWaiting(fd);
         (void)::send(fd, kBusyResponse, sizeof kBusyResponse - 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+        ::shutdown(fd, SHUT_WR);
+        drainWaiting(fd);
         ::close(fd);
     }
     core.spareDescriptor = ::open("/dev/null", O_RDONLY | O_CLOEXEC);

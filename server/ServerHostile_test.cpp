@@ -18,6 +18,7 @@
 #include <mutex>
 #include <thread>
 
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -295,6 +296,44 @@ TEST_F(HostileTest, AClientOverTheLimitIsAnswered503) {
     RawClient a(server->port());
     ASSERT_TRUE(a.ok());
     EXPECT_EQ(upgradeStatus(server->port()), 503u);
+    EXPECT_TRUE(a.hello("alice"));
+}
+
+// Many clients over the limit at once, each connecting before any has sent
+// its request: every one still reads the 503, none a bare close.
+TEST_F(HostileTest, EveryClientOfARushOverTheLimitIsAnswered503) {
+    ServerConfig config;
+    config.maxConnections = 1;
+    start(config);
+    RawClient a(server->port());
+    ASSERT_TRUE(a.ok());
+    constexpr int kRush = 80;
+    std::vector<int> clients;
+    for (int i = 0; i < kRush; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(server->port());
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        clients.push_back(fd);
+    }
+    int answered = 0;
+    for (int fd : clients) {
+        (void)::send(fd, "GET / HTTP/1.1\r\nHost: x\r\n\r\n", 27, MSG_NOSIGNAL);
+        std::string reply;
+        pollfd p{fd, POLLIN, 0};
+        while (reply.size() < 12 && ::poll(&p, 1, 3000) == 1) {
+            char chunk[256];
+            const auto n = ::recv(fd, chunk, sizeof chunk, 0);
+            if (n <= 0) break;
+            reply.append(chunk, static_cast<std::size_t>(n));
+        }
+        answered += reply.rfind("HTTP/1.1 503", 0) == 0 ? 1 : 0;
+        ::close(fd);
+    }
+    EXPECT_EQ(answered, kRush);
     EXPECT_TRUE(a.hello("alice"));
 }
 

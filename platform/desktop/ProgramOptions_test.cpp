@@ -26,6 +26,7 @@ TEST(ProgramOptionsTest, DefaultsAreAWindowOfTheDesignAspectOnTheEmbeddedService
     EXPECT_EQ(options.server, "embedded");
     EXPECT_FALSE(options.seed.has_value());
     EXPECT_FALSE(options.fixedStep);
+    EXPECT_EQ(options.timeScale, 1.0);
 }
 
 TEST(ProgramOptionsTest, EveryOptionIsRead) {
@@ -53,6 +54,8 @@ TEST(ProgramOptionsTest, EveryOptionIsRead) {
                        "t.jsonl",
                        "--assets",
                        "/a",
+                       "--time-scale",
+                       "2.5",
                        "--fullscreen"},
                       &options, &error))
         << error;
@@ -71,6 +74,7 @@ TEST(ProgramOptionsTest, EveryOptionIsRead) {
     EXPECT_EQ(options.shots, "shots");
     EXPECT_EQ(options.trace, "t.jsonl");
     EXPECT_EQ(options.assets, "/a");
+    EXPECT_EQ(options.timeScale, 2.5);
 }
 
 TEST(ProgramOptionsTest, BadArgumentsAreRefusedWithOneLine) {
@@ -82,6 +86,10 @@ TEST(ProgramOptionsTest, BadArgumentsAreRefusedWithOneLine) {
         {"--seed", "-1"},
         {"--seed", "4294967296"},
         {"--seed", "12abc"},
+        {"--time-scale", "0.5"},
+        {"--time-scale", "21"},
+        {"--time-scale", "nan"},
+        {"--time-scale", "2x"},
         {"--script"},
         {"--data-dir", ""},
         {"--bogus"},
@@ -101,8 +109,9 @@ TEST(ProgramOptionsTest, BadArgumentsAreRefusedWithOneLine) {
 
 TEST(ProgramOptionsTest, HelpNamesEveryOption) {
     const std::string usage = janggi::desktop::programUsage();
-    for (const char* option : {"--offscreen", "--size", "--data-dir", "--lang", "--server",
-                               "--seed", "--fixed-step", "--script", "--shots", "--trace"}) {
+    for (const char* option :
+         {"--offscreen", "--size", "--data-dir", "--lang", "--server", "--seed", "--fixed-step",
+          "--time-scale", "--script", "--shots", "--trace"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }
@@ -166,6 +175,31 @@ TEST(ProgramConfigTest, ABadConfigFileIsRefusedAndChangesNothing) {
         EXPECT_NE(error.find("config.json"), std::string::npos) << error;
         EXPECT_EQ(options.server, "embedded");
         EXPECT_EQ(options.versionServer, "");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgramOptionsTest, RecordFilesToImportAndSlotsToExport) {
+    ProgramOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--import", "a.gib", "b.pgn", "--export", "3", "out.gib", "--data-dir", "d"},
+                      &options, &error))
+        << error;
+    EXPECT_EQ(options.imports, (std::vector<std::string>{"a.gib", "b.pgn"}));
+    ASSERT_EQ(options.exports.size(), 1u);
+    EXPECT_EQ(options.exports[0], (std::pair<int, std::string>{3, "out.gib"}));
+    EXPECT_EQ(options.dataDir, "d");
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--import"},
+                                                {"--import", "--offscreen"},
+                                                {"--export", "0", "x"},
+                                                {"--export", "251", "x.gib"},
+                                                {"--export", "2"}}) {
+        ProgramOptions o;
+        EXPECT_FALSE(parse(bad, &o, &error)) << bad[0];
+        EXPECT_EQ(error.find('\n'), std::string::npos);
     }
 }
 

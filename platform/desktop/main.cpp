@@ -1,7 +1,7 @@
 // The desktop game `janggi`: a window (or an offscreen surface) showing the
 // game, optionally driven by an input script, with screenshots and a trace.
 // Exit status: 0 done, 2 bad arguments, script line or no display, 3 an
-// `until` that timed out.
+// `until` or `until-trace` that timed out.
 
 #include <sys/resource.h>
 #include <time.h>
@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -26,6 +28,7 @@
 #include "InputScript.h"
 #include "LocalFiles.h"
 #include "ProgramOptions.h"
+#include "RecordCommands.h"
 #include "SdlGLView.h"
 #include "SettingsStore.h"
 #include "StartShortcut.h"
@@ -41,6 +44,7 @@
 #include "shell/AppManager.h"
 #include "shell/Logo.h"
 #include "shell/Trace.h"
+#include "util/ClockScale.h"
 #include "util/Files.h"
 #include "util/Log.h"
 
@@ -93,8 +97,18 @@ bool hasDisplay() {
 // through the window's bars and scale like a player's clicks.
 class GameTarget final : public janggi::desktop::ScriptTarget {
   public:
-    GameTarget(std::string shots, e2d::sdl::SdlGLView& window)
-        : m_shots(std::move(shots)), m_window(window) {}
+    // `scripted`: a script runs, so the trace lines are kept for it.
+    GameTarget(std::string shots, e2d::sdl::SdlGLView& window, bool scripted)
+        : m_shots(std::move(shots)), m_window(window) {
+        if (!scripted) return;
+        janggi::shell::setTraceListener([this](const Json::Value& line) {
+            std::lock_guard<std::mutex> guard(m_linesLock);
+            m_lines.push_back(line);
+        });
+    }
+    ~GameTarget() override { janggi::shell::setTraceListener({}); }
+    GameTarget(const GameTarget&) = delete;
+    GameTarget& operator=(const GameTarget&) = delete;
 
     void touchDown(float x, float y) override {
         mouse(e2d::sdl::SdlGLView::MousePhase::Down, x, y);
@@ -125,6 +139,12 @@ class GameTarget final : public janggi::desktop::ScriptTarget {
         return true;
     }
     std::string runningScene() override { return AppManager::runningSceneName(); }
+    std::vector<Json::Value> takeTraceLines() override {
+        std::lock_guard<std::mutex> guard(m_linesLock);
+        std::vector<Json::Value> lines;
+        lines.swap(m_lines);
+        return lines;
+    }
 
   private:
     static e2d::GLView& view() { return *e2d::Director::getInstance().getOpenGLView(); }
@@ -142,6 +162,9 @@ class GameTarget final : public janggi::desktop::ScriptTarget {
         janggi::shell::trace("input", fields);
     }
     std::string m_shots;
+    // Lines come from any thread that traces; the script takes them each frame.
+    std::mutex m_linesLock;
+    std::vector<Json::Value> m_lines;
     e2d::sdl::SdlGLView& m_window;
 };
 
@@ -324,7 +347,9 @@ int main(int argc, char** argv) {
             }
         }
     }
-    if (!options.offscreen && !hasDisplay()) {
+    janggi::util::setClockScale(options.timeScale);
+    const bool recordCommands = !options.imports.empty() || !options.exports.empty();
+    if (!recordCommands && !options.offscreen && !hasDisplay()) {
         return fail("no display to open a window on; use --offscreen to run without one");
     }
 
@@ -337,7 +362,11 @@ int main(int argc, char** argv) {
         return fail("cannot make the data folder " + dataDir);
     }
     const std::string configPath = dataDir + "/" + janggi::desktop::kConfigFileName;
-    if (std::filesystem::exists(configPath)) {
+    const auto configStatus = std::filesystem::status(configPath, ec);
+    if (std::filesystem::exists(configStatus) && !std::filesystem::is_regular_file(configStatus)) {
+        // A FIFO or a folder by that name holds no settings (and a FIFO would block the read).
+        JLOG_WARN("desktop", "%s is not a regular file; it is ignored", configPath.c_str());
+    } else if (std::filesystem::exists(configStatus)) {
         std::string text;
         if (!janggi::desktop::readSmallFile(configPath, kMaxScriptBytes, text) ||
             !janggi::desktop::applyConfigText(text, &options, &error)) {
@@ -353,6 +382,15 @@ int main(int argc, char** argv) {
     }
     vkutils::setWritablePath(dataDir);
     e2d::FileUtils::getInstance().setWritablePath(dataDir);
+    if (recordCommands) {
+        GiboStore store([] { return AppManagerCore::localClockMs(); });
+        if (!store.loadGiboInfo() &&
+            std::filesystem::exists(dataDir + "/" + GiboStore::kInfoFileName)) {
+            return fail("the record index in " + dataDir + " cannot be read; start the game once");
+        }
+        return janggi::desktop::runRecordCommands(store, options.exports, options.imports, stdout,
+                                                  stderr);
+    }
 
     janggi::desktop::DesktopHostOptions hostOptions;
     hostOptions.language = options.lang;
@@ -373,13 +411,9 @@ int main(int argc, char** argv) {
     std::uint16_t embeddedPort = 0;
     std::string versionServer = options.versionServer;
     if (janggi::desktop::parseEmbeddedServer(options.server, &embeddedPort)) {
-        const std::string document = dataDir + "/versioncheck.json";
-        if (!janggi::desktop::writeSmallFile(
-                document, "{\"APPS\":{\"" + std::string(Logo::kAppId) +
-                              "\":" + std::to_string(Logo::kBuildNumber) + "}}\n")) {
-            return fail("cannot write " + document);
-        }
-        janggi::online::EmbeddedServer::setVersionFile(document);
+        janggi::online::EmbeddedServer::setVersionDocument(
+            "{\"APPS\":{\"" + std::string(Logo::kAppId) +
+            "\":" + std::to_string(Logo::kBuildNumber) + "}}\n");
         const std::string address = janggi::online::EmbeddedServer::start(embeddedPort);
         // Each search asks again, so a window that outlives the one serving
         // the port takes it over.
@@ -390,10 +424,19 @@ int main(int argc, char** argv) {
     } else {
         janggi::online::PhotonManager::getInstance()->setServerAddress(options.server);
         if (versionServer.empty()) {
-            // Of a list of nodes, the first: every node serves the document.
-            const std::string first = options.server.substr(0, options.server.find(','));
-            const bool tls = first.rfind("wss://", 0) == 0;
-            versionServer = (tls ? "https://" : "http://") + first.substr(first.find("//") + 2);
+            // Every node serves the document: they are asked in order until
+            // one answers.
+            std::string_view rest = options.server;
+            while (!rest.empty()) {
+                const std::string_view node = rest.substr(0, rest.find(','));
+                rest.remove_prefix(node.size() < rest.size() ? node.size() + 1 : node.size());
+                const std::size_t scheme = node.find("//");
+                if (scheme == std::string_view::npos) continue;
+                const bool tls = node.rfind("wss://", 0) == 0;
+                if (!versionServer.empty()) versionServer += ',';
+                versionServer += tls ? "https://" : "http://";
+                versionServer += node.substr(scheme + 2);
+            }
         }
     }
 
@@ -462,7 +505,9 @@ int main(int argc, char** argv) {
                 host.appWillEnterForeground();
             }
         });
-        GameTarget target(options.shots, *sdlView);
+        janggi::desktop::DroppedRecords drops;
+        sdlView->setDropCallback([&drops](const std::string& path) { drops.add(path); });
+        GameTarget target(options.shots, *sdlView, !options.script.empty());
         traceWindow(*sdlView);
         std::unique_ptr<ScriptRunner> runner;
         if (!options.script.empty()) runner = std::make_unique<ScriptRunner>(script, target);
@@ -478,6 +523,9 @@ int main(int argc, char** argv) {
         e2d::Size frame = sdlView->getFrameSize();
         while (!director.isEnded() && !sdlView->windowShouldClose()) {
             sdlView->pollEvents();
+            drops.process(janggi::desktop::recordImportReady,
+                          AppManager::sharedAppManager()->getGiboStore(),
+                          janggi::desktop::recordImported);
             // A resized window keeps a frame of the design's shape (with bars
             // beside it); layers that keep their aspect ratio need the new
             // full-screen factors for the pixel or two of rounding.
@@ -506,6 +554,7 @@ int main(int argc, char** argv) {
                 dt = std::chrono::duration<double>(now - last).count();
                 if (dt > 0.25) dt = 0.25;
                 if (dt <= 0.0) dt = kFrameSeconds;
+                dt *= options.timeScale;
                 last = now;
             }
             stats.beforeFrame();

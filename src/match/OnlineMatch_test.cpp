@@ -4,6 +4,7 @@
 // process, so the harness swaps it in and out around each device's work).
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <iterator>
@@ -580,17 +581,60 @@ TEST_P(RefusedPeerMove, EndsTheMatchOnBothSidesWithinASecond) {
     EXPECT_EQ(a.s().state(), GST_WIN) << "this side's own leaving does not turn it into a loss";
 }
 
-INSTANTIATE_TEST_SUITE_P(OnlineMatch, RefusedPeerMove,
-                         ::testing::Values(RefusedMove{"OutOfTurn", false, {6, 0, 5, 0}},
-                                           RefusedMove{"FromAnEmptyCell", true, {4, 4, 3, 4}},
-                                           // B's soldier may not jump three rows.
-                                           RefusedMove{"AgainstTheRules", true, {6, 8, 9, 8}},
-                                           RefusedMove{"OffTheBoard", true, {12, 3, 4, 4}},
-                                           // A's own soldier, as B sees it.
-                                           RefusedMove{"TheOtherSidesPiece", true, {4, 8, 5, 8}}),
-                         [](const ::testing::TestParamInfo<RefusedMove>& info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    OnlineMatch, RefusedPeerMove,
+    ::testing::Values(RefusedMove{"OutOfTurn", false, {6, 0, 5, 0}},
+                      RefusedMove{"FromAnEmptyCell", true, {4, 4, 3, 4}},
+                      // B's soldier may not jump three rows.
+                      RefusedMove{"AgainstTheRules", true, {6, 8, 9, 8}},
+                      RefusedMove{"OffTheBoard", true, {12, 3, 4, 4}},
+                      // Turning these by 180 degrees would overflow.
+                      RefusedMove{"AtTheSmallestInteger", true, {INT32_MIN, 0, 4, 4}},
+                      RefusedMove{"ToTheLargestInteger", true, {6, 0, INT32_MAX, INT32_MIN}},
+                      // Shaped like a pass, but off the board.
+                      RefusedMove{"APassOffTheBoard", true, {20, 9, 20, 9}},
+                      // A's own soldier, as B sees it.
+                      RefusedMove{"TheOtherSidesPiece", true, {4, 8, 5, 8}}),
+    [](const ::testing::TestParamInfo<RefusedMove>& info) { return info.param.name; });
+
+// The peer's word that would hand this side a loss is checked against this
+// side's own record: its pauses (packet 520) and its colour (packet 300). A
+// false claim ends the match as a refused move does, without a loss here.
+struct ForgedClaim {
+    const char* name;
+    int code;
+    std::int32_t colour;  // the payload of 300
+    int pausedMs;         // how long A has been in the background (-1: never)
+};
+
+class ForgedPeerClaim : public OnlineMatch, public ::testing::WithParamInterface<ForgedClaim> {};
+
+TEST_P(ForgedPeerClaim, EndsTheMatchWithoutALossForThisSide) {
+    const ForgedClaim& c = GetParam();
+    ASSERT_TRUE(bothPlaying(20.0f));
+    ASSERT_EQ(a.s().player1().team, 0);
+    if (c.pausedMs >= 0) {
+        a.with([&] { a.s().multiPauseGame(); });
+        a.wallMs += c.pausedMs;
+    }
+    const std::int32_t payload[1] = {c.colour};
+    const auto bytes = encodeMatchPacket(c.code, payload, c.code == PKT_BASE ? 1 : 0);
+    MatchLog log;
+    a.with([&] { EXPECT_TRUE(a.s().onReceivedPacket(bytes.data(), bytes.size())); });
+    EXPECT_TRUE(log.has("the peer sent"));
+    EXPECT_EQ(a.s().state(), GST_WIN);
+    EXPECT_LT(a.s().player1().pauseMs, StageSolver::kPauseLimitMs);
+    run(5.0f);
+    EXPECT_EQ(a.mine.losses, 0);
+    EXPECT_TRUE(isResultPhase(b.s().state()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OnlineMatch, ForgedPeerClaim,
+    ::testing::Values(ForgedClaim{"PauseOutNeverPaused", PKT_OPP_OUT, 0, -1},
+                      ForgedClaim{"PauseOutAfterHalfAMinute", PKT_OPP_OUT, 0, 30000},
+                      ForgedClaim{"ThisSidesOwnColour", PKT_BASE, 0, -1}),
+    [](const ::testing::TestParamInfo<ForgedClaim>& info) { return info.param.name; });
 
 TEST_F(OnlineMatch, AFirstMoveArrivingDuringTheStartCountdownIsPlayed) {
     ASSERT_TRUE(bothPlaying(20.0f));

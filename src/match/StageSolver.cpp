@@ -764,6 +764,15 @@ void StageSolver::multiPauseGame() {
     sendPacket(PKT_PAUSE);
 }
 
+std::int64_t StageSolver::ownPauseMs() const {
+    std::int64_t total = m_player1.pauseMs;
+    if (m_player1.paused) {
+        const std::int64_t away = nowMs() - m_pauseStartMs;
+        if (away > 0) total += away;
+    }
+    return total;
+}
+
 void StageSolver::multiResumeGame() {
     if (!m_player1.paused) return;
     m_player1.paused = false;
@@ -970,6 +979,15 @@ void StageSolver::onPacket(const MatchPacket& packet) {
                 m_earlyPeerMove = packet;
                 return;
             }
+            // Coordinates are range-checked before any arithmetic on them
+            // (turning one by 180 degrees could overflow); a pass carries -1.
+            const auto inRange = [](std::int32_t row, std::int32_t col) {
+                return row >= -1 && row < kRows && col >= -1 && col < kCols;
+            };
+            if (!inRange(p[0], p[1]) || !inRange(p[2], p[3])) {
+                refusePeerMove("a move off the board");
+                return;
+            }
             int fromRow = p[0], fromCol = p[1], toRow = p[2], toCol = p[3];
             mirror(fromRow, fromCol);
             mirror(toRow, toCol);
@@ -995,7 +1013,9 @@ void StageSolver::onPacket(const MatchPacket& packet) {
             break;
         }
         case PKT_BASE:
-            if (p[0] == m_player1.team) leaveMatch();
+            // Both sides reckon the colours from the same two records, so a
+            // peer claiming this side's colour is not playing this match.
+            if (p[0] == m_player1.team) refusePeerMove("a claim to this side's colour");
             break;
         case PKT_TIME_OVER_SCORE:
             if (!peerAtTheHour("score decision")) break;
@@ -1017,6 +1037,12 @@ void StageSolver::onPacket(const MatchPacket& packet) {
             break;
         case PKT_OPP_OUT:
             if (m_state > kLastPlayingState) return;
+            // The peer counts this side's pauses from its own view; this side
+            // knows how long it really was away.
+            if (ownPauseMs() < kPauseLimitMs - kPauseClaimSlackMs) {
+                refusePeerMove("a pause time-out this side never ran");
+                return;
+            }
             m_player1.pauseMs = kPauseLimitMs;
             m_iWon = false;
             m_resultValid = true;

@@ -61,6 +61,9 @@ class StageSolver {
     static constexpr float kAiPollSeconds = 0.1f;
     static constexpr float kReadySeconds = 10.0f;
     static constexpr int kPauseLimitMs = 60000;
+    // The peer's word that this side's pauses ran out (packet 520) is taken
+    // only when this side's own count is at most this far short of the limit.
+    static constexpr int kPauseClaimSlackMs = 1000;
     // How far the game clock a peer's move carries may lead this side's and
     // still be taken; a trailing one is never taken.
     static constexpr float kPeerClockLeadSeconds = 5.0f;
@@ -145,6 +148,8 @@ class StageSolver {
     void sendTimeOverLastChance();
     void multiPauseGameOppout();
     void sendMyWinLose();
+    // This side's pause time so far, the running pause included.
+    std::int64_t ownPauseMs() const;
     // A received binary packet, whole ("mbtd" first); false when it is not one
     // of ours. The body-only form is what the session's hex envelope carries.
     bool onReceivedPacket(const std::uint8_t* bytes, std::size_t length);

@@ -74,6 +74,7 @@ void MatchingFlow::start(int hour) {
     m_started = m_oppDataReceived = m_myDataAcked = false;
     m_resending = false;
     m_startScheduled = false;
+    m_handshaking = false;
     m_opponent.name.clear();
     m_opponent.country.clear();
     m_panelShown = true;
@@ -97,6 +98,7 @@ void MatchingFlow::leaveMatch() {
 void MatchingFlow::hide() {
     m_panelShown = false;
     m_startScheduled = false;
+    m_handshaking = false;
     m_view.hidePanel();
     m_view.setMenuTouch(true);
 }
@@ -144,6 +146,11 @@ void MatchingFlow::onMessage(const std::string& text) {
     Json::Value message;
     if (!parseJsonText(text, &message) || !message.isObject()) return;
     const std::string cmd = textMember(message, "cmd");
+    if (!m_handshaking && !m_started &&
+        (cmd == "sendmydata" || cmd == "sendsavedata" || cmd == "sendsavedata_a")) {
+        m_handshaking = true;
+        m_handshakeTime = 0.0f;
+    }
     if (cmd == "sendmydata") {
         m_opponent.name = cut(textMember(message, "name"), kMaxNameLength);
         sendMyRecord();
@@ -207,6 +214,7 @@ void MatchingFlow::sendMyRecord() {
 }
 
 void MatchingFlow::scheduleStart() {
+    m_handshaking = false;
     m_myDataAcked = false;
     m_started = true;
     m_oppDataReceived = false;
@@ -215,6 +223,16 @@ void MatchingFlow::scheduleStart() {
 }
 
 void MatchingFlow::update(float dt) {
+    if (m_handshaking) {
+        m_handshakeTime += dt;
+        if (m_handshakeTime >= kHandshakeSeconds) {
+            JLOG_WARN(kTag, "the opponent did not complete the start in %.0f s; leaving",
+                      static_cast<double>(kHandshakeSeconds));
+            leaveMatch();
+            endWithNotice("roomdisconnected");
+            return;
+        }
+    }
     if (m_resending) {
         m_resendTime += dt;
         if (m_resendTime >= kResendSeconds) {

@@ -3,10 +3,10 @@
 // and a random-join limit that depends on the hour, follows the session's
 // reports (connected, opponent left, disconnected), runs the start handshake
 // with the opponent (identity, records and their acknowledgement, the start
-// 1.5 s after both records are through) and ends the search on cancel, the
-// back key, a lost session or a game-services error with the notice the player
-// sees. It draws nothing: the matching panel (MatchingPanel) and the menu do,
-// through `MatchingView`.
+// 1.5 s after both records are through, within a time limit) and ends the
+// search on cancel, the back key, a lost session, a handshake that never
+// completes or a game-services error with the notice the player sees. It draws nothing: the
+// matching panel (MatchingPanel) and the menu do, through `MatchingView`.
 //
 // The opponent is not trusted: its record is read through the guarded JSON
 // reader, its grade and totals are kept in range and its country is accepted
@@ -50,6 +50,10 @@ class MatchingFlow {
   public:
     static constexpr float kResendSeconds = 0.5f;
     static constexpr float kStartDelaySeconds = 1.5f;
+    // From the opponent's first word to both records through: past this the
+    // search ends with its notice (a peer that never acknowledges would
+    // otherwise keep the panel, and the menu's touch, for ever).
+    static constexpr float kHandshakeSeconds = 10.0f;
     // The only record format this game speaks.
     static constexpr int kRecordVersion = 1;
     // Opponent texts longer than this are cut (they are shown on the panel).
@@ -110,6 +114,8 @@ class MatchingFlow {
     float m_resendTime = 0.0f;
     bool m_startScheduled = false;
     float m_startTime = 0.0f;
+    bool m_handshaking = false;
+    float m_handshakeTime = 0.0f;
 };
 
 }  // namespace menu

@@ -242,6 +242,39 @@ TEST_F(MatchingFlowTest, GameServicesErrorLeavesAndShowsTheText) {
     EXPECT_EQ(sentTexts(services).size(), 1u);  // the repetition stopped
 }
 
+TEST_F(MatchingFlowTest, AnOpponentThatNeverAcknowledgesEndsTheSearchWithItsNotice) {
+    meet();
+    flow.onMessage(record(1));
+    EXPECT_FALSE(view.touch);
+    // Its own record is through, ours is never acknowledged.
+    for (int i = 0; i < 99; ++i) flow.update(0.1f);
+    EXPECT_TRUE(view.panel);
+    EXPECT_TRUE(services.commandsNamed("leavematch").empty());
+    flow.update(0.11f);
+    EXPECT_FALSE(view.panel);
+    EXPECT_TRUE(view.touch);
+    EXPECT_EQ(services.commandsNamed("leavematch").size(), 1u);
+    EXPECT_EQ(view.notices, std::vector<std::string>{"roomdisconnected"});
+    const std::size_t sent = sentTexts(services).size();
+    flow.update(2.0f);
+    EXPECT_EQ(sentTexts(services).size(), sent) << "the repetition stopped";
+    // A late acknowledgement starts nothing.
+    flow.onMessage(kAck);
+    flow.update(2.0f);
+    EXPECT_EQ(view.starts, 0);
+}
+
+TEST_F(MatchingFlowTest, AHandshakeThatCompletesLateInItsTimeStillStarts) {
+    meet();
+    flow.onMessage(record(1));
+    flow.update(9.0f);
+    flow.onMessage(kAck);
+    flow.update(1.0f);
+    flow.update(0.6f);
+    EXPECT_EQ(view.starts, 1);
+    EXPECT_TRUE(view.notices.empty());
+}
+
 TEST_F(MatchingFlowTest, CancelStopsTheRepetitionAndLeaves) {
     meet();
     flow.cancel();

@@ -7,7 +7,11 @@ namespace janggi::online {
 
 namespace {
 constexpr const char* kTag = "online";
+
+bool isTryAgain(int errorCode) {
+    return errorCode == PhotonSession::kTryAgain || errorCode == PhotonSession::kBusy;
 }
+}  // namespace
 
 void LoadBalancingListener::connectReturn(int errorCode, const std::string&, const std::string&,
                                           const std::string&) {
@@ -49,8 +53,12 @@ void LoadBalancingListener::joinRandomRoomReturn(int localPlayerNr, const messag
     } else if (errorCode == 0) {
         // The joined-room handling that follows needs this side's number.
         m_session.onRoomEntered(localPlayerNr, false);
+    } else if (isTryAgain(errorCode)) {
+        m_session.onTryAgain(false, errorCode);
     } else {
-        JLOG_INFO(kTag, "random join refused (%d); still searching", errorCode);
+        // No later answer would come: the search could never end.
+        JLOG_WARN(kTag, "random join refused (%d)", errorCode);
+        m_session.endSession();
     }
 }
 
@@ -74,6 +82,11 @@ void LoadBalancingListener::joinRandomOrCreateRoomReturn(int localPlayerNr,
         m_session.onRoomEntered(localPlayerNr, true);
         return;
     }
+    if (isTryAgain(errorCode)) {
+        m_session.onTryAgain(true, errorCode);
+        return;
+    }
+    JLOG_WARN(kTag, "room search refused (%d)", errorCode);
     m_session.endSession();
 }
 

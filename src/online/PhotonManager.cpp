@@ -92,6 +92,7 @@ void PhotonManager::connectPhotonSvr(const std::string& appId, const std::string
     settings.grade = grade;
     settings.joinLimit = joinLimit;
     settings.installationUuid = m_hooks.installationUuid();
+    settings.tryAgainWindowMs = m_tryAgainWindowMs;
     auto session = std::make_shared<PhotonSession>(std::move(settings), m_hooks);
 
     // The previous session's thread, if it is still winding down, holds its

@@ -43,6 +43,9 @@ class PhotonManager {
     // The hooks (empty members take their defaults); used from the next session.
     void setHooks(SessionHooks hooks);
     const std::string& serverAddress() const { return m_serverAddress; }
+    // How long a search asks again after "try again" refusals; from the next
+    // session.
+    void setTryAgainWindow(int milliseconds) { m_tryAgainWindowMs = milliseconds; }
 
     // Starts a session unless one is connecting or running (state 0 or 7
     // only). `joinLimit` random joins are made before a room is created.
@@ -80,6 +83,7 @@ class PhotonManager {
 
     SessionHooks m_hooks;
     std::string m_serverAddress;
+    int m_tryAgainWindowMs = SessionSettings{}.tryAgainWindowMs;
     mutable std::mutex m_lock;
     std::shared_ptr<PhotonSession> m_session;
 

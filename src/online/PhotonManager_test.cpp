@@ -285,6 +285,44 @@ TEST_F(SessionTest, ClosingTheSharedManagerStopsItsSession) {
     PhotonManager::closeInstance();
 }
 
+// A service with room for one room, held by a player of another grade: the
+// search's join-or-create is refused with "try again" (32755) until the room
+// is free.
+class FullServiceTest : public SessionTest {
+  protected:
+    void configure(server::ServerConfig& config) override { config.rooms.maxRooms = 1; }
+    Side& holdTheOneRoom() {
+        Side& holder = addSide(kUuidB);
+        holder.manager->connectPhotonSvr("janggi-test", "1.0.1", 9, 1);
+        EXPECT_TRUE(eventually([&] { return holder.hasReport("setmy"); }));
+        return holder;
+    }
+};
+
+TEST_F(FullServiceTest, ATryAgainRefusalIsAskedAgainUntilARoomIsFree) {
+    Side& holder = holdTheOneRoom();
+    Side& a = addSide(kUuidA);
+    a.manager->connectPhotonSvr("janggi-test", "1.0.1", 0, 1);
+    // The holder's room, then A's refused tries.
+    ASSERT_TRUE(eventually([&] { return watch.roomsCreated().size() >= 3; }));
+    EXPECT_FALSE(a.hasReport("disconroom"));
+    holder.manager->disconnectPhotonSvr();
+    ASSERT_TRUE(eventually([&] { return a.hasReport("setmy"); }));
+    EXPECT_EQ(a.reports(), (std::vector<std::string>{"conserver", "createroom", "setmy"}));
+    EXPECT_EQ(a.manager->getState(), 3);
+}
+
+TEST_F(FullServiceTest, TryAgainRefusalsPastTheWindowEndTheSearch) {
+    holdTheOneRoom();
+    Side& a = addSide(kUuidA);
+    // Asks after 250 and 500 ms fit in one second; the next (1 s) does not.
+    a.manager->setTryAgainWindow(1000);
+    a.manager->connectPhotonSvr("janggi-test", "1.0.1", 0, 1);
+    ASSERT_TRUE(eventually([&] { return a.hasReport("disconroom"); }));
+    EXPECT_EQ(a.reports(), (std::vector<std::string>{"conserver", "disconroom"}));
+    EXPECT_EQ(watch.roomsCreated().size(), 1u + 3u);
+}
+
 TEST(PhotonManagerSingleton, IsCreatedOnFirstUseAndClosed) {
     PhotonManager* first = PhotonManager::getInstance();
     EXPECT_EQ(PhotonManager::getInstance(), first);

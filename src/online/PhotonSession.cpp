@@ -6,6 +6,7 @@
 
 #include "online/LoadBalancingListener.h"
 #include "online/SessionMessages.h"
+#include "util/ClockScale.h"
 #include "util/Log.h"
 
 namespace janggi::online {
@@ -20,6 +21,9 @@ messaging::ClientOptions clientOptions() {
     options.autoLobbyStats = true;
     options.regionSelectionMode = messaging::RegionSelectionMode::Select;
     options.useAlternativePorts = false;
+    // A test run's faster clock cuts the time-outs too.
+    options.connectTimeout = util::scaledWallLimit(options.connectTimeout);
+    options.idleTimeout = util::scaledWallLimit(options.idleTimeout);
     return options;
 }
 
@@ -63,6 +67,8 @@ void PhotonSession::serviceLoop(const std::string& userName) {
             requestRandomRoom(gradeFilter(m_settings.grade, 0));
         } else if (m_state.load() == kDisconnecting) {
             if (m_disconnectTicks.fetch_add(1) + 1 >= kDisconnectPasses) giveUpDisconnect();
+        } else {
+            retryIfDue();
         }
 
         if (m_threadRunning.load() == kThreadRunning) {
@@ -189,6 +195,9 @@ void PhotonSession::onConnected() {
 
 void PhotonSession::onNoMatchingRoom() {
     if (m_state.load() != kSearching) return;
+    // The service answers again: a later refusal starts its back-off afresh.
+    m_retryDelayMs = kFirstRetryMs;
+    m_retrySpentMs = 0;
     const int n = m_randomJoinsMade.fetch_add(1) + 1;
     if (n < m_settings.joinLimit) {
         requestRandomRoom(gradeFilter(m_settings.grade, n));
@@ -197,7 +206,33 @@ void PhotonSession::onNoMatchingRoom() {
     }
 }
 
+void PhotonSession::onTryAgain(bool create, int errorCode) {
+    if (m_state.load() != kSearching) return;
+    if (m_retrySpentMs + m_retryDelayMs > m_settings.tryAgainWindowMs) {
+        JLOG_WARN(kTag, "the room service kept answering %d for %d ms; the search ends", errorCode,
+                  m_retrySpentMs);
+        endSession();
+        return;
+    }
+    JLOG_WARN(kTag, "room request refused (%d); asking again in %d ms", errorCode, m_retryDelayMs);
+    m_retryCreate = create;
+    m_retryInPasses = (m_retryDelayMs + kServiceIntervalMs - 1) / kServiceIntervalMs;
+    m_retrySpentMs += m_retryDelayMs;
+    m_retryDelayMs = m_retryDelayMs * 2 < kLongestRetryMs ? m_retryDelayMs * 2 : kLongestRetryMs;
+}
+
+void PhotonSession::retryIfDue() {
+    if (m_retryInPasses == 0 || --m_retryInPasses > 0) return;
+    if (m_state.load() != kSearching) return;
+    if (m_retryCreate) {
+        createGradeRoom();
+    } else {
+        requestRandomRoom(gradeFilter(m_settings.grade, m_randomJoinsMade.load()));
+    }
+}
+
 void PhotonSession::onRoomEntered(int localPlayerNumber, bool postCreateRoom) {
+    m_retryInPasses = 0;
     m_localPlayerNumber.store(localPlayerNumber);
     if (postCreateRoom) postSetData("createroom");
 }

@@ -37,6 +37,10 @@ struct SessionSettings {
     int grade = 0;
     int joinLimit = 3;
     std::string installationUuid;
+    // How long a search keeps asking again after the service answered "try
+    // again" (rooms full, directory unavailable, matchmaking busy) before it
+    // gives up with the search's notice.
+    int tryAgainWindowMs = 10000;
 };
 
 class PhotonSession {
@@ -57,6 +61,14 @@ class PhotonSession {
     static constexpr int kServiceIntervalMs = 50;
     static constexpr int kDisconnectPasses = 100;
     static constexpr int kNoMatchingRoom = 32760;
+    // Refusals the service marks as "try again": matchmaking busy, and rooms
+    // full or the room directory unavailable.
+    static constexpr int kBusy = 32743;
+    static constexpr int kTryAgain = 32755;
+    // The back-off between asks after such a refusal: doubling from the
+    // first to the longest.
+    static constexpr int kFirstRetryMs = 250;
+    static constexpr int kLongestRetryMs = 2000;
     // Received events waiting to be decoded; more are dropped.
     static constexpr std::size_t kMaxQueuedEvents = 1024;
 
@@ -94,6 +106,10 @@ class PhotonSession {
     void postSetData(const char* code);
     void onConnected();
     void onNoMatchingRoom();
+    // A room request refused with a "try again" code: asks the same again
+    // after the back-off, or ends the session once the window is spent.
+    // `create`: the refused request was the search's join-or-create.
+    void onTryAgain(bool create, int errorCode);
     void onRoomEntered(int localPlayerNumber, bool postCreateRoom);
     void onPlayerEntered(int playerNumber, const std::string& playerName);
     void onReceived(const std::vector<std::uint8_t>& content);
@@ -107,6 +123,7 @@ class PhotonSession {
     void sendMyData();
     bool popReceived(std::vector<std::uint8_t>* content);
     void giveUpDisconnect();
+    void retryIfDue();
 
     const SessionSettings m_settings;
     const SessionHooks m_hooks;
@@ -126,6 +143,10 @@ class PhotonSession {
     std::atomic<int> m_randomJoinsMade{0};
     std::atomic<int> m_disconnectTicks{0};
     // Service thread only.
+    int m_retryInPasses = 0;  // 0: no ask waiting
+    bool m_retryCreate = false;
+    int m_retryDelayMs = kFirstRetryMs;
+    int m_retrySpentMs = 0;
     std::string m_myName;
     std::string m_myId;
 };

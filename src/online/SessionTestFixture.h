@@ -141,6 +141,7 @@ class SessionTest : public ::testing::Test {
         config.regions = {"kr", "eu"};
         config.threads = 1;
         config.observer = watch.observer();
+        configure(config);
         server = std::make_unique<server::Server>(config);
         ASSERT_TRUE(server->start());
         address = "ws://127.0.0.1:" + std::to_string(server->port());
@@ -153,6 +154,9 @@ class SessionTest : public ::testing::Test {
         sides.clear();
         if (server) server->stop();
     }
+
+    // A fixture's own limits for its service.
+    virtual void configure(server::ServerConfig&) {}
 
     Side& addSide(std::string uuid) {
         sides.push_back(std::make_unique<Side>(address, std::move(uuid)));

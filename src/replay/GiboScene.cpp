@@ -164,6 +164,17 @@ void GiboScene::checkRecords() {
     app->getGiboData().init();
 }
 
+bool GiboScene::canImportRecords() const {
+    return !m_leaving && m_listLayer != nullptr && m_listLayer->isVisible();
+}
+
+void GiboScene::recordsImported() {
+    checkRecords();
+    for (int slot = 0; slot < static_cast<int>(m_items.size()); ++slot) fillItem(slot);
+    refreshUi();
+    cullItems();
+}
+
 bool GiboScene::isSlotReadable(int slot) const {
     const GiboInfoData& info = AppManager::sharedAppManager()->getGiboInfoData();
     return info.isUsed(slot) && slot >= 0 && slot < static_cast<int>(m_unreadable.size()) &&

@@ -54,6 +54,10 @@ class GiboScene : public VkLayer {
     void OnClick_GiboDelete_Cancel();
     bool onClick_GiboClose(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID, int, bool);
     int selectedSlot() const { return m_selected; }
+    // Record files may be imported while the list shows and no review runs;
+    // afterwards the list is read again.
+    bool canImportRecords() const;
+    void recordsImported();
     bool isSlotReadable(int slot) const;
 
     // [SECTION] Replay

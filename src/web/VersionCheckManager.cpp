@@ -26,22 +26,40 @@ void VersionCheckManager::closeInstance() {
 
 VersionCheckManager::~VersionCheckManager() { *m_self = nullptr; }
 
-void VersionCheckManager::setServer(std::string_view server) {
-    m_server = std::string(server);
-    while (!m_server.empty() && m_server.back() == '/') m_server.pop_back();
+void VersionCheckManager::setServer(std::string_view servers) {
+    m_servers.clear();
+    m_asking = 0;
+    while (true) {
+        const std::size_t comma = servers.find(',');
+        std::string server(servers.substr(0, comma));
+        while (!server.empty() && server.back() == '/') server.pop_back();
+        if (!server.empty()) m_servers.push_back(std::move(server));
+        if (comma == std::string_view::npos) break;
+        servers.remove_prefix(comma + 1);
+    }
 }
 
-std::string VersionCheckManager::documentUrl() const { return m_server + kDocumentPath; }
+const std::string& VersionCheckManager::getServer() const {
+    static const std::string none;
+    return m_asking < m_servers.size() ? m_servers[m_asking] : none;
+}
+
+std::string VersionCheckManager::documentUrl() const { return getServer() + kDocumentPath; }
 
 void VersionCheckManager::connect_cdn(const std::string& appId, std::int32_t version) {
     m_done = false;
     m_ok = false;
     m_appId = appId;
     m_version = version;
-    if (m_server.empty()) {
+    m_asking = 0;
+    if (m_servers.empty()) {
         JLOG_WARN(kTag, "no version server is configured");
         return;
     }
+    ask();
+}
+
+void VersionCheckManager::ask() {
     e2d::network::HttpRequest request;
     request.type = e2d::network::HttpRequest::Type::Get;
     request.url = documentUrl();
@@ -50,14 +68,23 @@ void VersionCheckManager::connect_cdn(const std::string& appId, std::int32_t ver
         VersionCheckManager* manager = *self;
         if (manager == nullptr) return;
         if (!response.succeed || response.responseCode != 200) {
-            JLOG_WARN(kTag, "no version document (status %ld%s%s)", response.responseCode,
+            JLOG_WARN(kTag, "no version document from %s (status %ld%s%s)",
+                      manager->getServer().c_str(), response.responseCode,
                       response.errorBuffer.empty() ? "" : ": ", response.errorBuffer.c_str());
+            manager->askNext();
             return;
         }
         manager->setJson(std::string_view(response.data.data(), response.data.size()));
+        if (!manager->m_done) manager->askNext();
     };
     JLOG_INFO(kTag, "asking %s", request.url.c_str());
     e2d::network::HttpClient::getInstance().send(std::move(request));
+}
+
+void VersionCheckManager::askNext() {
+    if (m_asking + 1 >= m_servers.size()) return;
+    ++m_asking;
+    ask();
 }
 
 void VersionCheckManager::setJson(std::string_view text) {
@@ -69,7 +96,15 @@ void VersionCheckManager::setJson(std::string_view text) {
     Json::Int64 minimum = 0;
     if (root.isObject() && root["APPS"].isObject()) {
         const Json::Value& entry = root["APPS"][m_appId];
-        if (entry.isIntegral()) minimum = entry.asInt64();
+        if (entry.isIntegral()) {
+            // A whole number beyond the signed 64-bit range (18446744073709551615,
+            // 1.5e19) names no build: the body is bad and the check stays not done.
+            if (!entry.isInt64()) {
+                JLOG_WARN(kTag, "the version document's lowest build is out of range");
+                return;
+            }
+            minimum = entry.asInt64();
+        }
     }
     m_done = true;
     m_ok = m_version >= minimum;

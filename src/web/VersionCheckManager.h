@@ -5,7 +5,8 @@
 // The document is a JSON object {"APPS": {"<app id>": <lowest build>}} served
 // at "/versioncheck/version.json" of the configured version server. A missing
 // "APPS" or a missing app id counts as minimum 0 (the check passes). No answer,
-// another status than 200 or a body that is not JSON leaves the check not done.
+// another status than 200 or a body that is not JSON from every server given
+// leaves the check not done.
 //
 // Owner: the process; `getInstance()` creates it on first use, `closeInstance()`
 // destroys it at teardown. Thread: main thread (the response arrives there
@@ -16,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class VersionCheckManager {
   public:
@@ -25,10 +27,12 @@ class VersionCheckManager {
     static void closeInstance();
 
     // The server the document is fetched from: "http://host:port" or
-    // "https://host:port" (a trailing '/' is dropped). Set before connect_cdn.
+    // "https://host:port" (a trailing '/' is dropped), or several separated by
+    // commas, asked in order until one answers. Set before connect_cdn.
     void setServer(std::string_view server);
-    const std::string& getServer() const { return m_server; }
-    // The full address of the document on the configured server.
+    // The server asked now (the first before connect_cdn).
+    const std::string& getServer() const;
+    // The full address of the document on the server asked now.
     std::string documentUrl() const;
 
     // Clears done and ok, keeps both arguments and sends the request.
@@ -49,7 +53,13 @@ class VersionCheckManager {
     VersionCheckManager& operator=(const VersionCheckManager&) = delete;
 
   private:
-    std::string m_server;
+    // Sends the request to the server at m_asking.
+    void ask();
+    // That server gave no usable answer: the next one is asked, if any.
+    void askNext();
+
+    std::vector<std::string> m_servers;
+    std::size_t m_asking = 0;
     std::string m_appId;
     std::int32_t m_version = 0;
     bool m_done = false;

@@ -46,6 +46,16 @@ INSTANTIATE_TEST_SUITE_P(
         DocumentCase{"OtherAppOnlyPasses", R"({"APPS":{"com.other":99}})", true, true},
         DocumentCase{"NonNumberMinimumCountsAsZero", R"({"APPS":{"com.velkor.hexaplay":"x"}})",
                      true, true},
+        DocumentCase{"LargestInt64MinimumFails",
+                     R"({"APPS":{"com.velkor.hexaplay":9223372036854775807}})", true, false},
+        DocumentCase{"SmallestInt64MinimumPasses",
+                     R"({"APPS":{"com.velkor.hexaplay":-9223372036854775808}})", true, true},
+        DocumentCase{"LargestUInt64MinimumIsNotDone",
+                     R"({"APPS":{"com.velkor.hexaplay":18446744073709551615}})", false, false},
+        DocumentCase{"JustAboveInt64MinimumIsNotDone",
+                     R"({"APPS":{"com.velkor.hexaplay":9223372036854775808}})", false, false},
+        DocumentCase{"HugeRealMinimumIsNotDone", R"({"APPS":{"com.velkor.hexaplay":1.5e19}})",
+                     false, false},
         DocumentCase{"NotJsonIsNotDone", "<html>busy</html>", false, false},
         DocumentCase{"TruncatedIsNotDone", R"({"APPS":{"com.velkor.hexaplay":)", false, false},
         DocumentCase{"DeepNestingIsNotDone", kDeep.c_str(), false, false}),
@@ -108,6 +118,21 @@ TEST_F(VersionServerTest, NoServiceLeavesTheCheckNotDone) {
     dispatchUntilIdle(check);
     EXPECT_FALSE(check.isVersionCheckDone());
     EXPECT_FALSE(check.isVersionCheckOk());
+}
+
+TEST_F(VersionServerTest, OfSeveralServersTheFirstThatAnswersIsUsed) {
+    const std::uint16_t port = serve(R"({"APPS":{"com.velkor.hexaplay":13}})");
+    const std::string live = "http://127.0.0.1:" + std::to_string(port);
+    // A closed port first, then a path without the document (404), then the live one.
+    VersionCheckManager check;
+    check.setServer("http://127.0.0.1:1/," + live + "/nothing," + live + "/");
+    EXPECT_EQ(check.getServer(), "http://127.0.0.1:1");
+    check.connect_cdn("com.velkor.hexaplay", 12);
+    dispatchUntilIdle(check);
+    EXPECT_TRUE(check.isVersionCheckDone());
+    EXPECT_FALSE(check.isVersionCheckOk());
+    EXPECT_EQ(check.getServer(), live);
+    server_->stop();
 }
 
 TEST_F(VersionServerTest, AResponseAfterTheManagerClosedIsDropped) {

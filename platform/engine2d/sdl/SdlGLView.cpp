@@ -103,6 +103,8 @@ SdlGLView* SdlGLView::create(const WindowOptions& options) {
         JLOG_ERROR("engine2d", "SDL video cannot start: %s", SDL_GetError());
         return nullptr;
     }
+    // Record files dropped on the window are imported.
+    SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -272,6 +274,13 @@ void SdlGLView::handleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
             closeRequested_ = true;
+            break;
+        case SDL_DROPFILE:
+            if (event.drop.file != nullptr) {
+                const std::string path = event.drop.file;
+                SDL_free(event.drop.file);
+                if (dropCallback_) dropCallback_(path);
+            }
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateFrameFromWindow();

@@ -77,6 +77,10 @@ class SdlGLView : public GLView {
     void setBackgroundCallback(std::function<void(bool background)> callback) {
         backgroundCallback_ = std::move(callback);
     }
+    // Called with the path of each file dropped on the window.
+    void setDropCallback(std::function<void(const std::string& path)> callback) {
+        dropCallback_ = std::move(callback);
+    }
     // Turns one SDL event into engine input; public for tests of the mapping.
     void handleEvent(const SDL_Event& event);
 
@@ -104,6 +108,7 @@ class SdlGLView : public GLView {
     bool closeRequested_ = false;
     bool background_ = false;
     std::function<void(bool)> backgroundCallback_;
+    std::function<void(const std::string&)> dropCallback_;
     void noteWindowedPlace();
 
     bool mouseDown_ = false;

@@ -1,0 +1,8 @@
+// libFuzzer target of the PGN reader (see RecordTextFuzz.h); its corpus is
+// fuzz/pgn.
+#include "records/RecordTextFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (!records::readsConsistently(records::TextForm::Pgn, data, size)) __builtin_trap();
+    return 0;
+}

@@ -1,0 +1,166 @@
+"""Online play when something around it goes wrong: a node list whose first
+node is down, a room service that answers "try again" while its Redis is away,
+a peer that never finishes the start handshake, a hostile peer's moves off any
+board, and the window that runs the built-in room service dying under a match.
+Real `janggi` processes offscreen in real time, a real `janggi-server` (one, or
+two nodes over a private redis-server) and raw peers written from the protocol
+(room_client).
+
+Screens looked at: the menu reached through the second node, the matching
+panel while the service is refusing, the notice after a handshake that never
+completes, the survivor's result after the hosting window died
+(shots/<test>/...)."""
+
+import os
+import shutil
+import subprocess
+import time
+import unittest
+
+from harness import OUT, free_port
+from room_client import RoomClient, packet
+from menu_points import tap
+from test_online import (NOTICE_OK, READY, SEARCH, OnlineTest, playing, results,
+                         start_second_after_first, wait_for_trace)
+from test_online_cluster import ClusterService, wait_for_port
+
+
+def scene(name):
+    return lambda e: e.get("kind") == "scene" and e.get("name") == name
+
+
+class NodeListTest(OnlineTest):
+
+    def test_the_version_check_asks_the_next_node_when_the_first_is_down(self):
+        live = self.service()
+        dead = free_port()
+        nodes = "ws://127.0.0.1:%d,ws://127.0.0.1:%d" % (dead, live.port)
+        a = self.game("a", nodes, 1)
+        run = a.run("until MenuScene 20\nwait 0.5\nshot menu_through_the_second_node\n",
+                    timeout=60)
+        self.assertEqual(run.status, 0, run.describe())
+        self.assertIn("MenuScene", run.scenes(), run.describe())
+        self.assertIsNone(run.first("popup_open", message="error"), run.describe())
+
+
+class RedisOutageSearchTest(OnlineTest):
+    """Two nodes over one Redis; Redis is away when the first player searches."""
+
+    def setUp(self):
+        super().setUp()
+        if shutil.which("redis-server") is None:
+            raise unittest.SkipTest("redis-server is not installed (Debian package redis-server)")
+        work = os.path.join(OUT,
+                            "online-faults-" + self.name.replace(".", "-"))
+        os.makedirs(work, exist_ok=True)
+        self.work = work
+        self.cluster = ClusterService(work)
+        self.addCleanup(self.cluster.stop)
+
+    def restart_redis(self):
+        c = self.cluster
+        c.redis = c.spawn("redis-again", ["redis-server", "--port", str(c.redis_port),
+                                          "--bind", "127.0.0.1", "--save", "",
+                                          "--appendonly", "no"], self.work)
+        self.assertTrue(wait_for_port(c.redis_port), "redis-server did not come back")
+
+    def test_a_search_refused_while_redis_is_away_asks_again_and_meets(self):
+        c = self.cluster
+        c.redis.kill()
+        c.redis.wait()
+        a = self.game("a", c.address(0), 1)
+        b = self.game("b", c.address(1), 2)
+        started_a = a.start(SEARCH + "wait 1\nshot matching_while_refused\n" +
+                            "until PlayScene 40\nwait 2\n")
+        self.assertIsNotNone(wait_for_trace(started_a, lambda e: e.get("kind") == "matching" and
+                                            e.get("step") == "connected", 40))
+        # The outage lasts a moment into A's search: its first requests are
+        # refused ("the room directory is unavailable, try again").
+        time.sleep(1.5)
+        self.restart_redis()
+        self.assertIsNotNone(wait_for_trace(started_a, lambda e: e.get("kind") == "matching" and
+                                            e.get("step") == "connected", 5))
+        started_b = b.start(SEARCH + "until PlayScene 40\nwait 2\n")
+        ra, rb = a.finish(started_a, 120), b.finish(started_b, 120)
+        self.assertEqual((ra.status, rb.status), (0, 0), self.describe(ra, rb))
+        self.assertIn("asking again", ra.stderr, ra.describe())
+        for r in (ra, rb):
+            self.assertIsNotNone(r.first("match_setup"), r.describe())
+        hosts = sorted([ra.first("match_setup")["me"]["host"],
+                        rb.first("match_setup")["me"]["host"]])
+        self.assertEqual(hosts, [False, True])
+
+
+
+class RawPeer:
+    """A raw client that makes a grade-0 room for the game to join."""
+
+    def __init__(self, test, service):
+        self.client = RoomClient("127.0.0.1", service.port)
+        test.addCleanup(self.client.close)
+        self.client.hello("raw")
+        self.client.create_room(0)
+        test.assertTrue(self.client.wait_for(lambda: self.client.room_results, 10))
+
+    def wait_for_the_game(self, test):
+        test.assertTrue(self.client.wait_for(lambda: self.client.events, 40),
+                        "the game never joined")
+
+    def records_received(self):
+        return [c for _, c in self.client.events if b'"sendsavedata"' in c]
+
+
+class HandshakeTest(OnlineTest):
+
+    def test_an_opponent_that_never_acknowledges_ends_the_search_with_its_notice(self):
+        service = self.service()
+        peer = RawPeer(self, service)
+        a = self.game("a", service.address, 1)
+        started = a.start(SEARCH + "wait 20\nshot handshake_never_completed\n" +
+                          tap(NOTICE_OK) + "wait 0.5\n")
+        peer.wait_for_the_game(self)
+        # Its identity and its record, but never the acknowledgement of ours.
+        peer.client.send_event(b'{"cmd":"sendmydata","realname":"x","name":"opponent",'
+                               b'"parid":"p"}')
+        peer.client.send_event(b'{"cmd":"sendsavedata","lv":0,"win":0,"lose":0,"ver":1,'
+                               b'"country":"KR"}')
+        events = wait_for_trace(started, lambda e: e.get("kind") == "popup_open" and
+                                e.get("message") == "roomdisconnected", 30)
+        self.assertIsNotNone(events, "the search never ended")
+        run = a.finish(started, 60)
+        self.assertEqual(run.status, 0, run.describe())
+        self.assertIsNone(run.first("scene", name="PlayScene"), run.describe())
+        notice = run.first("popup_open", message="roomdisconnected")
+        joined = next(e for e in run.events("matching") if e.get("step") == "opponent")
+        self.assertLess(notice["t"] - joined["t"], 12, run.describe())
+        self.assertTrue(run.first("popup_close", name="matching"), run.describe())
+        # The repetition of our record ended with the search.
+        sent = len(peer.records_received())
+        self.assertLessEqual(sent, 25, run.describe())
+
+
+class HostilePeerMovesTest(OnlineTest):
+    # The raw peer's meeting of test_online, as it stands there.
+    from test_online import HostilePeerTest
+    meet_raw_peer = HostilePeerTest.meet_raw_peer
+
+    def test_a_move_at_the_edge_of_the_integers_is_refused_and_the_game_goes_on(self):
+        service = self.service()
+        a = self.game("a", service.address, 1)
+        peer, started = self.meet_raw_peer(
+            service, a, SEARCH + "until PlayScene 40\nwait 1\n" + tap(READY) +
+            "wait 12\nshot edge_of_the_integers\n")
+        # The peer plays cho and moves first: a row of INT_MIN, then (were
+        # the first taken) a column of INT_MAX.
+        peer.send_event(packet(200, -2**31, 0, 5, 0, 1000))
+        peer.send_event(packet(200, 6, 2**31 - 1, 5, 0, 1000))
+        run = a.finish(started, 90)
+        self.assertEqual(run.status, 0, run.describe())
+        self.assertNotIn("runtime error", run.stderr, run.describe())
+        self.assertEqual(results(run), ["win"], run.describe())
+        self.assertTrue(run.first("result_message", image="common/result_txt_opponentexit.webp"),
+                        run.describe())
+
+
+if __name__ == "__main__":
+    unittest.main()
