@@ -15,6 +15,22 @@ namespace {
 constexpr std::intptr_t kKeyTouchId = 1000;
 // Buttons whose centres differ by less than this in height share a row.
 constexpr float kRowTolerance = 24.0f;
+constexpr float kFocusScale = 1.15f;
+
+e2d::Vec2 centreOf(const TouchSprite* button) {
+    const e2d::Size size = button->getContentSize();
+    return button->convertToWorldSpace({size.width / 2.0f, size.height / 2.0f});
+}
+
+// Panels parked outside the design area (closed slides) keep their buttons
+// visible; a keyboard only reaches what a finger could.
+bool onScreen(const TouchSprite* button) {
+    const e2d::GLView* view = e2d::Director::getInstance().getOpenGLView();
+    if (view == nullptr) return true;
+    const e2d::Size design = view->getDesignResolutionSize();
+    const e2d::Vec2 at = centreOf(button);
+    return at.x >= 0.0f && at.x <= design.width && at.y >= 0.0f && at.y <= design.height;
+}
 
 void collect(e2d::Node* node, const e2d::Node* layer, std::vector<TouchSprite*>& out) {
     for (e2d::Node* child : node->getChildren()) {
@@ -22,18 +38,14 @@ void collect(e2d::Node* node, const e2d::Node* layer, std::vector<TouchSprite*>&
         if (child != layer && dynamic_cast<VkLayer*>(child) != nullptr) continue;
         if (!child->isVisible()) continue;
         if (auto* button = dynamic_cast<TouchSprite*>(child)) {
-            if (button->getTouchEnable() && button->isEnabled() && button->isRunning()) {
+            if (button->getTouchEnable() && button->isEnabled() && button->isRunning() &&
+                onScreen(button)) {
                 out.push_back(button);
             }
             continue;
         }
         collect(child, layer, out);
     }
-}
-
-e2d::Vec2 centreOf(const TouchSprite* button) {
-    const e2d::Size size = button->getContentSize();
-    return button->convertToWorldSpace({size.width / 2.0f, size.height / 2.0f});
 }
 
 }  // namespace
@@ -58,6 +70,8 @@ void KeyFocus::clear() { focus(nullptr); }
 void KeyFocus::focus(TouchSprite* button) {
     if (button == focused_) return;
     if (focused_ != nullptr) {
+        focused_->setScaleX(scaleX_);
+        focused_->setScaleY(scaleY_);
         if (focused_->isRunning()) focused_->unselected();
         focused_->release();
     }
@@ -65,6 +79,11 @@ void KeyFocus::focus(TouchSprite* button) {
     if (focused_ != nullptr) {
         focused_->retain();
         focused_->selected();
+        // Most buttons have no pressed image: the focused one also grows a little.
+        scaleX_ = focused_->getScaleX();
+        scaleY_ = focused_->getScaleY();
+        focused_->setScaleX(scaleX_ * kFocusScale);
+        focused_->setScaleY(scaleY_ * kFocusScale);
     }
 }
 

@@ -3,7 +3,8 @@
 // round again), Left and Up to the one before; Enter and Space press the
 // focused button as a tap at its centre would, through the same click
 // contract (sound, guards, handler). The focused button shows its pressed
-// image. Buttons of layers pushed onto this one are theirs, not this one's.
+// image and is drawn a little larger. Buttons of layers pushed onto this one are theirs, not this
+// one's; buttons outside the design area (a closed slide's) are out of reach.
 //
 // One per VkLayer, which hands it its key releases while it is the active
 // layer. Main thread only.
@@ -39,6 +40,8 @@ class KeyFocus {
 
     e2d::Node* layer_;
     TouchSprite* focused_ = nullptr;  // retained
+    float scaleX_ = 1.0f;             // its own scale, given back when it loses the focus
+    float scaleY_ = 1.0f;
 };
 
 }  // namespace ui

@@ -33,6 +33,8 @@ class KeyFocusTest : public e2d::testing::EngineTest {
         below_ = add(360, 600, 3);
         hidden_ = add(360, 300, 4);
         hidden_->setVisible(false);
+        add(900, 600, 5);  // parked right of the screen, as a closed slide's
+        add(360, -80, 6);
         steps(1);
     }
     void TearDown() override {
@@ -78,7 +80,9 @@ TEST_F(KeyFocusTest, TabWalksTheVisibleButtonsTopToBottomLeftToRightAndRound) {
         EXPECT_EQ(layer_->getKeyFocus().focused(), expected) << static_cast<int>(code);
     }
     EXPECT_TRUE(topRight_->isSelected()) << "the focused button shows as pressed";
+    EXPECT_GT(topRight_->getScaleX(), 1.0f) << "and larger";
     EXPECT_FALSE(topLeft_->isSelected());
+    EXPECT_EQ(topLeft_->getScaleX(), 1.0f) << "its own scale back once it lost the focus";
 }
 
 TEST_F(KeyFocusTest, EnterAndSpacePressTheFocusedButtonThroughTheClickContract) {
