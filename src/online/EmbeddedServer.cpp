@@ -68,10 +68,15 @@ bool EmbeddedServer::running() {
     return server && server->running();
 }
 
-std::string resolveServerAddress(const std::string& configured) {
-    if (configured.empty() || configured == kEmbeddedServer) {
-        return EmbeddedServer::start(kEmbeddedPort);
-    }
+std::string resolveServerAddress(const std::string& configured, EmbeddedRole* role) {
+    bool servesHere = false;
+    const auto startHere = [&](std::uint16_t port) {
+        std::string address = EmbeddedServer::start(port, &servesHere);
+        if (role) *role = servesHere ? EmbeddedRole::ServesHere : EmbeddedRole::ServedElsewhere;
+        return address;
+    };
+    if (role) *role = EmbeddedRole::None;
+    if (configured.empty() || configured == kEmbeddedServer) return startHere(kEmbeddedPort);
     // "embedded:PORT": asked again at every session, so that a window whose
     // service holder quit serves the port itself (or finds the new holder).
     const std::string prefix = std::string(kEmbeddedServer) + ":";
@@ -88,7 +93,7 @@ std::string resolveServerAddress(const std::string& configured) {
                       static_cast<unsigned>(kEmbeddedPort));
             port = kEmbeddedPort;
         }
-        return EmbeddedServer::start(static_cast<std::uint16_t>(port));
+        return startHere(static_cast<std::uint16_t>(port));
     }
     return configured;
 }

@@ -31,6 +31,9 @@ class EmbeddedServer {
 // on that port; anything else is taken as the address itself
 // ("ws://host:port", "wss://host:port"). Sessions ask at every start, so a
 // window outliving the one that served takes the port over.
-std::string resolveServerAddress(const std::string& configured);
+// *role (when given) says whether this window runs that service, another
+// window does, or the address is not the in-game service at all.
+enum class EmbeddedRole { None, ServesHere, ServedElsewhere };
+std::string resolveServerAddress(const std::string& configured, EmbeddedRole* role = nullptr);
 
 }  // namespace janggi::online

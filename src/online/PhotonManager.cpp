@@ -88,7 +88,7 @@ void PhotonManager::connectPhotonSvr(const std::string& appId, const std::string
     SessionSettings settings;
     settings.appId = appId;
     settings.appVersion = appVersion;
-    settings.serverAddress = resolveServerAddress(m_serverAddress);
+    settings.serverAddress = resolveServerAddress(m_serverAddress, &settings.embeddedRole);
     settings.grade = grade;
     settings.joinLimit = joinLimit;
     settings.installationUuid = m_hooks.installationUuid();

@@ -43,8 +43,14 @@ std::string setDataEnvelope(const std::string& reportText);
 std::string sessionReport(const char* code);
 // The report of the local player entering a room.
 std::string setMyReport(const std::string& myName, const std::string& myId);
-// The identity message sent to the opponent on entering a room.
-std::string myDataMessage(const std::string& myName, const std::string& myId);
+// The identity message sent to the opponent on entering a room; with
+// "servesroom": true when this window runs the room service the room is on
+// (peers that do not know the member ignore it).
+std::string myDataMessage(const std::string& myName, const std::string& myId,
+                          bool servesRoom = false);
+// True when a received event is an identity message saying that the sender's
+// window runs the room service.
+bool saysItServesTheRoom(std::span<const std::uint8_t> content);
 
 // The lobby filter of a grade search after `failedJoins` random joins found no
 // room: the exact grade first, then a band widening by one grade per failure,

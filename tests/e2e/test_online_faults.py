@@ -162,5 +162,29 @@ class HostilePeerMovesTest(OnlineTest):
                         run.describe())
 
 
+
+class HostingWindowDiesTest(OnlineTest):
+
+    def test_the_window_that_runs_the_service_killed_mid_match_is_the_opponent_leaving(self):
+        # A, first, serves the port inside its own window; B finds it there.
+        setting = "embedded:%d" % free_port()
+        a = self.game("a", setting, 1, autoplay="13:200")
+        b = self.game("b", setting, 2, autoplay="14:200")
+        started_a, started_b = start_second_after_first(
+            a, b, SEARCH + "until PlayScene 40\nwait 120\n",
+            SEARCH + "until PlayScene 40\nwait 24\nshot survivor_of_the_host_b\n")
+        self.assertIsNotNone(wait_for_trace(started_b, playing, 60), "B never played")
+        self.assertIsNotNone(wait_for_trace(started_b, lambda e: e.get("kind") == "move", 30),
+                             "no move was played")
+        started_a[0].kill()
+        a.finish(started_a, 10)
+        rb = b.finish(started_b, 120)
+        self.assertEqual(rb.status, 0, rb.describe())
+        self.assertEqual(results(rb), ["win"], rb.describe())
+        self.assertTrue(rb.first("online_report", report="oppout"), rb.describe())
+        self.assertTrue(rb.first("result_message", image="common/result_txt_opponentexit.webp"),
+                        rb.describe())
+
+
 if __name__ == "__main__":
     unittest.main()
