@@ -14,10 +14,19 @@ namespace janggi::online {
 
 class EmbeddedServer {
   public:
+    // Ports tried from the configured one on (it included) when a port is
+    // held by a program that is not a room service; every window walks the
+    // same ones, so two windows still meet.
+    static constexpr int kPortsTried = 5;
+
     // Makes sure a room service answers on 127.0.0.1:`port` (0: any free
     // port) and returns its address. True in *servesHere when this process
-    // runs it (false when another process already holds the port).
+    // runs it (false when another process already holds the port). A port
+    // that answers but not as a room service is passed over for the next of
+    // the walk; empty when every one of them is held by another program.
     static std::string start(std::uint16_t port, bool* servesHere = nullptr);
+    // True when a room service of this game answers on 127.0.0.1:`port`.
+    static bool answersAsRoomService(std::uint16_t port);
     // Stops the service this process runs; nothing when it runs none.
     static void stop();
     static bool running();

@@ -36,6 +36,13 @@ std::string receivedEventEnvelope(std::span<const std::uint8_t> bytes) {
     return styledJson(envelope);
 }
 
+std::string errorEnvelope(const std::string& text) {
+    Json::Value envelope(Json::objectValue);
+    envelope["cmd"] = "onerror";
+    envelope["rmsg"] = text;
+    return styledJson(envelope);
+}
+
 std::string setDataEnvelope(const std::string& reportText) {
     Json::Value envelope(Json::objectValue);
     envelope["cmd"] = "onsetdata";

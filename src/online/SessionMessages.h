@@ -36,6 +36,9 @@ std::string hexEncode(std::span<const std::uint8_t> bytes);
 // the bytes after the tag}; anything else is taken as the text it holds.
 std::string receivedEventEnvelope(std::span<const std::uint8_t> bytes);
 
+// The "onerror" envelope of a failure the player is told as it stands:
+// {"cmd":"onerror","rmsg":text}.
+std::string errorEnvelope(const std::string& text);
 // The "onsetdata" envelope around a session report's text.
 std::string setDataEnvelope(const std::string& reportText);
 

@@ -20,7 +20,7 @@ import unittest
 from harness import OUT, free_port
 from room_client import RoomClient, packet
 from menu_points import tap
-from test_online import (NOTICE_OK, READY, SEARCH, OnlineTest, playing, results,
+from test_online import (NOTICE_OK, READY, SEARCH, OnlineTest, SilentService, playing, results,
                          start_second_after_first, wait_for_trace)
 from test_online_cluster import ClusterService, wait_for_port
 
@@ -184,6 +184,25 @@ class HostingWindowDiesTest(OnlineTest):
         self.assertTrue(rb.first("online_report", report="oppout"), rb.describe())
         self.assertTrue(rb.first("result_message", image="common/result_txt_opponentexit.webp"),
                         rb.describe())
+
+
+
+class ForeignProgramOnThePortTest(OnlineTest):
+
+    def test_two_copies_pass_over_a_port_held_by_another_program_and_meet(self):
+        # Something that takes connections and never speaks holds the port.
+        silent = SilentService()
+        self.addCleanup(silent.close)
+        setting = "embedded:%d" % silent.port
+        a = self.game("a", setting, 1)
+        b = self.game("b", setting, 2)
+        script = SEARCH + "until PlayScene 40\nwait 1\nshot met_past_the_other_program\n"
+        started_a, started_b = start_second_after_first(a, b, script, script)
+        ra, rb = a.finish(started_a, 120), b.finish(started_b, 120)
+        self.assertEqual((ra.status, rb.status), (0, 0), self.describe(ra, rb))
+        for r in (ra, rb):
+            self.assertIsNotNone(r.first("match_setup"), r.describe())
+            self.assertIsNone(r.first("popup_open", message="roomdisconnected"), r.describe())
 
 
 if __name__ == "__main__":
