@@ -58,6 +58,12 @@ inline constexpr Vec2 kHandicapButton{495, 80};
 inline constexpr Vec2 kLevelPanel{353, 860};
 inline constexpr float kLevelX[6] = {63, 171, 279, 387, 495, 603};
 inline constexpr float kLevelY = 63;
+// The master strength's button on the board, between the level and the
+// colour panels: the wooden panel made small, with its name on it.
+inline constexpr Vec2 kMasterButton{353, 765};
+inline constexpr float kMasterScaleX = 0.42f;
+inline constexpr float kMasterScaleY = 0.44f;
+inline constexpr float kMasterFontSize = 30;
 inline constexpr Vec2 kColourPanel{353, 655};
 inline constexpr Vec2 kChoButton{170, 80};
 inline constexpr Vec2 kHanButton{495, 80};

@@ -191,6 +191,8 @@ class MenuScene : public VkLayer,
 
     // [SECTION] Set-up popups
     void buildSetupPopups();
+    // The seventh strength, the master, under the six level buttons.
+    void buildMasterButton(e2d::Node* board, SEL_ClickHandler choice);
     void openComputerPopup();
     void openTwoPlayerPopup();
     void placeSetupCursors();
@@ -269,6 +271,7 @@ class MenuScene : public VkLayer,
     std::array<TouchSprite*, 4> m_hanArrangement{};
     e2d::Sprite* m_handicapCursor = nullptr;
     e2d::Sprite* m_levelCursor = nullptr;
+    e2d::Sprite* m_masterCursor = nullptr;
     e2d::Sprite* m_colourCursor = nullptr;
     e2d::Sprite* m_arrangementCursor = nullptr;
     e2d::Node* m_arrangementPanel = nullptr;
