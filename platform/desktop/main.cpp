@@ -425,7 +425,10 @@ int main(int argc, char** argv) {
         janggi::online::EmbeddedServer::setVersionDocument(
             "{\"APPS\":{\"" + std::string(Logo::kAppId) +
             "\":" + std::to_string(Logo::kBuildNumber) + "}}\n");
-        const std::string address = janggi::online::EmbeddedServer::start(embeddedPort);
+        std::string address = janggi::online::EmbeddedServer::start(embeddedPort);
+        // Every port of the walk held by other programs: the launch goes on
+        // (the version check fails as it would), the search says why.
+        if (address.empty()) address = "ws://127.0.0.1:" + std::to_string(embeddedPort);
         // Each search asks again, so a window that outlives the one serving
         // the port takes it over.
         janggi::online::PhotonManager::getInstance()->setServerAddress(
