@@ -6,7 +6,7 @@
 #              threaded ones (label tsan) once more under TSan
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps release dev asan tsan format check-format bench clean
+.PHONY: run test deps release dev asan tsan format check-format bench clean fuzz
 
 deps:
 	@scripts/install-deps.sh
@@ -45,5 +45,22 @@ bench: release
 format:
 	@scripts/check-format.sh --fix
 
+# make fuzz: builds the libFuzzer targets with clang (preset fuzz) and runs
+# each for FUZZ_SECONDS seconds (new inputs stay out of the committed corpus).
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	scripts/run-fuzz.sh $(FUZZ_SECONDS) build/fuzz
+
 clean:
 	rm -rf build
+
+# Debian packages of the game and the room service (build/package/*.deb),
+# built with CPack from an optimised build without tests.
+.PHONY: package
+package: deps
+	@cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DJANGGI_WERROR=ON \
+		-DJANGGI_BUILD_TESTS=OFF -DJANGGI_BUILD_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+	@cmake --build build/package -j $(JOBS)
+	@cd build/package && cpack -G DEB >/dev/null && ls -1 $$PWD/*.deb

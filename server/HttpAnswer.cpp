@@ -41,8 +41,14 @@ HttpResponse answerHttp(const ServerConfig& config, const HttpRequest& req) {
         status(http::status::method_not_allowed, "method not allowed\n", "text/plain");
         return res;
     }
-    if (req.target() != kVersionPath || config.versionFile.empty()) {
+    if (req.target() != kVersionPath ||
+        (config.versionFile.empty() && config.versionDocument.empty())) {
         status(http::status::not_found, "not found\n", "text/plain");
+        return res;
+    }
+    if (config.versionFile.empty()) {
+        status(http::status::ok, config.versionDocument, "application/json");
+        res.set(http::field::cache_control, "no-cache");
         return res;
     }
     std::ifstream in(config.versionFile, std::ios::binary);

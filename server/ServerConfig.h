@@ -45,6 +45,9 @@ struct ServerConfig {
 
     // Served at GET /versioncheck/version.json; empty: that path answers 404.
     std::string versionFile;
+    // With no versionFile, the document's text itself (the service inside the
+    // game needs no file for it); both empty: 404.
+    std::string versionDocument;
 
     // Both set: the service speaks TLS only (wss, https).
     std::string tlsCertificateFile;

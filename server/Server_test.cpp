@@ -291,6 +291,16 @@ TEST_F(ServerTest, ServesTheVersionDocument) {
     EXPECT_EQ(httpGet(server->port(), "/versioncheck/version.json").first, 404u);
 }
 
+TEST_F(ServerTest, ServesAVersionDocumentHeldInMemory) {
+    ServerConfig config;
+    config.versionDocument = R"({"APPS":{"com.velkor.hexaplay":12}})";
+    start(config);
+    const auto [status, body] = httpGet(server->port(), "/versioncheck/version.json");
+    EXPECT_EQ(status, 200u);
+    EXPECT_EQ(body, config.versionDocument);
+    EXPECT_EQ(httpGet(server->port(), "/").first, 404u);
+}
+
 TEST(ServerOptions, ParsesFlagsAndRefusesBadOnes) {
     ServerConfig config;
     bool help = false;

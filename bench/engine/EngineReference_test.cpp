@@ -48,6 +48,7 @@ bool load_both(const std::string& fen, int32_t& side) {
 TEST(EngineAgainstReference, SearchAtEveryLevelOnRandomGamePositions) {
     std::mt19937 rng(11);
     int32_t searched = 0;
+    int32_t proven = 0;
     for (int32_t game = 0; game < 40; ++game) {
         const std::string fen = random_game_position(rng, 10 + game * 3);
         for (int32_t level = 0; level <= 5; ++level) {
@@ -62,17 +63,26 @@ TEST(EngineAgainstReference, SearchAtEveryLevelOnRandomGamePositions) {
             m_bEnd = false;
             J_play_ai(level, 0, 43);
             const std::string where = fen + " level " + std::to_string(level);
+            EXPECT_EQ(J_ai_score(), ref.score) << where;
+            EXPECT_EQ(m_bEnd, ref.takes_general) << where;
+            // A proven win or loss is searched again at fewer plies for the
+            // soonest win or the longest defence: the move may differ and
+            // those passes add nodes. Everything else is exactly as before.
+            if (!ref.takes_general && (ref.score == kWin || ref.score == kLoss)) {
+                EXPECT_GE(J_ai_nodes(), ref.nodes) << where;
+                ++proven;
+                continue;
+            }
             EXPECT_EQ(m_best_move.nFromY, ref.from_row) << where;
             EXPECT_EQ(m_best_move.nFromX, ref.from_col) << where;
             EXPECT_EQ(m_best_move.nToY, ref.to_row) << where;
             EXPECT_EQ(m_best_move.nToX, ref.to_col) << where;
-            EXPECT_EQ(J_ai_score(), ref.score) << where;
             EXPECT_EQ(J_ai_nodes(), ref.nodes) << where;
-            EXPECT_EQ(m_bEnd, ref.takes_general) << where;
             ++searched;
         }
     }
     EXPECT_GT(searched, 150);
+    EXPECT_GT(proven, 0) << "the positions should include proven results";
 }
 
 TEST(EngineAgainstReference, LegalPerftAndCheckTestOnRandomGamePositions) {

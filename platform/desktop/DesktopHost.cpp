@@ -117,11 +117,13 @@ void DesktopHost::openLink(const std::string& url) {
         return;
     }
     if (!m_options.openLinks) {
-        JLOG_INFO(kTag, "link not opened (links are off): %s", url.c_str());
+        JLOG_INFO(kTag, "link not opened (no window for a player): %s", url.c_str());
+        if (m_options.onLink) m_options.onLink(url, false);
         return;
     }
     const bool opened = m_options.linkOpener ? m_options.linkOpener(url) : openWithXdgOpen(url);
     if (!opened) JLOG_WARN(kTag, "could not open %s", url.c_str());
+    if (m_options.onLink) m_options.onLink(url, opened);
 }
 
 void DesktopHost::goMarketApp(int, const std::string& appId) {

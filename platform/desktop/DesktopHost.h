@@ -1,7 +1,8 @@
 // The host of the desktop game: what the phone app would do for the game, done
 // on a Linux machine. Device language and country come from the locale; the
-// device id lives in the writable folder; web pages open with xdg-open only
-// when the player allowed it (otherwise the address is logged); analytics go
+// device id lives in the writable folder; web pages open in the browser
+// (xdg-open) when the game runs in a window for a player, and are only logged
+// and reported (offscreen, under a script); analytics go
 // to a local log file; there are no ads (a rewarded video is always ready and
 // grants its reward at once); the
 // game services are local (LocalGameServices).
@@ -25,10 +26,12 @@ struct DesktopHostOptions {
     // Folder for the device id, analytics log and local game services, ending
     // in '/'; empty: the writable folder (vkutils::getWritablePath()).
     std::string dataFolder;
-    // The player's setting: open web pages in the browser, or only log them.
+    // Open web pages in the browser, or only log them (no window, a script).
     bool openLinks = false;
     // Opens one checked web address; xdg-open when empty.
     std::function<bool(const std::string& url)> linkOpener;
+    // Told of every checked web address asked for, and whether it was opened.
+    std::function<void(const std::string& url, bool opened)> onLink;
     // Environment lookup for the locale; std::getenv when empty.
     EnvLookup getEnv;
     // The language to report instead of the locale's ("ko", "en"); empty: the locale's.
@@ -75,7 +78,7 @@ class DesktopHost : public host::Host {
 
     LocalGameServices& gameServices() { return m_services; }
 
-    // The player changed the link setting.
+    // Links open from now on (or stop opening).
     void setOpenLinks(bool open) { m_options.openLinks = open; }
 
     // The window came back to the foreground. The phone app reports this with

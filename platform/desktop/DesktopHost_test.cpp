@@ -89,6 +89,26 @@ TEST_F(DesktopHostTest, LinksOpenOnlyWhenAllowedElseAreLogged) {
     EXPECT_EQ(opened[4].rfind("https://", 0), 0u);
 }
 
+TEST_F(DesktopHostTest, EveryCheckedLinkIsReportedWithWhetherItOpened) {
+    std::vector<std::pair<std::string, bool>> reported;
+    DesktopHostOptions o = options(false);
+    o.onLink = [&](const std::string& url, bool wasOpened) {
+        reported.emplace_back(url, wasOpened);
+    };
+    DesktopHost host(o);
+    host.goMarketApp(4, "com.velkor.hexaplay");
+    host.openUrl("ftp://example.org/");  // refused: neither opened nor reported
+    host.setOpenLinks(true);
+    host.openUrl("https://example.org/help");
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_EQ(reported[0],
+              std::make_pair(
+                  std::string("https://play.google.com/store/apps/details?id=com.velkor.hexaplay"),
+                  false));
+    EXPECT_EQ(reported[1], std::make_pair(std::string("https://example.org/help"), true));
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/help"});
+}
+
 TEST_F(DesktopHostTest, LinkSettingCanChangeWhileRunning) {
     DesktopHost host(options(false));
     host.goVelkorYouTube();

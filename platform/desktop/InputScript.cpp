@@ -37,7 +37,52 @@ bool validShotName(const std::string& name) {
     });
 }
 
+// The member a dotted FIELD names, or null.
+const Json::Value* member(const Json::Value& line, const std::string& field) {
+    const Json::Value* at = &line;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t dot = field.find('.', from);
+        const std::string name = field.substr(from, dot == std::string::npos ? dot : dot - from);
+        if (!at->isObject() || !at->isMember(name)) return nullptr;
+        at = &(*at)[name];
+        if (dot == std::string::npos) return at;
+        from = dot + 1;
+    }
+}
+
+bool valueEquals(const Json::Value& value, const std::string& text) {
+    if (value.isString()) return value.asString() == text;
+    if (value.isBool()) return text == (value.asBool() ? "true" : "false");
+    if (value.isNull()) return text == "null";
+    if (value.isNumeric()) {
+        double number = 0;
+        return parseNumber(text, &number) && value.asDouble() == number;
+    }
+    return false;
+}
+
+bool validTraceName(const std::string& name) {
+    if (name.empty() || name.size() > 64 || name.front() == '.' || name.back() == '.') {
+        return false;
+    }
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '.';
+    });
+}
+
 }  // namespace
+
+bool traceLineMatches(const Json::Value& line, const std::string& kind,
+                      const std::vector<std::pair<std::string, std::string>>& fields) {
+    if (!line.isObject() || line.get("kind", "").asString() != kind) return false;
+    for (const auto& [field, value] : fields) {
+        const Json::Value* at = member(line, field);
+        if (at == nullptr || !valueEquals(*at, value)) return false;
+    }
+    return true;
+}
 
 bool isKnownSceneName(std::string_view name) {
     for (const char* known : {"Logo", "AgreeScene", "MenuScene", "PlayScene", "GiboScene"}) {
@@ -122,6 +167,25 @@ bool parseInputScript(std::string_view text, const std::string& file, InputScrip
             c.kind = ScriptCommand::Kind::Until;
             c.name = w[1];
             c.seconds = n[0];
+        } else if (verb == "until-trace") {
+            auto wrong = [&] {
+                return fail(
+                    "until-trace wants a trace kind, FIELD=VALUE pairs and seconds (0..3600)");
+            };
+            if (w.size() < 3 || !validTraceName(w[1]) || w[1].find('.') != std::string::npos ||
+                !parseNumber(w.back(), &n[0]) || n[0] < 0 || n[0] > kMaxSeconds) {
+                return wrong();
+            }
+            for (std::size_t i = 2; i + 1 < w.size(); ++i) {
+                const auto eq = w[i].find('=');
+                if (eq == std::string::npos || !validTraceName(w[i].substr(0, eq))) {
+                    return wrong();
+                }
+                c.fields.emplace_back(w[i].substr(0, eq), w[i].substr(eq + 1));
+            }
+            c.kind = ScriptCommand::Kind::UntilTrace;
+            c.name = w[1];
+            c.seconds = n[0];
         } else if (verb == "quit") {
             if (w.size() != 1) return fail("quit takes nothing");
             c.kind = ScriptCommand::Kind::Quit;
@@ -141,12 +205,17 @@ std::string ScriptRunner::where(const ScriptCommand& command) const {
 }
 
 ScriptRunner::Status ScriptRunner::beforeFrame(double now) {
+    // The lines of the last frame; an until-trace that starts in this call
+    // only looks at lines written from now on.
+    const std::vector<Json::Value> lines = m_target.takeTraceLines();
     // Commands that take no frame run back to back; the rest hold the frame.
     while (m_next < m_script.commands.size()) {
         const ScriptCommand& c = m_script.commands[m_next];
+        bool startsNow = false;
         if (m_started < 0) {
             m_started = now;
             m_phase = 0;
+            startsNow = true;
         }
         const double elapsed = now - m_started;
         bool done = false;
@@ -210,6 +279,20 @@ ScriptRunner::Status ScriptRunner::beforeFrame(double now) {
                 }
                 break;
             }
+            case ScriptCommand::Kind::UntilTrace:
+                if (!startsNow) {
+                    done = std::any_of(lines.begin(), lines.end(), [&](const Json::Value& line) {
+                        return traceLineMatches(line, c.name, c.fields);
+                    });
+                }
+                if (!done && elapsed > c.seconds + 1e-6) {
+                    std::string wanted = c.name;
+                    for (const auto& [field, value] : c.fields) wanted += " " + field + "=" + value;
+                    m_message = where(c) + "until-trace " + wanted + ": no such line after " +
+                                seconds(c.seconds) + " s";
+                    return Status::TimedOut;
+                }
+                break;
             case ScriptCommand::Kind::Quit:
                 return Status::Quit;
         }

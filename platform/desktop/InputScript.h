@@ -7,6 +7,9 @@
 //   key back               the back key
 //   shot NAME              write the current frame to SHOTS/NAME.png
 //   until SCENE S          wait until SCENE runs, at most S seconds of game time
+//   until-trace KIND [FIELD=VALUE ...] S
+//                          wait until the game writes a trace line of that kind
+//                          whose fields hold those values, at most S seconds
 //   quit                   close the game (the full teardown)
 //
 // "#" starts a comment. Coordinates are design pixels with the origin at the
@@ -17,19 +20,25 @@
 // Main thread.
 #pragma once
 
+#include <json/json.h>
+
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace janggi::desktop {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Drag, KeyBack, Shot, Until, Quit };
+    enum class Kind { Wait, Tap, Drag, KeyBack, Shot, Until, UntilTrace, Quit };
     Kind kind = Kind::Wait;
     int line = 0;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // design pixels, y down
     double seconds = 0;
-    std::string name;  // shot file name or scene name
+    std::string name;  // shot file name, scene name or trace kind
+    // until-trace: FIELD=VALUE pairs; a FIELD may name a member of an object
+    // member with a dot ("me.host").
+    std::vector<std::pair<std::string, std::string>> fields;
 };
 
 struct InputScript {
@@ -39,6 +48,12 @@ struct InputScript {
 
 // The scene names `until` accepts.
 bool isKnownSceneName(std::string_view name);
+
+// Whether a trace line is of that kind and its fields hold those values: a
+// text field equals VALUE, a number equals VALUE read as a number, a truth
+// value is "true" or "false".
+bool traceLineMatches(const Json::Value& line, const std::string& kind,
+                      const std::vector<std::pair<std::string, std::string>>& fields);
 
 // Parses script text; false with "FILE:LINE: message" in *error.
 [[nodiscard]] bool parseInputScript(std::string_view text, const std::string& file,
@@ -55,6 +70,8 @@ class ScriptTarget {
     // Writes the last drawn frame; false when it could not.
     virtual bool screenshot(const std::string& name) = 0;
     virtual std::string runningScene() = 0;
+    // The trace lines the game wrote since the last call, oldest first.
+    virtual std::vector<Json::Value> takeTraceLines() = 0;
 };
 
 class ScriptRunner {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -22,8 +24,14 @@ class RecordingTarget final : public janggi::desktop::ScriptTarget {
         return shotsWork;
     }
     std::string runningScene() override { return scene; }
+    std::vector<Json::Value> takeTraceLines() override {
+        std::vector<Json::Value> out;
+        out.swap(lines);
+        return out;
+    }
 
     std::vector<std::string> events;
+    std::vector<Json::Value> lines;  // what the game "traced" in the last frame
     std::string scene = "Logo";
     bool shotsWork = true;
 
@@ -74,6 +82,13 @@ TEST(InputScriptParseTest, BadLinesNameTheFileAndLine) {
         {"quit now", "s.txt:1:"},
         {"# fine\njump 1 2", "s.txt:2:"},
         {"wait nan", "s.txt:1:"},
+        {"until-trace 5", "s.txt:1:"},
+        {"until-trace match_state", "s.txt:1:"},
+        {"until-trace match_state state=10", "s.txt:1:"},
+        {"until-trace match_state state 10", "s.txt:1:"},
+        {"until-trace match_state =10 10", "s.txt:1:"},
+        {"until-trace a/b 10", "s.txt:1:"},
+        {"until-trace move 4000", "s.txt:1:"},
     };
     for (const auto& [text, where] : bad) {
         InputScript script;
@@ -130,6 +145,81 @@ TEST(ScriptRunnerTest, UntilWaitsForTheSceneOrTimesOutWithOneLine) {
     EXPECT_EQ(run(late, &frames), ScriptRunner::Status::TimedOut);
     EXPECT_NEAR(frames, 121, 1);
     EXPECT_EQ(late.message(), "s.txt:2: until MenuScene: still Logo after 2 s");
+}
+
+Json::Value line(const std::string& text) {
+    Json::Value value;
+    std::istringstream in(text);
+    in >> value;
+    return value;
+}
+
+TEST(InputScriptParseTest, UntilTraceKeepsTheKindTheFieldsAndTheSeconds) {
+    const InputScript script = parsed("until-trace match_setup me.host=true mode=0 12.5\n");
+    ASSERT_EQ(script.commands.size(), 1u);
+    const auto& c = script.commands[0];
+    EXPECT_EQ(c.kind, janggi::desktop::ScriptCommand::Kind::UntilTrace);
+    EXPECT_EQ(c.name, "match_setup");
+    EXPECT_EQ(c.seconds, 12.5);
+    EXPECT_EQ(c.fields, (std::vector<std::pair<std::string, std::string>>{{"me.host", "true"},
+                                                                          {"mode", "0"}}));
+}
+
+TEST(InputScriptTraceTest, LinesMatchOnKindTextsNumbersTruthAndNestedFields) {
+    const Json::Value setup =
+        line(R"({"kind":"match_setup","mode":0,"t":3.5,"me":{"host":true,"name":"a b"}})");
+    struct Case {
+        std::string kind;
+        std::vector<std::pair<std::string, std::string>> fields;
+        bool matches;
+    };
+    const std::vector<Case> cases = {
+        {"match_setup", {}, true},
+        {"match_state", {}, false},
+        {"match_setup", {{"mode", "0"}}, true},
+        {"match_setup", {{"mode", "0.0"}}, true},
+        {"match_setup", {{"mode", "1"}}, false},
+        {"match_setup", {{"mode", "zero"}}, false},
+        {"match_setup", {{"me.host", "true"}}, true},
+        {"match_setup", {{"me.host", "1"}}, false},
+        {"match_setup", {{"me.name", "a b"}}, true},
+        {"match_setup", {{"me.name", "a"}}, false},
+        {"match_setup", {{"me", "x"}}, false},
+        {"match_setup", {{"opp.host", "true"}}, false},
+        {"match_setup", {{"mode.x", "0"}}, false},
+        {"match_setup", {{"mode", "0"}, {"me.host", "false"}}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(janggi::desktop::traceLineMatches(setup, c.kind, c.fields), c.matches)
+            << c.kind << " " << (c.fields.empty() ? "" : c.fields[0].first);
+    }
+    EXPECT_FALSE(janggi::desktop::traceLineMatches(line("[1]"), "match_setup", {}));
+}
+
+TEST(ScriptRunnerTest, UntilTraceWaitsForALineWrittenAfterItStarted) {
+    RecordingTarget target;
+    ScriptRunner runner(parsed("until-trace match_state state=10 2\nkey back\n"), target);
+    double t = 0;
+    // A line already waiting when the command starts belongs to what came before.
+    target.lines.push_back(line(R"({"kind":"match_state","state":10})"));
+    ASSERT_EQ(runner.beforeFrame(t), ScriptRunner::Status::Running);
+    t += 1.0 / 60.0;
+    target.lines.push_back(line(R"({"kind":"match_state","state":2})"));
+    target.lines.push_back(line(R"({"kind":"move","state":10})"));
+    ASSERT_EQ(runner.beforeFrame(t), ScriptRunner::Status::Running);
+    EXPECT_TRUE(target.events.empty());
+    t += 1.0 / 60.0;
+    target.lines.push_back(line(R"({"kind":"match_state","state":10})"));
+    EXPECT_EQ(runner.beforeFrame(t), ScriptRunner::Status::Running);
+    EXPECT_EQ(target.events, (std::vector<std::string>{"back+"}));
+
+    RecordingTarget quiet;
+    ScriptRunner late(parsed("wait 1\nuntil-trace popup_open message=roomdisconnected 2\n"), quiet);
+    int frames = 0;
+    EXPECT_EQ(run(late, &frames), ScriptRunner::Status::TimedOut);
+    EXPECT_NEAR(frames, 181, 1);
+    EXPECT_EQ(late.message(),
+              "s.txt:2: until-trace popup_open message=roomdisconnected: no such line after 2 s");
 }
 
 TEST(ScriptRunnerTest, QuitStopsBeforeTheRestAndAFailedShotFails) {

@@ -21,6 +21,15 @@ bool parseInt(const std::string& text, long long low, long long high, long long*
     return true;
 }
 
+bool parseScale(const std::string& text, double* out) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || !(value >= 1.0 && value <= 20.0)) return false;
+    *out = value;
+    return true;
+}
+
 bool parseSize(const std::string& text, int* width, int* height) {
     const auto x = text.find('x');
     if (x == std::string::npos) return false;
@@ -57,7 +66,10 @@ std::string programUsage() {
            "Ninefold Board, a game of Janggi (Korean chess).\n"
            "\n"
            "  --offscreen          no window: render into an offscreen GLES2 surface\n"
-           "  --size WxH           frame size in pixels (default 504x896)\n"
+           "  --size WxH           window size in pixels (default: the size it had last\n"
+           "                       time, first the largest that fits the screen;\n"
+           "                       offscreen 504x896)\n"
+           "  --fullscreen         full screen (F11 switches in the game)\n"
            "  --data-dir DIR       where the game keeps its files\n"
            "                       (default $XDG_DATA_HOME/ninefold-board)\n"
            "  --lang CODE          the language instead of the device's (ko, en, ...)\n"
@@ -70,15 +82,22 @@ std::string programUsage() {
            "                       computer's tie-break\n"
            "  --fixed-step         every frame advances exactly 1/60 s, as fast as the\n"
            "                       machine allows\n"
+           "  --time-scale N       for tests: game time and the service's time-outs run\n"
+           "                       N times as fast as the wall clock (1..20, default 1)\n"
            "  --script FILE        drives the game from an input script\n"
            "  --shots DIR          where the script's shot commands write PNG files\n"
            "  --trace FILE         writes what happens, one JSON object a line\n"
            "  --assets DIR         the asset root (default: the build's)\n"
            "  --start MATCH        skips the menu: computer:LEVEL:cho|han:ARRANGEMENT[:handicap]\n"
+           "                       (LEVEL 0..5, or master)\n"
            "                       (LEVEL 0..5, ARRANGEMENT 0..3) or two-players\n"
            "  --autoplay S[:PLIES[:DELAY]] a test helper taps the local side's moves from S\n"
            "                       seconds on the play screen, taking no general before\n"
            "                       PLIES plies, DELAY seconds into each turn (default 0.3)\n"
+           "  --import FILE...     puts each record file (.gib, .pgn or .sav) into a free\n"
+           "                       record slot, says where or why not, and exits\n"
+           "  --export N FILE      writes record N of the list to FILE (.gib, .pgn or\n"
+           "                       .sav, by its extension) and exits\n"
            "  --help               this text\n"
            "\n"
            "The data folder may hold config.json: {\"server\": ADDR, \"version_server\": URL};\n"
@@ -87,10 +106,10 @@ std::string programUsage() {
            "Script commands, one a line (# starts a comment; design pixels, origin at\n"
            "the top left of the 720 x 1280 design area):\n"
            "  wait S | tap X Y | drag X1 Y1 X2 Y2 S | key back | shot NAME |\n"
-           "  until SCENE S | quit\n"
+           "  until SCENE S | until-trace KIND [FIELD=VALUE ...] S | quit\n"
            "\n"
            "Exit status: 0 done, 2 bad arguments, script line or no display,\n"
-           "3 an until command timed out.\n";
+           "3 an until or until-trace command timed out.\n";
 }
 
 bool parseProgramOptions(const std::vector<std::string>& args, ProgramOptions* options,
@@ -112,12 +131,21 @@ bool parseProgramOptions(const std::vector<std::string>& args, ProgramOptions* o
             options->offscreen = true;
         } else if (arg == "--fixed-step") {
             options->fixedStep = true;
+        } else if (arg == "--time-scale") {
+            if (!value(&text)) return false;
+            if (!parseScale(text, &options->timeScale)) {
+                *error = "--time-scale wants a number 1..20, not '" + text + "'";
+                return false;
+            }
         } else if (arg == "--size") {
             if (!value(&text)) return false;
             if (!parseSize(text, &options->width, &options->height)) {
                 *error = "--size wants WxH, each 64..8192, not '" + text + "'";
                 return false;
             }
+            options->sizeGiven = true;
+        } else if (arg == "--fullscreen") {
+            options->fullscreen = true;
         } else if (arg == "--seed") {
             if (!value(&text)) return false;
             long long seed = 0;
@@ -148,6 +176,25 @@ bool parseProgramOptions(const std::vector<std::string>& args, ProgramOptions* o
             if (!value(&options->start)) return false;
         } else if (arg == "--autoplay") {
             if (!value(&options->autoplay)) return false;
+        } else if (arg == "--import") {
+            const std::size_t before = options->imports.size();
+            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+                options->imports.push_back(args[++i]);
+            }
+            if (options->imports.size() == before) {
+                *error = "--import needs at least one file";
+                return false;
+            }
+        } else if (arg == "--export") {
+            long long slot = 0;
+            if (i + 2 >= args.size() || !parseInt(args[i + 1], 1, 250, &slot) ||
+                args[i + 2].empty()) {
+                *error = "--export wants a record number 1..250 and a file";
+                return false;
+            }
+            options->exports.emplace_back(static_cast<int>(slot), args[i + 2]);
+            i += 2;
+            continue;
         } else {
             *error = "unknown option '" + arg + "' (see --help)";
             return false;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace janggi::desktop {
@@ -15,6 +16,8 @@ struct ProgramOptions {
     bool offscreen = false;
     int width = 504;
     int height = 896;
+    bool sizeGiven = false;  // --size: a window of exactly that size, not the remembered one
+    bool fullscreen = false;
     std::string dataDir;  // empty: the XDG data folder of the game
     std::string lang;     // empty: the device language
     std::string server = "embedded";
@@ -23,12 +26,20 @@ struct ProgramOptions {
     bool versionServerGiven = false;
     std::optional<std::uint32_t> seed;
     bool fixedStep = false;
+    // Test runs: game time and the service's time-outs run this many times as
+    // fast as the wall clock (1..20; see util/ClockScale.h).
+    double timeScale = 1.0;
     std::string script;
     std::string shots;
     std::string trace;
     std::string assets;    // empty: next to the program, else the build's asset root
     std::string start;     // a match to start at the menu (StartShortcut.h); empty: none
     std::string autoplay;  // the test helper playing the local side; empty: none
+    // Record files to put into free record slots (--import FILE...), and record
+    // slots (1-based, as the list numbers them) to write out (--export N FILE);
+    // either makes the program do that and exit without a window.
+    std::vector<std::string> imports;
+    std::vector<std::pair<int, std::string>> exports;
 };
 
 // Parses argv[1..]; false with a one-line message in *error on a bad option.

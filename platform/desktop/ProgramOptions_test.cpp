@@ -21,9 +21,12 @@ TEST(ProgramOptionsTest, DefaultsAreAWindowOfTheDesignAspectOnTheEmbeddedService
     EXPECT_FALSE(options.offscreen);
     EXPECT_EQ(options.width, 504);
     EXPECT_EQ(options.height, 896);
+    EXPECT_FALSE(options.sizeGiven);
+    EXPECT_FALSE(options.fullscreen);
     EXPECT_EQ(options.server, "embedded");
     EXPECT_FALSE(options.seed.has_value());
     EXPECT_FALSE(options.fixedStep);
+    EXPECT_EQ(options.timeScale, 1.0);
 }
 
 TEST(ProgramOptionsTest, EveryOptionIsRead) {
@@ -50,12 +53,17 @@ TEST(ProgramOptionsTest, EveryOptionIsRead) {
                        "--trace",
                        "t.jsonl",
                        "--assets",
-                       "/a"},
+                       "/a",
+                       "--time-scale",
+                       "2.5",
+                       "--fullscreen"},
                       &options, &error))
         << error;
     EXPECT_TRUE(options.offscreen);
     EXPECT_EQ(options.width, 720);
     EXPECT_EQ(options.height, 1280);
+    EXPECT_TRUE(options.sizeGiven);
+    EXPECT_TRUE(options.fullscreen);
     EXPECT_EQ(options.dataDir, "/tmp/d");
     EXPECT_EQ(options.lang, "ko");
     EXPECT_EQ(options.server, "embedded:0");
@@ -66,6 +74,7 @@ TEST(ProgramOptionsTest, EveryOptionIsRead) {
     EXPECT_EQ(options.shots, "shots");
     EXPECT_EQ(options.trace, "t.jsonl");
     EXPECT_EQ(options.assets, "/a");
+    EXPECT_EQ(options.timeScale, 2.5);
 }
 
 TEST(ProgramOptionsTest, BadArgumentsAreRefusedWithOneLine) {
@@ -77,6 +86,10 @@ TEST(ProgramOptionsTest, BadArgumentsAreRefusedWithOneLine) {
         {"--seed", "-1"},
         {"--seed", "4294967296"},
         {"--seed", "12abc"},
+        {"--time-scale", "0.5"},
+        {"--time-scale", "21"},
+        {"--time-scale", "nan"},
+        {"--time-scale", "2x"},
         {"--script"},
         {"--data-dir", ""},
         {"--bogus"},
@@ -96,8 +109,9 @@ TEST(ProgramOptionsTest, BadArgumentsAreRefusedWithOneLine) {
 
 TEST(ProgramOptionsTest, HelpNamesEveryOption) {
     const std::string usage = janggi::desktop::programUsage();
-    for (const char* option : {"--offscreen", "--size", "--data-dir", "--lang", "--server",
-                               "--seed", "--fixed-step", "--script", "--shots", "--trace"}) {
+    for (const char* option :
+         {"--offscreen", "--size", "--data-dir", "--lang", "--server", "--seed", "--fixed-step",
+          "--time-scale", "--script", "--shots", "--trace"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }
@@ -161,6 +175,31 @@ TEST(ProgramConfigTest, ABadConfigFileIsRefusedAndChangesNothing) {
         EXPECT_NE(error.find("config.json"), std::string::npos) << error;
         EXPECT_EQ(options.server, "embedded");
         EXPECT_EQ(options.versionServer, "");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgramOptionsTest, RecordFilesToImportAndSlotsToExport) {
+    ProgramOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--import", "a.gib", "b.pgn", "--export", "3", "out.gib", "--data-dir", "d"},
+                      &options, &error))
+        << error;
+    EXPECT_EQ(options.imports, (std::vector<std::string>{"a.gib", "b.pgn"}));
+    ASSERT_EQ(options.exports.size(), 1u);
+    EXPECT_EQ(options.exports[0], (std::pair<int, std::string>{3, "out.gib"}));
+    EXPECT_EQ(options.dataDir, "d");
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--import"},
+                                                {"--import", "--offscreen"},
+                                                {"--export", "0", "x"},
+                                                {"--export", "251", "x.gib"},
+                                                {"--export", "2"}}) {
+        ProgramOptions o;
+        EXPECT_FALSE(parse(bad, &o, &error)) << bad[0];
+        EXPECT_EQ(error.find('\n'), std::string::npos);
     }
 }
 

@@ -1,7 +1,7 @@
 // The desktop game `janggi`: a window (or an offscreen surface) showing the
 // game, optionally driven by an input script, with screenshots and a trace.
 // Exit status: 0 done, 2 bad arguments, script line or no display, 3 an
-// `until` that timed out.
+// `until` or `until-trace` that timed out.
 
 #include <sys/resource.h>
 #include <time.h>
@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -27,19 +28,24 @@
 #include "InputScript.h"
 #include "LocalFiles.h"
 #include "ProgramOptions.h"
+#include "RecordCommands.h"
 #include "SdlGLView.h"
+#include "SettingsStore.h"
 #include "StartShortcut.h"
 #include "TextureCache.h"
+#include "WindowSettings.h"
 #include "host/Host.h"
 #include "match/AiThread.h"
 #include "online/EmbeddedServer.h"
 #include "online/OnlineConfig.h"
 #include "online/PhotonManager.h"
 #include "play/PlayScene.h"
+#include "replay/GameReview.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppManager.h"
 #include "shell/Logo.h"
 #include "shell/Trace.h"
+#include "util/ClockScale.h"
 #include "util/Files.h"
 #include "util/Log.h"
 
@@ -50,7 +56,9 @@ using janggi::desktop::ScriptRunner;
 
 constexpr std::size_t kMaxScriptBytes = 1u << 20;
 constexpr double kFrameSeconds = 1.0 / 60.0;
-// How long a fixed-step frame waits for the network before it goes on.
+// How long fixed-step frames wait in all for requests that stay pending
+// before they go on without them (a server that never answers would otherwise
+// hold every frame until the request times out).
 constexpr auto kNetworkWait = std::chrono::seconds(5);
 // Longer than the computer's own think limit, so only a stuck search is cut.
 constexpr auto kSearchWait = std::chrono::seconds(60);
@@ -68,9 +76,13 @@ std::string programFolder() {
 
 std::string assetRoot(const ProgramOptions& options) {
     if (!options.assets.empty()) return options.assets;
-    const std::string beside = programFolder() + "/../assets/data";
-    if (std::filesystem::is_directory(beside + "/gfx")) {
-        return std::filesystem::weakly_canonical(beside).string();
+    // Beside the program in a build tree, or where the package installs it
+    // (/usr/games/janggi and /usr/share/games/ninefold-board).
+    for (const char* relative : {"/../assets/data", "/../share/games/ninefold-board"}) {
+        const std::string beside = programFolder() + relative;
+        if (std::filesystem::is_directory(beside + "/gfx")) {
+            return std::filesystem::weakly_canonical(beside).string();
+        }
     }
     return JANGGI_DEFAULT_ASSET_ROOT;
 }
@@ -83,18 +95,33 @@ bool hasDisplay() {
     return false;
 }
 
-// The script's view of the running game.
+// The script's view of the running game. Its taps go in as the mouse would
+// send them: at the window point that shows the design point, so they pass
+// through the window's bars and scale like a player's clicks.
 class GameTarget final : public janggi::desktop::ScriptTarget {
   public:
-    explicit GameTarget(std::string shots) : m_shots(std::move(shots)) {}
+    // `scripted`: a script runs, so the trace lines are kept for it.
+    GameTarget(std::string shots, e2d::sdl::SdlGLView& window, bool scripted)
+        : m_shots(std::move(shots)), m_window(window) {
+        if (!scripted) return;
+        janggi::shell::setTraceListener([this](const Json::Value& line) {
+            std::lock_guard<std::mutex> guard(m_linesLock);
+            m_lines.push_back(line);
+        });
+    }
+    ~GameTarget() override { janggi::shell::setTraceListener({}); }
+    GameTarget(const GameTarget&) = delete;
+    GameTarget& operator=(const GameTarget&) = delete;
 
     void touchDown(float x, float y) override {
-        view().touchBeganAt(0, design(x, y));
+        mouse(e2d::sdl::SdlGLView::MousePhase::Down, x, y);
         traceInput("down", x, y);
     }
-    void touchMove(float x, float y) override { view().touchMovedAt(0, design(x, y)); }
+    void touchMove(float x, float y) override {
+        mouse(e2d::sdl::SdlGLView::MousePhase::Move, x, y);
+    }
     void touchUp(float x, float y) override {
-        view().touchEndedAt(0, design(x, y));
+        mouse(e2d::sdl::SdlGLView::MousePhase::Up, x, y);
         traceInput("up", x, y);
     }
     void backKey(bool pressed) override {
@@ -115,11 +142,21 @@ class GameTarget final : public janggi::desktop::ScriptTarget {
         return true;
     }
     std::string runningScene() override { return AppManager::runningSceneName(); }
+    std::vector<Json::Value> takeTraceLines() override {
+        std::lock_guard<std::mutex> guard(m_linesLock);
+        std::vector<Json::Value> lines;
+        lines.swap(m_lines);
+        return lines;
+    }
 
   private:
     static e2d::GLView& view() { return *e2d::Director::getInstance().getOpenGLView(); }
     // Script points have y down from the top of the design area.
     static e2d::Vec2 design(float x, float y) { return {x, 1280.0f - y}; }
+    void mouse(e2d::sdl::SdlGLView::MousePhase phase, float x, float y) {
+        const e2d::Vec2 point = m_window.windowPointOf(design(x, y));
+        m_window.mouseAt(phase, point.x, point.y);
+    }
     static void traceInput(const char* phase, float x, float y) {
         Json::Value fields(Json::objectValue);
         fields["touch"] = phase;
@@ -128,7 +165,31 @@ class GameTarget final : public janggi::desktop::ScriptTarget {
         janggi::shell::trace("input", fields);
     }
     std::string m_shots;
+    // Lines come from any thread that traces; the script takes them each frame.
+    std::mutex m_linesLock;
+    std::vector<Json::Value> m_lines;
+    e2d::sdl::SdlGLView& m_window;
 };
+
+// The window's size, the game's frame in it and the drawable's pixels.
+void traceWindow(const e2d::sdl::SdlGLView& view) {
+    Json::Value fields(Json::objectValue);
+    const e2d::Size surface = view.getSurfaceSize();
+    fields["surface"].append(surface.width);
+    fields["surface"].append(surface.height);
+    fields["frame"].append(view.getFrameOrigin().x);
+    fields["frame"].append(view.getFrameOrigin().y);
+    fields["frame"].append(view.getFrameSize().width);
+    fields["frame"].append(view.getFrameSize().height);
+    janggi::shell::trace("window", fields);
+}
+
+// The window's icon: in the data folder when installed, else the build's.
+std::string iconPath(const std::string& assetRoot) {
+    const std::string beside = assetRoot + "/icon.png";
+    if (std::filesystem::exists(beside)) return beside;
+    return JANGGI_DEFAULT_ICON;
+}
 
 double threadCpuMs() {
     timespec t{};
@@ -247,12 +308,20 @@ void waitForBackgroundWork() {
     }
     e2d::network::HttpClient* http = e2d::network::HttpClient::peekInstance();
     if (http == nullptr) return;
-    const auto deadline = std::chrono::steady_clock::now() + kNetworkWait;
+    // The wall time frames have waited since nothing was last pending.
+    static std::chrono::steady_clock::duration s_waited{};
+    if (http->pendingCount() == 0) {
+        s_waited = {};
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + (kNetworkWait - s_waited);
     while (http->pendingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
         // Finished requests are dispatched by the frame itself.
         if (http->dispatchResponses() > 0) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    s_waited += std::chrono::steady_clock::now() - start;
 }
 
 }  // namespace
@@ -289,7 +358,9 @@ int main(int argc, char** argv) {
             }
         }
     }
-    if (!options.offscreen && !hasDisplay()) {
+    janggi::util::setClockScale(options.timeScale);
+    const bool recordCommands = !options.imports.empty() || !options.exports.empty();
+    if (!recordCommands && !options.offscreen && !hasDisplay()) {
         return fail("no display to open a window on; use --offscreen to run without one");
     }
 
@@ -302,7 +373,11 @@ int main(int argc, char** argv) {
         return fail("cannot make the data folder " + dataDir);
     }
     const std::string configPath = dataDir + "/" + janggi::desktop::kConfigFileName;
-    if (std::filesystem::exists(configPath)) {
+    const auto configStatus = std::filesystem::status(configPath, ec);
+    if (std::filesystem::exists(configStatus) && !std::filesystem::is_regular_file(configStatus)) {
+        // A FIFO or a folder by that name holds no settings (and a FIFO would block the read).
+        JLOG_WARN("desktop", "%s is not a regular file; it is ignored", configPath.c_str());
+    } else if (std::filesystem::exists(configStatus)) {
         std::string text;
         if (!janggi::desktop::readSmallFile(configPath, kMaxScriptBytes, text) ||
             !janggi::desktop::applyConfigText(text, &options, &error)) {
@@ -318,9 +393,27 @@ int main(int argc, char** argv) {
     }
     vkutils::setWritablePath(dataDir);
     e2d::FileUtils::getInstance().setWritablePath(dataDir);
+    if (recordCommands) {
+        GiboStore store([] { return AppManagerCore::localClockMs(); });
+        if (!store.loadGiboInfo() &&
+            std::filesystem::exists(dataDir + "/" + GiboStore::kInfoFileName)) {
+            return fail("the record index in " + dataDir + " cannot be read; start the game once");
+        }
+        return janggi::desktop::runRecordCommands(store, options.exports, options.imports, stdout,
+                                                  stderr);
+    }
 
     janggi::desktop::DesktopHostOptions hostOptions;
     hostOptions.language = options.lang;
+    // A player at a window gets web pages in the browser; runs without a
+    // window or under a script only trace them.
+    hostOptions.openLinks = !options.offscreen && options.script.empty();
+    hostOptions.onLink = [](const std::string& url, bool opened) {
+        Json::Value fields(Json::objectValue);
+        fields["url"] = url;
+        fields["opened"] = opened;
+        janggi::shell::trace("link", fields);
+    };
     janggi::desktop::DesktopHost host(hostOptions);
     janggi::host::ScopedHost installed(host);
 
@@ -329,13 +422,9 @@ int main(int argc, char** argv) {
     std::uint16_t embeddedPort = 0;
     std::string versionServer = options.versionServer;
     if (janggi::desktop::parseEmbeddedServer(options.server, &embeddedPort)) {
-        const std::string document = dataDir + "/versioncheck.json";
-        if (!janggi::desktop::writeSmallFile(
-                document, "{\"APPS\":{\"" + std::string(Logo::kAppId) +
-                              "\":" + std::to_string(Logo::kBuildNumber) + "}}\n")) {
-            return fail("cannot write " + document);
-        }
-        janggi::online::EmbeddedServer::setVersionFile(document);
+        janggi::online::EmbeddedServer::setVersionDocument(
+            "{\"APPS\":{\"" + std::string(Logo::kAppId) +
+            "\":" + std::to_string(Logo::kBuildNumber) + "}}\n");
         std::string address = janggi::online::EmbeddedServer::start(embeddedPort);
         // Every port of the walk held by other programs: the launch goes on
         // (the version check fails as it would), the search says why.
@@ -388,7 +477,8 @@ int main(int argc, char** argv) {
     }
 
     LaunchOptions launch;
-    launch.assetRoot = assetRoot(options);
+    const std::string assetRootPath = assetRoot(options);
+    launch.assetRoot = assetRootPath;
     launch.versionServer = versionServer;
     launch.seed = options.seed;
     e2d::sdl::SdlGLView* sdlView = nullptr;
@@ -398,6 +488,16 @@ int main(int argc, char** argv) {
         window.height = options.height;
         window.offscreen = options.offscreen;
         window.vsync = !options.fixedStep;
+        if (!options.offscreen) {
+            window.iconPath = iconPath(assetRootPath);
+            // Without --size: where the player left it, else the largest the
+            // screen holds.
+            if (!options.sizeGiven) {
+                window.fitDisplay = true;
+                window.place = janggi::desktop::loadWindowPlace(e2d::SettingsStore::getInstance());
+            }
+            if (options.fullscreen) window.place.fullscreen = true;
+        }
         sdlView = e2d::sdl::SdlGLView::create(window);
         if (sdlView != nullptr) e2d::Director::getInstance().setRenderDevice(&sdlView->device());
         return sdlView;
@@ -419,7 +519,10 @@ int main(int argc, char** argv) {
                 host.appWillEnterForeground();
             }
         });
-        GameTarget target(options.shots);
+        janggi::desktop::DroppedRecords drops;
+        sdlView->setDropCallback([&drops](const std::string& path) { drops.add(path); });
+        GameTarget target(options.shots, *sdlView, !options.script.empty());
+        traceWindow(*sdlView);
         std::unique_ptr<ScriptRunner> runner;
         if (!options.script.empty()) runner = std::make_unique<ScriptRunner>(script, target);
 
@@ -428,18 +531,24 @@ int main(int argc, char** argv) {
         // drawn, so test runs leave the machine's cores to the game itself.
         director.setRasteriseFrames(!options.offscreen);
         double gameTime = 0.0;
+        long long reviewSeen = 0;
         FrameStats stats(start);
         auto last = std::chrono::steady_clock::now();
         auto next = last;
         e2d::Size frame = sdlView->getFrameSize();
         while (!director.isEnded() && !sdlView->windowShouldClose()) {
             sdlView->pollEvents();
-            // A resized window keeps the design stretched over it; layers that
-            // keep their aspect ratio need the new full-screen factors.
+            drops.process(janggi::desktop::recordImportReady,
+                          AppManager::sharedAppManager()->getGiboStore(),
+                          janggi::desktop::recordImported);
+            // A resized window keeps a frame of the design's shape (with bars
+            // beside it); layers that keep their aspect ratio need the new
+            // full-screen factors for the pixel or two of rounding.
             if (sdlView->getFrameSize().width != frame.width ||
                 sdlView->getFrameSize().height != frame.height) {
                 frame = sdlView->getFrameSize();
                 AppManager::sharedAppManager()->computeFullScreenFactors();
+                traceWindow(*sdlView);
             }
             if (runner) {
                 const ScriptRunner::Status step = runner->beforeFrame(gameTime);
@@ -455,11 +564,14 @@ int main(int argc, char** argv) {
                 waitForBackgroundWork();
                 // The computer's search is background work too (its own limit is 43 s).
                 PlayScene::waitForComputer(45000);
+                // A review looks at one more position each frame.
+                replay::GameReview::waitForStep(reviewSeen, 20000);
             } else {
                 const auto now = std::chrono::steady_clock::now();
                 dt = std::chrono::duration<double>(now - last).count();
                 if (dt > 0.25) dt = 0.25;
                 if (dt <= 0.0) dt = kFrameSeconds;
+                dt *= options.timeScale;
                 last = now;
             }
             stats.beforeFrame();
@@ -467,8 +579,10 @@ int main(int argc, char** argv) {
             stats.afterFrame();
             gameTime += dt;
             if (!options.fixedStep) {
+                // A faster clock draws more frames, so each still moves the
+                // game by about 1/60 s.
                 next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                    std::chrono::duration<double>(kFrameSeconds));
+                    std::chrono::duration<double>(kFrameSeconds / options.timeScale));
                 const auto now = std::chrono::steady_clock::now();
                 if (next > now) {
                     std::this_thread::sleep_until(next);
@@ -478,6 +592,11 @@ int main(int argc, char** argv) {
             }
         }
         stats.report();
+        if (!options.offscreen && !options.sizeGiven &&
+            !janggi::desktop::saveWindowPlace(e2d::SettingsStore::getInstance(),
+                                              sdlView->place())) {
+            JLOG_WARN("desktop", "the window's place was not kept");
+        }
         janggi::shell::trace("quit");
     }
     janggi::shell::closeTrace();

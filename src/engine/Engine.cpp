@@ -8,6 +8,7 @@
 #include <ctime>
 #include <initializer_list>
 
+#include "engine/MasterPlay.h"
 #include "engine/MoveGen.h"
 
 namespace {
@@ -168,6 +169,7 @@ void J_set_move(int32_t from_row, int32_t from_col, int32_t to_row, int32_t to_c
     m_nLastX = to_col;
     m_nLastY = to_row;
     m_nConfirm = captured;
+    master_history_note(other_colour(mover_colour), captured != kNone);
 }
 
 void J_set_ai() {
@@ -183,6 +185,7 @@ void J_set_ai() {
     m_nLastY = mv.nToY;
     move_on(m_dpan, mv);
     update_check_memory(mv, m_bJang);
+    master_history_note(m_uStone, mv.nConfirm != kNone);
 }
 
 void J_Find_Move(int32_t* from_col, int32_t* from_row, int32_t* to_col, int32_t* to_row) {

@@ -1,5 +1,7 @@
 #include "engine/EngineState.h"
 
+#include "engine/MasterPlay.h"
+
 // Both boards start empty, so nothing stands anywhere before the first game.
 #define JANGGI_EMPTY_ROW                                                                \
     {                                                                                   \
@@ -43,4 +45,5 @@ void reset_game_bookkeeping() {
     m_nConfirm = kNone;
     m_nLastX = -1;
     m_nLastY = -1;
+    master_history_clear();
 }

@@ -167,6 +167,7 @@ inline int32_t dest_colour(const _MMOVE& mv) { return m_pan[mv.nToY][mv.nToX].nC
 }  // namespace
 
 void J_stop_ai(bool stop) { g_stop.store(stop, std::memory_order_relaxed); }
+const std::atomic<bool>& J_stop_requested() { return g_stop; }
 uint64_t J_ai_nodes() { return g_nodes; }
 int32_t J_ai_score() { return g_score; }
 
@@ -420,6 +421,94 @@ bool repeats_check(const _MMOVE& mv) {
 
 }  // namespace
 
+namespace {
+
+// One pass over the root list at the current settings: the best result, the
+// candidate that reached it and the first two moves that equalled it.
+struct RootPass {
+    int32_t best;
+    int32_t candidate = -1;
+    int32_t first_alt = -1;
+    int32_t second_alt = -1;
+    bool stopped = false;
+};
+
+RootPass search_root(int32_t me) {
+    const bool han = me == kHan;
+    _MMOVE* root = m_abmove[kRootSlot];
+    RootPass pass{han ? kLoss : kWin};
+    for (int32_t i = 0; i < m_absize[kRootSlot]; ++i) {
+        const _MMOVE mv = root[i];
+        if (repeats_check(mv)) continue;
+        const int32_t old_colour = dest_colour(mv);
+        int32_t value;
+        if (mv.nConfirm == kNone) {
+            value = evaluate(mv);
+        } else {
+            do_move(mv);
+            value = han ? G_STONEVAL[mv.nConfirm] : -G_STONEVAL[mv.nConfirm];
+        }
+        cells_made(mv, me, old_colour);
+        const int32_t result = han ? get_min(kRootSlot - 1, pass.best, kWin, value)
+                                   : get_max(kRootSlot - 1, kLoss, pass.best, value);
+        take_back(mv, me);
+        // A move whose search was cut short by a stop request proves nothing.
+        if (g_stop.load(std::memory_order_relaxed)) {
+            pass.stopped = true;
+            break;
+        }
+        if (han ? result > pass.best : result < pass.best) {
+            pass.candidate = i;
+            pass.best = result;
+            pass.first_alt = pass.second_alt = -1;
+        } else if (result == pass.best) {
+            if (pass.first_alt < 0) {
+                pass.first_alt = i;
+            } else if (pass.second_alt < 0) {
+                pass.second_alt = i;
+            }
+        }
+    }
+    return pass;
+}
+
+// A proven result scores every move that keeps it the same, so the full
+// search alone cannot tell a quick win from an endless one, nor a long
+// defence from handing the general over. These passes search the root again
+// with fewer full-width plies (a higher cutoff), shallowest first: the first
+// depth at which a move wins is the soonest win; the deepest depth at which
+// a move still escapes is the longest defence. Returns the root index to
+// play, or -1 to keep the full search's choice. The level's cutoff is put
+// back afterwards.
+int32_t proven_result_move(int32_t me, int32_t best) {
+    const bool han = me == kHan;
+    const int32_t win = han ? kWin : kLoss;
+    const int32_t loss = han ? kLoss : kWin;
+    if (best != win && best != loss) return -1;
+    const int32_t level_cutoff = m_nCutoff;
+    int32_t pick = -1;
+    for (int32_t cutoff = kRootSlot - 1; cutoff > level_cutoff; --cutoff) {
+        m_nCutoff = cutoff;
+        const RootPass pass = search_root(me);
+        if (pass.stopped) {
+            pick = -1;
+            break;
+        }
+        if (best == win && pass.best == win) {
+            pick = pass.candidate;
+            break;
+        }
+        if (best == loss) {
+            if (pass.best == loss) break;
+            pick = pass.candidate;
+        }
+    }
+    m_nCutoff = level_cutoff;
+    return pick;
+}
+
+}  // namespace
+
 void J_play_ai(int32_t level, int32_t /*unused*/, int32_t think_seconds) {
     m_best_move = {0, 0, 0, 0, kNone};
     g_nodes = 0;
@@ -447,57 +536,22 @@ void J_play_ai(int32_t level, int32_t /*unused*/, int32_t think_seconds) {
         return;
     }
 
-    int32_t best = han ? kLoss : kWin;
-    int32_t candidate = -1;
-    int32_t first_alt = -1;
-    int32_t second_alt = -1;
-    bool stopped = false;
-    for (int32_t i = 0; i < m_absize[kRootSlot]; ++i) {
-        const _MMOVE mv = root[i];
-        if (repeats_check(mv)) continue;
-        const int32_t old_colour = dest_colour(mv);
-        int32_t value;
-        if (mv.nConfirm == kNone) {
-            value = evaluate(mv);
-        } else {
-            do_move(mv);
-            value = han ? G_STONEVAL[mv.nConfirm] : -G_STONEVAL[mv.nConfirm];
-        }
-        cells_made(mv, me, old_colour);
-        const int32_t result = han ? get_min(kRootSlot - 1, best, kWin, value)
-                                   : get_max(kRootSlot - 1, kLoss, best, value);
-        take_back(mv, me);
-        // A move whose search was cut short by a stop request proves nothing.
-        if (g_stop.load(std::memory_order_relaxed)) {
-            stopped = true;
-            break;
-        }
-        if (han ? result > best : result < best) {
-            candidate = i;
-            best = result;
-            first_alt = second_alt = -1;
-        } else if (result == best) {
-            if (first_alt < 0) {
-                first_alt = i;
-            } else if (second_alt < 0) {
-                second_alt = i;
-            }
-        }
-    }
-    if (candidate < 0) candidate = 0;
-    int32_t pick = candidate;
-    if (!stopped) {
+    const RootPass pass = search_root(me);
+    int32_t pick = pass.candidate < 0 ? 0 : pass.candidate;
+    if (!pass.stopped) {
         const long r = lrand48();
-        if (second_alt >= 0) {
+        if (pass.second_alt >= 0) {
             if (r % 3 == 0) {
-                pick = first_alt;
+                pick = pass.first_alt;
             } else if (r % 3 == 1) {
-                pick = second_alt;
+                pick = pass.second_alt;
             }
-        } else if (first_alt >= 0 && r % 2 == 0) {
-            pick = first_alt;
+        } else if (pass.first_alt >= 0 && r % 2 == 0) {
+            pick = pass.first_alt;
         }
+        const int32_t proven = proven_result_move(me, pass.best);
+        if (proven >= 0) pick = proven;
     }
     m_best_move = root[pick];
-    g_score = best;
+    g_score = pass.best;
 }

@@ -10,6 +10,7 @@
 
 #include <sys/time.h>
 
+#include <atomic>
 #include <cstdint>
 
 #include "engine/EngineTypes.h"
@@ -52,6 +53,8 @@ void J_play_ai(int32_t level, int32_t unused, int32_t think_seconds);
 // best root move found so far, or the first root move, in m_best_move. The
 // caller clears the request before starting the next search.
 void J_stop_ai(bool stop);
+// The request J_stop_ai sets, for the master strength's search to heed.
+const std::atomic<bool>& J_stop_requested();
 
 // get_max and get_min calls of the last search, and its root score.
 uint64_t J_ai_nodes();

@@ -14,6 +14,7 @@
 #include "menu/MenuTrace.h"
 #include "play/FrameSprite.h"
 #include "shell/AppManager.h"
+#include "shell/Logo.h"
 #include "shell/VarList.h"
 #include "ui/PopLayer.h"
 #include "ui/UiServices.h"
@@ -299,7 +300,7 @@ void MenuScene::runReviewCheck() {
 void MenuScene::OnClick_ReviewYes() {
     menu::trace("popup_close", named("review"));
     menu::acceptReview(*AppManager::sharedAppManager());
-    janggi::host::Host::getInstance().goMarketApp(4, "");
+    janggi::host::Host::getInstance().goMarketApp(4, Logo::kAppId);
 }
 
 void MenuScene::OnClick_ReviewLater() {

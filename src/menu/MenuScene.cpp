@@ -13,6 +13,7 @@
 #include "menu/MenuRecord.h"
 #include "menu/MenuTrace.h"
 #include "shell/AppManager.h"
+#include "shell/Logo.h"
 #include "ui/UiServices.h"
 #include "util/Log.h"
 
@@ -47,6 +48,8 @@ const char* popName(int pop) {
             return "record_info";
         case MenuScene::kPopHelp:
             return "help";
+        case MenuScene::kPopLanguage:
+            return "language";
         default:
             return "none";
     }
@@ -621,7 +624,7 @@ bool MenuScene::onClick_TopBar(TouchSprite* sender, e2d::Touch*, tagCLICK_EVENT_
             break;
         case kTagReview:
             menu::traceAction("store_page");
-            host.goMarketApp(4, "");
+            host.goMarketApp(4, Logo::kAppId);
             break;
         case kTagMore:
             (void)sender;

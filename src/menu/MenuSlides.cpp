@@ -9,6 +9,7 @@
 #include "menu/MenuScene.h"
 #include "menu/MenuTrace.h"
 #include "shell/AppManager.h"
+#include "shell/Logo.h"
 #include "shell/VarList.h"
 #include "ui/UiServices.h"
 
@@ -78,6 +79,7 @@ void MenuScene::buildSlides() {
             addButton(m_options, "gdpr/bt_option_gdpr.webp", L::kConsentButton, opt, kTagConsent)) {
         consent->setScale(L::kConsentScale);
     }
+    addButton(m_options, "menuui/slide_btn_language.webp", L::kLanguageButton, opt, kTagLanguage);
     addButton(m_options, "menuui/slide_guide.webp", L::kGuideButton, opt, kTagGuide);
     addButton(m_options, "menuui/slide_reset.webp", L::kResetButton, opt, kTagReset);
     auto* version = e2d::Label::createWithBMFont("fonts/vkarial.fnt", "Ver 1.1.2GG");
@@ -241,7 +243,7 @@ bool MenuScene::onClick_Options(TouchSprite*, e2d::Touch* touch, tagCLICK_EVENT_
             return true;
         case kTagStoreReview:
             menu::traceAction("store_page");
-            host.goMarketApp(4, "");
+            host.goMarketApp(4, Logo::kAppId);
             return true;
         case kTagSupport:
             fields["url"] = menu::supportUrl(VarList::get("SVR_LANGUAGE"));
@@ -263,6 +265,11 @@ bool MenuScene::onClick_Options(TouchSprite*, e2d::Touch* touch, tagCLICK_EVENT_
             return true;
         case kTagReset:
             openResetPopup();
+            return true;
+        case kTagLanguage:
+            // The language list replaces the slide.
+            closeOptions();
+            openLanguagePopup();
             return true;
         default:
             return true;

@@ -25,9 +25,9 @@ std::unique_ptr<server::Server>& instance() {
     return s_server;
 }
 
-std::string& versionFile() {
-    static std::string s_versionFile;
-    return s_versionFile;
+std::string& versionDocument() {
+    static std::string s_versionDocument;
+    return s_versionDocument;
 }
 
 std::string loopbackAddress(std::uint16_t port) { return "ws://127.0.0.1:" + std::to_string(port); }
@@ -49,7 +49,7 @@ std::string EmbeddedServer::start(std::uint16_t port, bool* servesHere) {
         config.port = here;
         config.threads = 1;
         config.appId = kApplicationId;
-        config.versionFile = versionFile();
+        config.versionDocument = versionDocument();
         server = std::make_unique<server::Server>(config);
         if (server->start()) {
             JLOG_INFO(kTag, "room service running in the game on port %u",
@@ -112,7 +112,7 @@ void EmbeddedServer::stop() {
     server.reset();
 }
 
-void EmbeddedServer::setVersionFile(std::string path) { versionFile() = std::move(path); }
+void EmbeddedServer::setVersionDocument(std::string text) { versionDocument() = std::move(text); }
 
 bool EmbeddedServer::running() {
     const auto& server = instance();

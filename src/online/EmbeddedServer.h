@@ -30,9 +30,10 @@ class EmbeddedServer {
     // Stops the service this process runs; nothing when it runs none.
     static void stop();
     static bool running();
-    // The file the service answers at /versioncheck/version.json from its
-    // next start (empty: that path answers 404).
-    static void setVersionFile(std::string path);
+    // The text the service answers at /versioncheck/version.json from its
+    // next start (empty: that path answers 404). Kept in memory, so a data
+    // folder that cannot be written never stops the game.
+    static void setVersionDocument(std::string text);
 };
 
 // The address sessions connect to for the configured server: "embedded" (or

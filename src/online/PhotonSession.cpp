@@ -6,6 +6,7 @@
 
 #include "online/LoadBalancingListener.h"
 #include "online/SessionMessages.h"
+#include "util/ClockScale.h"
 #include "util/Log.h"
 
 namespace janggi::online {
@@ -20,6 +21,9 @@ messaging::ClientOptions clientOptions() {
     options.autoLobbyStats = true;
     options.regionSelectionMode = messaging::RegionSelectionMode::Select;
     options.useAlternativePorts = false;
+    // A test run's faster clock cuts the time-outs too.
+    options.connectTimeout = util::scaledWallLimit(options.connectTimeout);
+    options.idleTimeout = util::scaledWallLimit(options.idleTimeout);
     return options;
 }
 
@@ -53,9 +57,12 @@ void PhotonSession::serviceLoop(const std::string& userName) {
         m_threadRunning.store(kThreadStopping);
         m_state.store(kOver);
     }
+    // A test run's faster clock services the connection as often in game time.
+    const auto serviceInterval =
+        util::scaledWallLimit(std::chrono::milliseconds(kServiceIntervalMs));
     while (m_threadRunning.load() == kThreadRunning) {
         m_client->service(true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(kServiceIntervalMs));
+        std::this_thread::sleep_for(serviceInterval);
         if (m_threadRunning.load() != kThreadRunning) break;
 
         std::int8_t connected = kConnected;

@@ -1,9 +1,34 @@
 #include "records/GiboStore.h"
 
-#include <cstdio>
+#include <sys/stat.h>
 
+#include <cstdio>
+#include <ctime>
+
+#include "util/Calendar.h"
 #include "util/Files.h"
 #include "util/Log.h"
+
+namespace {
+
+// A file time as the game's clock counts: the local wall-clock time taken as
+// milliseconds since 1970 (as the index's save times are).
+std::int64_t localClockMs(std::time_t seconds, long nanoseconds) {
+    std::tm local{};
+    if (::localtime_r(&seconds, &local) == nullptr) return 0;
+    vkutils::_timeData t;
+    t.msec = static_cast<int>(nanoseconds / 1000000);
+    t.sec = local.tm_sec;
+    t.min = local.tm_min;
+    t.hour = local.tm_hour;
+    t.mday = local.tm_mday;
+    t.mon = local.tm_mon;
+    t.year = local.tm_year + 1900;
+    const std::int64_t ms = vkutils::_gettimems(&t);
+    return ms < 0 ? 0 : ms;
+}
+
+}  // namespace
 
 std::string GiboStore::giboFileName(int slot) {
     char name[32];
@@ -51,6 +76,31 @@ bool GiboStore::loadGiboInfo() {
         vkutils::loadFile(kInfoFileName, "rb", &length, vkutils::kMaxRecordIndexBytes);
     if (bytes == nullptr) return false;
     return m_info.setData(bytes.get(), length);
+}
+
+int GiboStore::rebuildGiboInfo() {
+    m_info.init();
+    const std::string& folder = vkutils::getWritablePath();
+    if (folder.empty()) return 0;
+    int found = 0;
+    std::int64_t newest = 0;
+    for (int slot = 0; slot < m_info.getCapacity(); ++slot) {
+        struct stat file {};
+        const std::string path = folder + giboFileName(slot);
+        if (::stat(path.c_str(), &file) != 0) continue;
+        // A folder or a FIFO by that name holds no record, but it keeps its slot.
+        const std::int64_t timeMs = localClockMs(file.st_mtim.tv_sec, file.st_mtim.tv_nsec);
+        m_info.saveIndex(slot, timeMs);
+        if (found == 0 || timeMs >= newest) {
+            newest = timeMs;
+            m_info.setLastSaved(slot);
+        }
+        ++found;
+    }
+    if (found > 0) {
+        JLOG_WARN("gibo", "record index rebuilt from the %d record file(s) found", found);
+    }
+    return found;
 }
 
 bool GiboStore::deleteGiboData(int slot) { return m_info.deleteIndex(slot); }

@@ -48,6 +48,14 @@ class GiboStore {
     // then as it was (a new index at start-up).
     bool loadGiboInfo();
 
+    // A new index made from the record files found in the writable folder, for
+    // when the index file is missing or unreadable: every slot below the
+    // capacity whose record file is there is used (a record that cannot be read
+    // too, so that no save ever writes over it), its time the file's
+    // modification time on the local clock, and the newest is the last saved.
+    // Returns the number of slots found; the index file is not written.
+    int rebuildGiboInfo();
+
     // Frees the slot in the index. The record file stays and the index file is
     // not written.
     bool deleteGiboData(int slot);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -112,6 +113,36 @@ TEST_F(GiboStoreTest, AFailedWriteDoesNotMarkTheSlot) {
     EXPECT_FALSE(m_store.info().isUsed(0));
     EXPECT_EQ(m_store.info().getCount(), 0);
     EXPECT_EQ(game.getTurnCount(), 1);
+}
+
+TEST_F(GiboStoreTest, ARebuiltIndexHoldsEverySlotWithAFileAndTheNewestIsTheLastSaved) {
+    ASSERT_TRUE(m_store.info().saveIndex(1, 5));  // what was in memory is dropped
+    const auto touch = [&](int slot, std::chrono::hours age) {
+        const fs::path path = m_dir / GiboStore::giboFileName(slot);
+        std::ofstream(path, std::ios::binary) << "not necessarily a record";
+        fs::last_write_time(path, fs::file_time_type::clock::now() - age);
+    };
+    touch(3, std::chrono::hours(48));
+    touch(7, std::chrono::hours(1));
+    touch(12, std::chrono::hours(24));
+    touch(250, std::chrono::hours(0));  // beyond the capacity: not a slot
+    fs::create_directory(m_dir / GiboStore::giboFileName(9));
+    fs::last_write_time(m_dir / GiboStore::giboFileName(9),
+                        fs::file_time_type::clock::now() - std::chrono::hours(72));
+
+    EXPECT_EQ(m_store.rebuildGiboInfo(), 4);
+    const GiboInfoData& info = m_store.info();
+    EXPECT_EQ(info.getCount(), 4);
+    for (int slot : {3, 7, 9, 12}) EXPECT_TRUE(info.isUsed(slot)) << slot;
+    EXPECT_FALSE(info.isUsed(1));
+    EXPECT_FALSE(info.isUsed(250));
+    EXPECT_EQ(info.getFirstEmptyIndex(), 0);
+    std::int64_t older = 0;
+    std::int64_t newer = 0;
+    ASSERT_TRUE(info.getTime(3, older));
+    ASSERT_TRUE(info.getTime(12, newer));
+    EXPECT_NEAR(static_cast<double>(newer - older), 24.0 * 3600 * 1000, 2000.0);
+    EXPECT_EQ(info.getLastSaved(), 7) << "the newest file";
 }
 
 TEST_F(GiboStoreTest, VersionZeroIndexOnDiskIsRewrittenInTheNewLayout) {

@@ -42,13 +42,6 @@ std::map<std::string, AppManager::SceneFactory>& sceneFactories() {
     return s_factories;
 }
 
-bool equalsIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 }  // namespace
 
 // [SECTION] Instance
@@ -202,25 +195,6 @@ void AppManager::init() {
                        0.0f, false, kTimerOwnerKeyTick);
     scheduler.schedule([this](float dt) { gameMessageTimer(dt); }, this, 0.02f, e2d::kRepeatForever,
                        0.0f, false, kTimerKeyMessages);
-}
-
-void AppManager::selectSaveSlot() {
-    SaveData& save = getSaveData();
-    if (!save.getSaveSvrNameOn() || equalsIgnoringCase(save.getSaveName(), getCurUserName())) {
-        return;
-    }
-    const int slots = static_cast<int>(getSaveInfoData().getAppDataInt(0, 0));
-    for (int slot = 0; slot < slots; ++slot) {
-        const std::string text = loadSaveDataIndex(slot);
-        if (text.empty()) continue;
-        SaveData candidate;
-        if (candidate.setfromJsonString(text) != SaveData::Load::Applied) continue;
-        if (!equalsIgnoringCase(candidate.getSaveName(), getCurUserName())) continue;
-        save.reset();
-        if (save.setfromJsonString(text) == SaveData::Load::Applied) return;
-    }
-    initSaveData();
-    saveSaveData();
 }
 
 void AppManager::installUiServices() {

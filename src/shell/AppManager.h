@@ -180,7 +180,6 @@ class AppManager final : public AppManagerCore,
     AppManager();
     ~AppManager() override;
     void init();
-    void selectSaveSlot();
     void onFrame(float dt);
     void traceSceneChange();
     void installUiServices();

@@ -58,6 +58,10 @@ class AppManagerCore {
     static void setYoutubeShowOn(bool on);
     static bool getVerIng();
     static void setVerIng(bool checking);
+    // The language chosen in the options ("ko", "ja", "zh_TW", ...; empty:
+    // none chosen, the device's is used). It replaces the device language.
+    static std::string getLanguageChoice();
+    static void setLanguageChoice(std::string_view code);
     static int getPlayCnt();
     static void setPlayCnt(int count);
     static int getGamePlayCnt();
@@ -113,6 +117,9 @@ class AppManagerCore {
     // Moves the writable folder's file `name` aside as name + kDamagedSuffix,
     // with a log line; false when there is no such file or it cannot be moved.
     static bool keepDamagedFile(const std::string& name);
+    // The same for a file that is readable but about to be written over; `why`
+    // completes the log line ("<name> <why>; kept aside as ...").
+    static bool keepFileAside(const std::string& name, const char* why);
 
     // Each load below keeps a file that is there but cannot be read aside
     // before returning false, so that nothing written afterwards replaces it.
@@ -133,6 +140,12 @@ class AppManagerCore {
     // A fresh save data with the first-launch values; my player data takes its
     // (zero) grade and record.
     void initSaveData();
+    // At launch, once the save is loaded: a save tied to another login's name
+    // gives way to the slot (of the directory's slots) saved under the current
+    // name, or else to a fresh save. The file a fresh save replaces is first
+    // kept aside as name + kDamagedSuffix, so that the other login's progress
+    // is not lost.
+    void selectSaveSlot();
     // Adds 1 to the save counter and hands the save data to the host's cloud copy
     // ("changejavadata"); the file is not written. False when no game services
     // are set or they refuse.
@@ -204,8 +217,9 @@ class AppManagerCore {
     bool saveGiboInfo();
     // Reads the slot's record file into the record buffer.
     bool loadGiboData(int slot);
-    // Reads "vkgiboinfo.sav" into the index; a missing file leaves a new index,
-    // an unreadable one is kept aside.
+    // Reads "vkgiboinfo.sav" into the index. When it is missing or unreadable
+    // (then kept aside), the record files found make a new index, which is
+    // written; false when there are none (a new, empty index).
     bool loadGiboInfo();
     // Frees the slot in the index only: the record file stays and the index
     // file is not written.

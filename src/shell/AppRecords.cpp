@@ -22,10 +22,13 @@ bool AppManagerCore::saveGiboInfo() { return m_giboStore.saveGiboInfo(); }
 bool AppManagerCore::loadGiboData(int slot) { return m_giboStore.loadGiboData(slot); }
 bool AppManagerCore::loadGiboInfo() {
     if (m_giboStore.loadGiboInfo()) return true;
-    // A missing index is a new one; one that is there but unreadable would be
-    // written over by the next saved game.
+    // One that is there but unreadable is kept aside; either way the record
+    // files found make the new index, so no saved game takes the slot of one
+    // already on disk.
     keepDamagedFile(GiboStore::kInfoFileName);
-    return false;
+    if (m_giboStore.rebuildGiboInfo() == 0) return false;
+    m_giboStore.saveGiboInfo();
+    return true;
 }
 bool AppManagerCore::deleteGiboData(int slot) { return m_giboStore.deleteGiboData(slot); }
 int AppManagerCore::saveFinishedGame(GiboData& game) { return m_giboStore.saveFinishedGame(game); }

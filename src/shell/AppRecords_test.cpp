@@ -94,6 +94,38 @@ TEST_F(AppRecordsTest, AMissingIndexLeavesANewIndex) {
     EXPECT_EQ(info.getFirstEmptyIndex(), 0);
 }
 
+TEST_F(AppRecordsTest, ADamagedIndexIsRebuiltFromTheRecordFilesSoNoSaveOverwritesOne) {
+    GiboData game;
+    game.setBase(0, 1, 1, 0);
+    for (int slot : {0, 1, 2, 3, 4, 5}) {
+        game.addTurn(slot, 3, slot, 4, 14);
+        ASSERT_EQ(manager_.saveFinishedGame(game), slot);
+    }
+    // Slots 2, 3 and 4 were deleted, their files removed; the index is emptied.
+    for (int slot : {2, 3, 4}) std::filesystem::remove(dir_ / GiboStore::giboFileName(slot));
+    const std::string recordZero = readFile(GiboStore::giboFileName(0));
+    writeFile(GiboStore::kInfoFileName, "");
+
+    AppManagerCore fresh;
+    EXPECT_TRUE(fresh.loadGiboInfo());
+    EXPECT_TRUE(exists(std::string(GiboStore::kInfoFileName) + ".damaged"));
+    const GiboInfoData& info = fresh.getGiboInfoData();
+    EXPECT_EQ(info.getCount(), 3);
+    for (int slot : {0, 1, 5}) EXPECT_TRUE(info.isUsed(slot)) << slot;
+    std::int64_t saved = 0;
+    EXPECT_TRUE(info.getTime(5, saved));
+    EXPECT_GT(saved, 0) << "the file's time stands in for the lost save time";
+
+    game.addTurn(8, 8, 8, 7, 14);
+    EXPECT_EQ(fresh.saveFinishedGame(game), 2) << "the first slot without a record file";
+    EXPECT_EQ(readFile(GiboStore::giboFileName(0)), recordZero);
+
+    // The rebuilt index was written: the next launch reads it as it is.
+    AppManagerCore next;
+    ASSERT_TRUE(next.loadGiboInfo());
+    EXPECT_EQ(next.getGiboInfoData().getCount(), 4);
+}
+
 // [SECTION] Players' data
 
 TEST_F(AppRecordsTest, AFreshSaveGivesMyDataAZeroGradeAndRecord) {

@@ -9,6 +9,7 @@
 #include "shell/AppManagerCore.h"
 #include "util/Files.h"
 #include "util/Log.h"
+#include "util/Strings.h"
 
 // The save data's files and cloud copy: scrambled JSON in the writable folder,
 // one file per slot plus the slot directory.
@@ -62,6 +63,10 @@ std::string AppManagerCore::saveFileName(int slot) {
 }
 
 bool AppManagerCore::keepDamagedFile(const std::string& name) {
+    return keepFileAside(name, "cannot be read");
+}
+
+bool AppManagerCore::keepFileAside(const std::string& name, const char* why) {
     const std::string& folder = vkutils::getWritablePath();
     if (folder.empty()) return false;
     const std::filesystem::path path = folder + name;
@@ -72,11 +77,11 @@ bool AppManagerCore::keepDamagedFile(const std::string& name) {
     const std::string aside = name + kDamagedSuffix;
     std::filesystem::rename(path, folder + aside, error);
     if (error) {
-        JLOG_ERROR(kTag, "%s cannot be read and could not be kept aside as %s: %s", name.c_str(),
+        JLOG_ERROR(kTag, "%s %s and could not be kept aside as %s: %s", name.c_str(), why,
                    aside.c_str(), error.message().c_str());
         return false;
     }
-    JLOG_WARN(kTag, "%s cannot be read; kept aside as %s", name.c_str(), aside.c_str());
+    JLOG_WARN(kTag, "%s %s; kept aside as %s", name.c_str(), why, aside.c_str());
     return true;
 }
 
@@ -117,6 +122,27 @@ std::string AppManagerCore::loadSaveDataIndex(int slot) const {
         return {};
     }
     return text;
+}
+
+void AppManagerCore::selectSaveSlot() {
+    if (!m_saveData.getSaveSvrNameOn() ||
+        vkutils::iequals(m_saveData.getSaveName(), getCurUserName())) {
+        return;
+    }
+    // The clamped count: a damaged directory may name millions of slots.
+    const int slots = m_saveInfoData.slotCount();
+    for (int slot = 0; slot < slots; ++slot) {
+        const std::string text = loadSaveDataIndex(slot);
+        if (text.empty()) continue;
+        SaveData candidate;
+        if (candidate.setfromJsonString(text) != SaveData::Load::Applied) continue;
+        if (!vkutils::iequals(candidate.getSaveName(), getCurUserName())) continue;
+        m_saveData.reset();
+        if (m_saveData.setfromJsonString(text) == SaveData::Load::Applied) return;
+    }
+    keepFileAside(saveFileName(m_curUserIndex), "holds the save of another login");
+    initSaveData();
+    saveSaveData();
 }
 
 void AppManagerCore::initSaveData() {

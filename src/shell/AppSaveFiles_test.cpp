@@ -219,6 +219,56 @@ TEST_F(SaveFilesTest, ADamagedSlotMetInTheSlotScanIsKeptAside) {
     EXPECT_FALSE(exists("vksave3.sav.damaged")) << "a missing slot is not damage";
 }
 
+// The launch's slot choice, as start-up makes it after reading the files.
+void launchChoosesTheSlot(AppManagerCore& manager) {
+    manager.loadSaveDataInfo();
+    manager.setCurUserIndex(static_cast<int>(manager.getSaveInfoData().getAppDataInt(0, 1)));
+    manager.setCurUserName(manager.getSaveInfoData().getUserName(manager.getCurUserIndex()));
+    if (!manager.loadSaveData()) manager.initSaveData();
+    manager.selectSaveSlot();
+}
+
+SaveData& signedInSave(SaveData& save, const char* name) {
+    save.setSaveIdx(40);
+    save.setSaveName(name);
+    save.setSaveSvrNameOn(true);
+    save.setLevel(9);
+    save.setWin(120);
+    return save;
+}
+
+TEST_F(SaveFilesTest, ASaveOfAnotherLoginIsKeptAsideBeforeAFreshSaveReplacesIt) {
+    // The slot directory is unreadable, so the current name falls back to
+    // "local"; the save on disk was made signed in as "kim".
+    SaveData kim;
+    const std::string players = scrambled(signedInSave(kim, "kim").toJsonStr());
+    writeFile("vksave0.sav", players);
+    writeFile("vksi.sav", "not scrambled");
+
+    launchChoosesTheSlot(manager_);
+
+    EXPECT_EQ(readFile("vksave0.sav.damaged"), players) << "the player's progress is kept";
+    EXPECT_EQ(manager_.getSaveData().getLevel(), 0) << "a fresh save for the current name";
+    EXPECT_NE(readFile("vksave0.sav"), players);
+}
+
+TEST_F(SaveFilesTest, TheSlotScanStopsAtTheLargestSlotCount) {
+    // A damaged directory naming 21,474,836 slots: only the first 256 are
+    // looked at, so the save in slot 300 is never taken.
+    SaveInfoData info;
+    info.setAppDataInt(0, 0, 21474836.0f);
+    writeFile("vksi.sav", scrambled(info.toJsonStr()));
+    SaveData kim;
+    writeFile("vksave0.sav", scrambled(signedInSave(kim, "kim").toJsonStr()));
+    SaveData beyond;
+    writeFile("vksave300.sav", scrambled(signedInSave(beyond, "local").toJsonStr()));
+
+    launchChoosesTheSlot(manager_);
+
+    EXPECT_EQ(manager_.getSaveData().getLevel(), 0);
+    EXPECT_EQ(manager_.getSaveData().getWin(), 0);
+}
+
 // A save larger than any real save can be is refused before it is read, and a
 // folder where a save should be is named as such, not as a size.
 TEST_F(SaveFilesTest, FilesNoSaveCouldBeAreRefusedInWords) {

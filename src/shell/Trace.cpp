@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "util/Log.h"
 
@@ -12,6 +13,7 @@ namespace {
 struct TraceFile {
     std::mutex lock;
     std::FILE* file = nullptr;
+    std::function<void(const Json::Value&)> listener;
     double time = 0.0;
 };
 
@@ -30,6 +32,12 @@ std::string oneLine(const Json::Value& value) {
 }
 
 }  // namespace
+
+void setTraceListener(std::function<void(const Json::Value&)> listener) {
+    TraceFile& t = state();
+    std::lock_guard<std::mutex> guard(t.lock);
+    t.listener = std::move(listener);
+}
 
 bool openTrace(const std::string& path) {
     TraceFile& t = state();
@@ -71,11 +79,13 @@ double traceTime() {
 void trace(std::string_view kind, const Json::Value& fields) {
     TraceFile& t = state();
     std::lock_guard<std::mutex> guard(t.lock);
-    if (t.file == nullptr) return;
+    if (t.file == nullptr && !t.listener) return;
     Json::Value line = fields.isObject() ? fields : Json::Value(Json::objectValue);
     line["kind"] = std::string(kind);
     // Milliseconds (the writer's precision) are enough and keep lines short.
     line["t"] = t.time;
+    if (t.listener) t.listener(line);
+    if (t.file == nullptr) return;
     const std::string text = oneLine(line) + "\n";
     std::fwrite(text.data(), 1, text.size(), t.file);
     std::fflush(t.file);

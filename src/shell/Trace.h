@@ -7,7 +7,7 @@
 //   {"kind":"scene","name":"MenuScene","t":3.617}
 //
 // Lines are flushed as they are written, so a killed game leaves every line
-// it wrote. Without an open trace every call returns at once.
+// it wrote. Without an open trace or a listener every call returns at once.
 //
 // Owner: the process; the desktop program opens it before launch and closes
 // it after teardown. Thread: any (one lock); the game time is set by the
@@ -16,10 +16,16 @@
 
 #include <json/json.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace janggi::shell {
+
+// Also hands every line to `listener` (the input script's until-trace), with
+// or without an open file; an empty function stops it. The listener runs
+// under the trace's lock on the writing thread and must not trace.
+void setTraceListener(std::function<void(const Json::Value&)> listener);
 
 // Opens (truncates) the trace file; false, with a log line, when it cannot.
 [[nodiscard]] bool openTrace(const std::string& path);

@@ -71,4 +71,27 @@ TEST_F(TraceTest, WithoutAnOpenTraceNothingIsWritten) {
     EXPECT_FALSE(janggi::shell::traceOpen());
 }
 
+TEST_F(TraceTest, AListenerHearsEveryLineWithOrWithoutAFile) {
+    std::vector<Json::Value> heard;
+    janggi::shell::setTraceListener([&](const Json::Value& line) { heard.push_back(line); });
+    janggi::shell::setTraceTime(2.5);
+    Json::Value fields(Json::objectValue);
+    fields["state"] = 10;
+    janggi::shell::trace("match_state", fields);
+    ASSERT_TRUE(janggi::shell::openTrace(path_));
+    janggi::shell::trace("sound");
+    janggi::shell::setTraceListener({});
+    janggi::shell::trace("scene");
+
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0]["kind"].asString(), "match_state");
+    EXPECT_EQ(heard[0]["state"].asInt(), 10);
+    EXPECT_DOUBLE_EQ(heard[0]["t"].asDouble(), 2.5);
+    EXPECT_EQ(heard[1]["kind"].asString(), "sound");
+    // The file has what was traced while it was open, listener or not.
+    const auto got = lines();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1]["kind"].asString(), "scene");
+}
+
 }  // namespace

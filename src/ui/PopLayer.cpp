@@ -227,6 +227,8 @@ TouchSprite* PopLayer::addButton(Which which, e2d::Node* normal, e2d::Node* pres
     TouchSprite* button = TouchSprite::createWithNodes(normal, pressed, nullptr, this, handler);
     button->setPosition(x, y);
     panel_->addChild(button, z);
+    if (which == Which::Yes) yesButton_ = button;
+    if (which == Which::Ok) okButton_ = button;
     return button;
 }
 
@@ -359,6 +361,17 @@ void PopLayer::close() {
 }
 
 void PopLayer::onKeyReleased(e2d::KeyCode key, e2d::Event* event) {
+    if (key == e2d::KeyCode::Enter && isKeyEnabled() && isInputEnabled() && !closing_) {
+        const bool ok = okButton_ != nullptr && okButton_->isVisible();
+        const bool yes = !ok && yesButton_ != nullptr && yesButton_->isVisible();
+        if (!ok && !yes) return;
+        ui::playSound("BTN_CLICK");
+        e2d::RefGuard<PopLayer> keep(this);
+        (ok ? ok_ : yes_)();
+        close();
+        if (event != nullptr) event->stopPropagation();
+        return;
+    }
     if (key != e2d::KeyCode::Back || !isKeyEnabled()) return;
     e2d::RefGuard<PopLayer> keep(this);
     no_();

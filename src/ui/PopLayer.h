@@ -6,7 +6,9 @@
 // callback and then asks the owner to `removeLayerLater` the popup (once).
 //
 // Back key: the no callback, then the close callback when the close button is
-// visible (else the OK callback), then close. A popup that leaves the screen
+// visible (else the OK callback), then close. Enter presses the default
+// button: OK where the popup has one, else yes (with its click sound); a
+// popup with neither ignores it. A popup that leaves the screen
 // without having closed itself (its screen was torn down) runs only the
 // dismiss callback (`setNoClickFunc`).
 //
@@ -151,6 +153,8 @@ class PopLayer : public VkLayer {
     bool closing_ = false;
     bool consentLook_ = false;
     bool dismissed_ = false;
+    TouchSprite* yesButton_ = nullptr;
+    TouchSprite* okButton_ = nullptr;
     Callback yes_, no_, ok_, extra_;
     Callback dismiss_;
     Callback hide_;

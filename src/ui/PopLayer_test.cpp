@@ -192,6 +192,31 @@ TEST_F(PopLayerTest, EachWayOfClosingRunsItsCallbacksThenRemovesThePopupOnce) {
     }
 }
 
+TEST_F(PopLayerTest, EnterPressesOkElseYesAndOnlyOnTheTopPopup) {
+    auto enter = [] {
+        uitest::view().handleKey(e2d::KeyCode::Enter, true);
+        uitest::view().handleKey(e2d::KeyCode::Enter, false);
+    };
+    PopLayer* yesNo = yesNoPopup();
+    PopLayer* upper = yesNoPopup();
+    upper->addOkBtnFrame("btn_ok", 290, 80, screen_, callfunc_selector(ScreenLayer::onOk));
+    enter();  // the upper popup's OK; the lower one waits under it
+    EXPECT_EQ(screen_->log, std::vector<std::string>{"ok"});
+    EXPECT_TRUE(upper->isClosing());
+    EXPECT_FALSE(yesNo->isClosing());
+    EXPECT_EQ(sounds_, std::vector<std::string>{"BTN_CLICK"});
+    steps(1);
+    enter();  // then the lower one's yes
+    EXPECT_EQ(screen_->log, (std::vector<std::string>{"ok", "yes"}));
+    steps(1);
+    EXPECT_EQ(screen_->removed, 2);
+
+    PopLayer* message = PopLayer::create();  // no OK and no yes: Enter does nothing
+    screen_->addLayer(message, true, 100);
+    enter();
+    EXPECT_FALSE(message->isClosing());
+}
+
 TEST_F(PopLayerTest, TwoButtonsInOneFrameCloseOnce) {
     PopLayer* popup = yesNoPopup();
     tapNode(panelChild(popup, 20));

@@ -96,7 +96,15 @@ void VersionCheckManager::setJson(std::string_view text) {
     Json::Int64 minimum = 0;
     if (root.isObject() && root["APPS"].isObject()) {
         const Json::Value& entry = root["APPS"][m_appId];
-        if (entry.isIntegral()) minimum = entry.asInt64();
+        if (entry.isIntegral()) {
+            // A whole number beyond the signed 64-bit range (18446744073709551615,
+            // 1.5e19) names no build: the body is bad and the check stays not done.
+            if (!entry.isInt64()) {
+                JLOG_WARN(kTag, "the version document's lowest build is out of range");
+                return;
+            }
+            minimum = entry.asInt64();
+        }
     }
     m_done = true;
     m_ok = m_version >= minimum;

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Fen.h"
+#include "engine/MasterPlay.h"
 
 namespace janggi::cli {
 
@@ -29,8 +30,21 @@ bool parse_long(std::string_view text, long& value) {
     return true;
 }
 
-constexpr std::string_view kValueOptions[] = {"--fen",   "--bottom", "--side", "--arrangement",
-                                              "--level", "--think",  "--seed", "--positions"};
+constexpr std::string_view kValueOptions[] = {
+    "--fen",  "--bottom", "--side",      "--arrangement", "--level",    "--think",
+    "--seed", "--time",   "--positions", "--threads",     "--captures", "--hash"};
+
+// Seconds with an optional fraction, such as 3 or 0.25.
+bool parse_seconds(std::string_view text, double& value) {
+    double parsed = 0.0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, parsed);
+    if (result.ec != std::errc() || result.ptr != end || !(parsed > 0.0) || parsed > 3600.0) {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
 
 bool takes_value(std::string_view name) {
     for (std::string_view known : kValueOptions) {
@@ -60,11 +74,34 @@ bool apply_option(std::string_view name, std::string_view value, Options& opts, 
             return false;
         }
     } else if (name == "--level") {
-        if (!parse_int(value, 0, 5, opts.level)) {
-            fail.message = "--level must be 0..5";
+        if (value == "master") {
+            opts.level = kMasterLevel;
+        } else if (!parse_int(value, 0, 5, opts.level)) {
+            fail.message = "--level must be 0..5 or master";
             return false;
         }
         opts.has_level = true;
+    } else if (name == "--time") {
+        if (!parse_seconds(value, opts.seconds)) {
+            fail.message = "--time must be seconds above 0 and up to 3600, such as 2.5";
+            return false;
+        }
+        opts.has_seconds = true;
+    } else if (name == "--threads") {
+        if (!parse_int(value, 1, 64, opts.threads)) {
+            fail.message = "--threads must be 1..64";
+            return false;
+        }
+    } else if (name == "--hash") {
+        if (!parse_int(value, 1, 4096, opts.hash_mb)) {
+            fail.message = "--hash must be megabytes 1..4096";
+            return false;
+        }
+    } else if (name == "--captures") {
+        if (!parse_int(value, 0, 30, opts.captures)) {
+            fail.message = "--captures must be 0..30";
+            return false;
+        }
     } else if (name == "--think") {
         if (!parse_int(value, 1, 3600, opts.think)) {
             fail.message = "--think must be whole seconds 1..3600";

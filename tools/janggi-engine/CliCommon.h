@@ -24,9 +24,14 @@ struct Options {
     int32_t side = -1;
     int32_t arrangement_bottom = 0;
     int32_t arrangement_top = 0;
-    int32_t level = 5;
+    int32_t level = 5;  // 0..5, or kMasterLevel
     bool has_level = false;
     int32_t think = 43;
+    double seconds = 3.0;  // the master's think time
+    bool has_seconds = false;
+    int32_t threads = 1;
+    int32_t hash_mb = 64;
+    int32_t captures = 0;  // captures of the game so far (a FEN does not say)
     long seed = 0;
     bool has_seed = false;
     std::string_view positions;  // bench: a file of positions to time

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "CliCommon.h"
+#include "ConvertCommand.h"
+#include "Uci.h"
 
 namespace janggi::cli {
 
@@ -21,8 +23,13 @@ constexpr const char* kUsage =
     "                    legal first moves\n"
     "  search            the computer's move for the side to move, which plays from the\n"
     "                    top of the board: move, score, nodes, time, nodes/s\n"
+    "  uci               speaks the UCI protocol on standard input and output\n"
+    "                    (UCI_Variant janggi; see the README)\n"
     "  bench             searches a fixed set of positions at every level and prints\n"
     "                    time, nodes and nodes/s per level\n"
+    "  convert IN OUT    a game record from one form to another, each told by its\n"
+    "                    extension: .sav (the game's binary record, with the .info\n"
+    "                    file beside it), .gib (Korean record text) or .pgn\n"
     "options:\n"
     "  --fen FEN         the position (default: the start position); ranks from the\n"
     "                    top, r n b a k c p = chariot horse elephant guard general\n"
@@ -33,8 +40,13 @@ constexpr const char* kUsage =
     "  --side cho|han    the side to move (default: the FEN's, or cho)\n"
     "  --arrangement B,T horse/elephant arrangements 0..3 of the bottom and top side\n"
     "                    for the start position (default 0,0)\n"
-    "  --level 0..5      search strength (default 5)\n"
-    "  --think S         search think time in whole seconds (default 43)\n"
+    "  --level 0..5|master  search strength (default 5); master is the strongest\n"
+    "  --think S         think time of the levels in whole seconds (default 43)\n"
+    "  --time S          think time of the master in seconds, such as 0.5 (default 3)\n"
+    "  --threads N       threads of the master's search (default 1)\n"
+    "  --hash MB         the master's table size (default 64)\n"
+    "  --captures N      captures the game has seen before the position (default 0;\n"
+    "                    the levels search one more ply after 19)\n"
     "  --seed N          seed of the tie-break between equal moves (default: the time)\n"
     "  --help            this text\n"
     "options of bench:\n"
@@ -56,7 +68,8 @@ int run(std::span<const std::string_view> args, std::FILE* out, std::FILE* err) 
         std::fputs(kUsage, out);
         return kExitOk;
     } else if (opts.command.empty()) {
-        fail.message = "no command given (moves, perft, demo, search, bench; see --help)";
+        fail.message =
+            "no command given (moves, perft, demo, search, bench, convert, uci; see --help)";
     } else if (opts.command == "moves") {
         code = command_moves(opts, out, fail);
     } else if (opts.command == "perft") {
@@ -67,6 +80,10 @@ int run(std::span<const std::string_view> args, std::FILE* out, std::FILE* err) 
         code = command_search(opts, out, fail);
     } else if (opts.command == "bench") {
         code = command_bench(opts, out, fail);
+    } else if (opts.command == "convert") {
+        code = command_convert(opts, out, fail);
+    } else if (opts.command == "uci") {
+        return uci::run_session(stdin, out);
     } else {
         fail.message = "unknown command '" + std::string(opts.command) + "' (see --help)";
     }

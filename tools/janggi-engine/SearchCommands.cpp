@@ -14,6 +14,8 @@
 #include "PositionsFile.h"
 #include "engine/Engine.h"
 #include "engine/Fen.h"
+#include "engine/MasterPlay.h"
+#include "engine/MasterSearch.h"
 #include "engine/Search.h"
 
 namespace janggi::cli {
@@ -56,13 +58,15 @@ SearchFigures timed_search(int32_t level, int32_t think) {
     return {m_best_move, J_ai_score(), J_ai_nodes(), seconds_since(start)};
 }
 
-// "R (9,8)-(1,8)", or "no move".
-std::string move_text(const _MMOVE& mv) {
+// "R (9,8)-(1,8)", or "no move"; the piece is read from the board given
+// (the search board when none).
+std::string move_text(const _MMOVE& mv, const master::Board* board = nullptr) {
     if (mv.nFromX == mv.nToX && mv.nFromY == mv.nToY) return "no move";
+    const int32_t code = board != nullptr ? board->at(mv.nFromY * kCols + mv.nFromX)
+                                          : m_pan[mv.nFromY][mv.nFromX].nType;
     char text[32];
-    std::snprintf(text, sizeof text, "%c (%d,%d)-(%d,%d)",
-                  piece_letter(m_pan[mv.nFromY][mv.nFromX].nType), mv.nFromY, mv.nFromX, mv.nToY,
-                  mv.nToX);
+    std::snprintf(text, sizeof text, "%c (%d,%d)-(%d,%d)", piece_letter(code), mv.nFromY, mv.nFromX,
+                  mv.nToY, mv.nToX);
     return text;
 }
 
@@ -92,7 +96,44 @@ bool set_up_search_position(const Options& opts, Failure& fail) {
         return false;
     }
     placed.side = side;
-    return set_up_position(placed, fail) >= 0;
+    if (set_up_position(placed, fail) < 0) return false;
+    // A FEN does not say how many captures the game has seen; the levels
+    // search deeper after 19.
+    m_nConfirmN = opts.captures;
+    return true;
+}
+
+// The master strength on the position set up: its move, score, depth and
+// the line it expects.
+int command_master_search(const Options& opts, std::FILE* out) {
+    master::Board board;
+    master::Searcher searcher(static_cast<uint32_t>(opts.hash_mb));
+    master::Limits limits;
+    limits.seconds = opts.seconds;
+    limits.threads = opts.threads;
+    if (!board.set(m_pan, m_eStone, m_eStone)) {
+        std::fprintf(out, "no move (the master needs both generals)\n");
+        return kExitOk;
+    }
+    const master::Result r = searcher.search(board, limits);
+    std::fprintf(out, "master, time %.2f s, threads %d\n", opts.seconds, opts.threads);
+    if (r.move == master::kNoMove) {
+        std::fprintf(out, "no move\n");
+        return kExitOk;
+    }
+    std::fprintf(out, "move %s%s, score %d, depth %d\n",
+                 move_text(master::to_record(board, r.move), &board).c_str(),
+                 r.takes_general ? " takes the general" : "", r.score, r.depth);
+    std::fprintf(out, "line");
+    for (int32_t i = 0; i < r.pv_length; ++i) {
+        std::fprintf(out, " %s", move_text(master::to_record(board, r.pv[i]), &board).c_str());
+        board.make(r.pv[i]);
+    }
+    for (int32_t i = 0; i < r.pv_length; ++i) board.unmake();
+    std::fprintf(out, "\nnodes %llu, time %.3f s, %.2f million nodes/s\n",
+                 static_cast<unsigned long long>(r.nodes), r.seconds,
+                 per_second(r.nodes, r.seconds) / 1e6);
+    return kExitOk;
 }
 
 }  // namespace
@@ -106,7 +147,13 @@ int command_search(const Options& opts, std::FILE* out, Failure& fail) {
     const long seed = opts.has_seed ? opts.seed : static_cast<long>(std::time(nullptr));
     srand48(seed);
     print_position(out, m_eStone);
+    if (!opts.has_bottom) {
+        std::fprintf(out, "%s put at the bottom (the side not to move; --bottom to choose)\n",
+                     colour_name(m_uStone));
+    }
+    if (opts.captures > 0) std::fprintf(out, "captures so far %d\n", opts.captures);
     J_stop_ai(false);
+    if (opts.level == kMasterLevel) return command_master_search(opts, out);
     const SearchFigures f = timed_search(opts.level, opts.think);
     std::fprintf(out, "level %d, think %d s, seed %ld\n", opts.level, opts.think, seed);
     if (f.move.nFromX == f.move.nToX && f.move.nFromY == f.move.nToY) {
@@ -164,6 +211,10 @@ bool bench_entries(const Options& opts, std::vector<PositionLine>& lines,
 int command_bench(const Options& opts, std::FILE* out, Failure& fail) {
     if (!opts.operands.empty() || opts.has_fen) {
         fail.message = "bench takes no position and no operands";
+        return kExitBadInput;
+    }
+    if (opts.level == kMasterLevel) {
+        fail.message = "bench times the six levels 0..5";
         return kExitBadInput;
     }
     std::vector<PositionLine> lines;

@@ -100,6 +100,13 @@ void FileUtils::setWritablePath(const std::string& folder) { vkutils::setWritabl
 bool FileUtils::readFile(const std::string& fullPath, std::vector<std::uint8_t>& out,
                          std::size_t maxBytes) {
     out.clear();
+    // Only a regular file is read: opening a FIFO by that name would block for ever.
+    struct stat info {};
+    if (::stat(fullPath.c_str(), &info) != 0) return false;
+    if (!S_ISREG(info.st_mode)) {
+        JLOG_WARN("engine2d", "%s is not a regular file; it is ignored", fullPath.c_str());
+        return false;
+    }
     std::FILE* f = std::fopen(fullPath.c_str(), "rb");
     if (f == nullptr) return false;
     std::uint8_t buffer[64 * 1024];

@@ -53,7 +53,8 @@ class FileUtils {
     // Writes a dictionary as a plist file at a full path, atomically.
     [[nodiscard]] bool writeValueMapToFile(const ValueMap& map, const std::string& fullPath) const;
 
-    // Reads a whole file at a full path, refusing files over maxBytes. Any thread.
+    // Reads a whole regular file at a full path, refusing files over maxBytes and
+    // anything that is not a regular file (a FIFO would block). Any thread.
     [[nodiscard]] static bool readFile(const std::string& fullPath, std::vector<std::uint8_t>& out,
                                        std::size_t maxBytes = kDefaultMaxFileBytes);
 

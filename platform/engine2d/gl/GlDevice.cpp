@@ -266,9 +266,13 @@ void GlDevice::render(const RenderQueue& queue, const FrameSetup& frame) {
     lastDrawCalls_ = 0;
     frameWidth_ = frame.frameWidth;
     frameHeight_ = frame.frameHeight;
+    frameX_ = frame.frameX;
+    frameY_ = frame.frameY;
     if (vertexBuffer_ == 0 && !init()) return;
 
-    glViewport(0, 0, frame.frameWidth, frame.frameHeight);
+    const bool placed = frame.surfaceWidth > 0 && frame.surfaceHeight > 0;
+    glViewport(0, 0, placed ? frame.surfaceWidth : frame.frameWidth,
+               placed ? frame.surfaceHeight : frame.frameHeight);
     glDisable(GL_STENCIL_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilMask(0xff);
@@ -276,7 +280,7 @@ void GlDevice::render(const RenderQueue& queue, const FrameSetup& frame) {
     glClearStencil(0);
     GL_CHECK(glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT));
     const Rect& vp = frame.viewport;
-    glViewport(static_cast<GLint>(vp.origin.x), static_cast<GLint>(vp.origin.y),
+    glViewport(frameX_ + static_cast<GLint>(vp.origin.x), frameY_ + static_cast<GLint>(vp.origin.y),
                static_cast<GLsizei>(vp.size.width), static_cast<GLsizei>(vp.size.height));
     if (queue.quadCount() == 0) return;
 
@@ -361,8 +365,8 @@ bool GlDevice::readPixels(Image& out) {
     const std::size_t row = static_cast<std::size_t>(frameWidth_) * 4;
     std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(frameHeight_));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    GL_CHECK(
-        glReadPixels(0, 0, frameWidth_, frameHeight_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data()));
+    GL_CHECK(glReadPixels(frameX_, frameY_, frameWidth_, frameHeight_, GL_RGBA, GL_UNSIGNED_BYTE,
+                          bottomUp.data()));
     image.rgba.resize(bottomUp.size());
     for (int y = 0; y < frameHeight_; ++y) {
         std::memcpy(&image.rgba[static_cast<std::size_t>(y) * row],

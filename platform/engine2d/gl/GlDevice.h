@@ -60,6 +60,8 @@ class GlDevice : public RenderDevice {
     unsigned int currentProgram_ = 0;
     int frameWidth_ = 0;
     int frameHeight_ = 0;
+    int frameX_ = 0;
+    int frameY_ = 0;
     bool blockTextures_ = false;
     std::set<unsigned int> textures_;
     std::set<unsigned int> programs_;

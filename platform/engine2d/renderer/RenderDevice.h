@@ -17,8 +17,14 @@ class RenderQueue;
 class Texture2D;
 
 struct FrameSetup {
-    int frameWidth = 0;  // drawable size in pixels
+    int frameWidth = 0;  // the game's frame in pixels
     int frameHeight = 0;
+    // The drawable the frame sits on (0: the frame itself) and the frame's
+    // lower-left corner on it; the rest of the drawable is cleared as bars.
+    int surfaceWidth = 0;
+    int surfaceHeight = 0;
+    int frameX = 0;
+    int frameY = 0;
     Rect viewport;    // where design space lands, in pixels (origin lower-left)
     Size designSize;  // the design space mapped onto the viewport
     Color4F clearColor{0.0f, 0.0f, 0.0f, 1.0f};

@@ -251,6 +251,13 @@ FrameSetup Director::frameSetup() {
     frame.frameWidth = static_cast<int>(view->getFrameSize().width);
     frame.frameHeight = static_cast<int>(view->getFrameSize().height);
     frame.viewport = view->getViewPortRect();
+    const Size surface = view->getSurfaceSize();
+    frame.surfaceWidth = static_cast<int>(surface.width);
+    frame.surfaceHeight = static_cast<int>(surface.height);
+    frame.frameX = static_cast<int>(view->getFrameOrigin().x);
+    // The surface's rows count from the bottom; the placement's from the top.
+    frame.frameY =
+        frame.surfaceHeight - frame.frameHeight - static_cast<int>(view->getFrameOrigin().y);
     frame.designSize = view->getDesignResolutionSize();
     frame.clearColor = clearColor_;
     return frame;

@@ -55,7 +55,7 @@ enum class KeyCode : int {
 
 class Event {
   public:
-    enum class Type { Touch, Keyboard };
+    enum class Type { Touch, Keyboard, MouseScroll };
     explicit Event(Type type) : type_(type) {}
     virtual ~Event() = default;
     Type getType() const { return type_; }
@@ -78,6 +78,21 @@ class EventTouch : public Event {
   private:
     EventCode code_;
     std::vector<Touch*> touches_;
+};
+
+// The mouse wheel turned over a design point: `lines` is positive when the
+// wheel turns away from the player (the page should move down, showing what
+// is above), as desktop lists do.
+class EventMouseScroll : public Event {
+  public:
+    EventMouseScroll(const Vec2& location, float lines)
+        : Event(Type::MouseScroll), location_(location), lines_(lines) {}
+    Vec2 getLocation() const { return location_; }
+    float getLines() const { return lines_; }
+
+  private:
+    Vec2 location_;
+    float lines_;
 };
 
 class EventKeyboard : public Event {

@@ -310,4 +310,19 @@ void EventDispatcher::dispatchKeyboardEvent(EventKeyboard& event) {
     if (--dispatching_ == 0) flushPending();
 }
 
+void EventDispatcher::dispatchMouseScrollEvent(EventMouseScroll& event) {
+    if (!enabled_) return;
+    ++dispatching_;
+    std::vector<EventListener*> listeners = orderedListeners(EventListener::Type::MouseScroll);
+    for (EventListener* l : listeners) l->retain();
+    for (EventListener* base : listeners) {
+        if (!base->registered_ || !base->enabled_ || base->paused_) continue;
+        auto* l = static_cast<EventListenerMouseScroll*>(base);
+        if (l->onScroll) l->onScroll(&event);
+        if (event.isStopped()) break;
+    }
+    for (EventListener* l : listeners) l->release();
+    if (--dispatching_ == 0) flushPending();
+}
+
 }  // namespace e2d

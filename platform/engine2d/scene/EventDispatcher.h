@@ -46,6 +46,8 @@ class EventDispatcher {
 
     void dispatchTouchEvent(EventTouch& event);
     void dispatchKeyboardEvent(EventKeyboard& event);
+    // To the wheel listeners in scene-graph order until one stops it.
+    void dispatchMouseScrollEvent(EventMouseScroll& event);
 
     std::size_t listenerCount() const;
 

@@ -35,4 +35,10 @@ EventListenerKeyboard* EventListenerKeyboard::create() {
     return l;
 }
 
+EventListenerMouseScroll* EventListenerMouseScroll::create() {
+    auto* l = new EventListenerMouseScroll();
+    l->autorelease();
+    return l;
+}
+
 }  // namespace e2d

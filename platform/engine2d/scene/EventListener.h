@@ -21,7 +21,7 @@ class Node;
 
 class EventListener : public Ref {
   public:
-    enum class Type { TouchOneByOne, TouchAllAtOnce, Keyboard };
+    enum class Type { TouchOneByOne, TouchAllAtOnce, Keyboard, MouseScroll };
 
     Type getType() const { return type_; }
     void setEnabled(bool enabled) { enabled_ = enabled; }
@@ -85,6 +85,17 @@ class EventListenerKeyboard : public EventListener {
 
   private:
     EventListenerKeyboard() : EventListener(Type::Keyboard) {}
+};
+
+// The mouse wheel; a handler that uses the turn stops the event.
+class EventListenerMouseScroll : public EventListener {
+  public:
+    static EventListenerMouseScroll* create();
+
+    std::function<void(EventMouseScroll*)> onScroll;
+
+  private:
+    EventListenerMouseScroll() : EventListener(Type::MouseScroll) {}
 };
 
 }  // namespace e2d

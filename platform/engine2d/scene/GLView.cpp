@@ -63,6 +63,15 @@ void GLView::updateScale() {
     viewport_ = Rect((frame_.width - w) / 2.0f, (frame_.height - h) / 2.0f, w, h);
 }
 
+void GLView::setFramePlacement(float surfaceWidth, float surfaceHeight, float left, float top) {
+    surface_ = Size(surfaceWidth, surfaceHeight);
+    frameOrigin_ = Vec2(left, top);
+}
+
+Size GLView::getSurfaceSize() const {
+    return surface_.width > 0.0f && surface_.height > 0.0f ? surface_ : frame_;
+}
+
 Size GLView::getVisibleSize() const {
     if (policy_ == ResolutionPolicy::NoBorder) {
         return Size(frame_.width / scaleX_, frame_.height / scaleY_);
@@ -180,6 +189,11 @@ void GLView::cancelAllTouches() {
     if (!ids.empty()) {
         handleTouchesCancel(static_cast<int>(ids.size()), ids.data(), xs.data(), ys.data());
     }
+}
+
+void GLView::handleScroll(float x, float y, float lines) {
+    EventMouseScroll event(convertFrameToDesign(x, y), lines);
+    Director::getInstance().getEventDispatcher().dispatchMouseScrollEvent(event);
 }
 
 void GLView::handleKey(KeyCode code, bool pressed) {

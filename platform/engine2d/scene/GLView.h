@@ -49,6 +49,14 @@ class GLView : public Ref {
     // Frame pixels (y down) to design space (y up).
     Vec2 convertFrameToDesign(float x, float y) const;
 
+    // Where the frame sits on the surface it is drawn on (a window larger
+    // than the frame shows bars around it), in pixels: the surface size and
+    // the frame's top-left corner on it. Without a call the surface is the
+    // frame itself.
+    void setFramePlacement(float surfaceWidth, float surfaceHeight, float left, float top);
+    Size getSurfaceSize() const;
+    Vec2 getFrameOrigin() const { return frameOrigin_; }
+
     // Frame-space input from the backend (or a test). Touch ids are the
     // platform's finger ids; a began id already down is ignored, moves and
     // ends of unknown ids too.
@@ -64,6 +72,8 @@ class GLView : public Ref {
     void touchMovedAt(std::intptr_t id, const Vec2& design);
     void touchEndedAt(std::intptr_t id, const Vec2& design);
     void handleKey(KeyCode code, bool pressed);
+    // The wheel turned `lines` (see EventMouseScroll) over a frame point (y down).
+    void handleScroll(float x, float y, float lines);
     // Cancels every finger that is down (focus lost, app paused).
     void cancelAllTouches();
 
@@ -79,6 +89,8 @@ class GLView : public Ref {
     Vec2 designToFrame(const Vec2& design) const;
 
     Size frame_;
+    Size surface_;
+    Vec2 frameOrigin_;
     Size design_;
     ResolutionPolicy policy_ = ResolutionPolicy::Unknown;
     float scaleX_ = 1.0f;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <GLES2/gl2.h>
 #include <SDL.h>
 
 #include "Actions.h"
@@ -60,12 +61,14 @@ Texture2D* sheetTexture() {
 
 class OffscreenRenderTest : public ::testing::Test {
   protected:
+    int width_ = 180;
+    int height_ = 320;
     void SetUp() override {
         E2D_LSAN_DISABLE();
         sdl::WindowOptions options;
         options.offscreen = true;
-        options.width = 180;
-        options.height = 320;
+        options.width = width_;
+        options.height = height_;
         view_ = sdl::SdlGLView::create(options);
         if (view_ == nullptr) GTEST_SKIP() << "no OpenGL ES 2 context on this machine";
         view_->retain();
@@ -251,6 +254,112 @@ TEST_F(OffscreenRenderTest, MouseDrivesTouchAndEscOrBackspaceSendTheBackKey) {
         view_->handleEvent(e);
     }
     EXPECT_EQ(log, (std::vector<std::string>{"began 360,640", "moved", "ended", "key 6", "key 6"}));
+}
+
+TEST_F(OffscreenRenderTest, DesktopKeysReachTheGameAndF11StaysWithTheWindow) {
+    Scene* scene = Scene::create();
+    Director& director = Director::getInstance();
+    director.runWithScene(scene);
+    director.step(0.0f);
+    std::vector<int> keys;
+    auto* listener = EventListenerKeyboard::create();
+    listener->onKeyReleased = [&](KeyCode code, Event*) { keys.push_back(static_cast<int>(code)); };
+    director.getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, scene);
+    for (SDL_Keycode key :
+         {SDLK_RETURN, SDLK_KP_ENTER, SDLK_SPACE, SDLK_TAB, SDLK_LEFT, SDLK_F11}) {
+        SDL_Event e{};
+        e.type = SDL_KEYUP;
+        e.key.keysym.sym = key;
+        view_->handleEvent(e);
+    }
+    EXPECT_EQ(keys,
+              (std::vector<int>{static_cast<int>(KeyCode::Enter), static_cast<int>(KeyCode::Enter),
+                                static_cast<int>(KeyCode::Space), static_cast<int>(KeyCode::Tab),
+                                static_cast<int>(KeyCode::LeftArrow)}));
+    EXPECT_FALSE(view_->isFullscreen()) << "offscreen there is no full screen to go to";
+}
+
+// A landscape window: the portrait frame in the middle, bars on both sides.
+class LandscapeRenderTest : public OffscreenRenderTest {
+  protected:
+    LandscapeRenderTest() {
+        width_ = 640;
+        height_ = 360;
+    }
+};
+
+TEST_F(LandscapeRenderTest, FrameKeepsTheDesignShapeBetweenBarsAndTheMouseMapsThroughThem) {
+    // 360 high gives a 202 x 360 frame, 219 pixels of bar on the left.
+    EXPECT_EQ(view_->getFrameSize().width, 202.0f);
+    EXPECT_EQ(view_->getFrameSize().height, 360.0f);
+    EXPECT_EQ(view_->getFrameOrigin().x, 219.0f);
+    EXPECT_EQ(view_->getSurfaceSize().width, 640.0f);
+
+    Scene* scene = Scene::create();
+    Sprite* red = Sprite::createWithTexture(sheetTexture());
+    red->setTextureRect(Rect(64, 0, 32, 32));
+    red->setPosition(360, 640);
+    red->setScaleX(720.0f / 32.0f);
+    red->setScaleY(1280.0f / 32.0f);
+    scene->addChild(red);
+    Director& director = Director::getInstance();
+    director.runWithScene(scene);
+    director.step(0.0f);
+    Image frame;
+    ASSERT_TRUE(director.captureScreen(frame));
+    EXPECT_EQ(frame.width, 202);
+    EXPECT_EQ(at(frame, 5, 5)[0], 255) << "the frame's own corner is the game's";
+    std::array<std::uint8_t, 4> bar{};
+    glReadPixels(100, 180, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, bar.data());
+    EXPECT_EQ(bar[0], 0) << "left of the frame is bar";
+    glReadPixels(540, 180, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, bar.data());
+    EXPECT_EQ(bar[0], 0) << "right of the frame is bar";
+
+    std::vector<Vec2> pressed;
+    auto* touch = EventListenerTouchOneByOne::create();
+    touch->onTouchBegan = [&](Touch* t, Event*) {
+        pressed.push_back(t->getLocation());
+        return false;
+    };
+    director.getEventDispatcher().addEventListenerWithSceneGraphPriority(touch, scene);
+    // The window's centre, the frame's top-left corner and a design point
+    // sent back through the window point that shows it.
+    for (const auto& [x, y] : {std::pair{320.0f, 180.0f}, std::pair{219.0f, 0.0f}}) {
+        view_->mouseAt(sdl::SdlGLView::MousePhase::Down, x, y);
+        view_->mouseAt(sdl::SdlGLView::MousePhase::Up, x, y);
+    }
+    const Vec2 point = view_->windowPointOf(Vec2(117.0f, 1010.0f));
+    view_->mouseAt(sdl::SdlGLView::MousePhase::Down, point.x, point.y);
+    view_->mouseAt(sdl::SdlGLView::MousePhase::Up, point.x, point.y);
+    ASSERT_EQ(pressed.size(), 3u);
+    EXPECT_NEAR(pressed[0].x, 360.0f, 2.0f);
+    EXPECT_NEAR(pressed[0].y, 640.0f, 2.0f);
+    EXPECT_NEAR(pressed[1].x, 0.0f, 0.01f);
+    EXPECT_NEAR(pressed[1].y, 1280.0f, 0.01f);
+    EXPECT_NEAR(pressed[2].x, 117.0f, 0.01f);
+    EXPECT_NEAR(pressed[2].y, 1010.0f, 0.01f);
+
+    // The wheel reaches the game where the pointer is, in design space.
+    std::vector<std::pair<Vec2, float>> wheeled;
+    auto* wheel = EventListenerMouseScroll::create();
+    wheel->onScroll = [&](EventMouseScroll* e) {
+        wheeled.emplace_back(e->getLocation(), e->getLines());
+    };
+    director.getEventDispatcher().addEventListenerWithSceneGraphPriority(wheel, scene);
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = -1;
+    e.wheel.preciseY = -1.0f;
+    e.wheel.mouseX = 320;
+    e.wheel.mouseY = 180;
+    view_->handleEvent(e);
+    e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // "natural" scrolling
+    view_->handleEvent(e);
+    ASSERT_EQ(wheeled.size(), 2u);
+    EXPECT_NEAR(wheeled[0].first.x, 360.0f, 2.0f);
+    EXPECT_NEAR(wheeled[0].first.y, 640.0f, 2.0f);
+    EXPECT_EQ(wheeled[0].second, -1.0f);
+    EXPECT_EQ(wheeled[1].second, 1.0f);
 }
 
 TEST_F(OffscreenRenderTest, SixteenBitTexturesKeepFourBitsAChannel) {

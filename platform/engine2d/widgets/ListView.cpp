@@ -36,6 +36,7 @@ ListView* ListView::create() {
 
 ListView::~ListView() {
     if (listener_ != nullptr) listener_->release();
+    if (wheel_ != nullptr) wheel_->release();
 }
 
 bool ListView::init() {
@@ -49,6 +50,9 @@ bool ListView::init() {
     listener_->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
     listener_->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e, false); };
     listener_->onTouchCancelled = [this](Touch* t, Event* e) { onTouchEnded(t, e, true); };
+    wheel_ = EventListenerMouseScroll::create();
+    wheel_->retain();
+    wheel_->onScroll = [this](EventMouseScroll* e) { onWheel(e); };
     return true;
 }
 
@@ -166,6 +170,15 @@ void ListView::jumpToItem(std::size_t index) {
     placeContainer();
 }
 
+void ListView::scrollByWheel(float lines) {
+    constexpr float kDefaultRow = 80.0f;
+    const float row =
+        items_.empty() ? kDefaultRow : items_.front()->getBoundingBox().size.height + margin_;
+    physics_.jumpTo(physics_.offset() - lines * row);
+    placeContainer();
+    barIdle_ = 0.0f;
+}
+
 void ListView::update(float dt) {
     physics_.update(dt);
     barIdle_ = physics_.isMoving() ? 0.0f : barIdle_ + dt;
@@ -231,13 +244,15 @@ void ListView::setSwallowTouches(bool swallow) {
 
 void ListView::onEnter() {
     Node::onEnter();
-    Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener_,
-                                                                                        this);
+    EventDispatcher& dispatcher = Director::getInstance().getEventDispatcher();
+    dispatcher.addEventListenerWithSceneGraphPriority(listener_, this);
+    dispatcher.addEventListenerWithSceneGraphPriority(wheel_, this);
     scheduleUpdate();
 }
 
 void ListView::onExit() {
     Director::getInstance().getEventDispatcher().removeEventListener(listener_);
+    Director::getInstance().getEventDispatcher().removeEventListener(wheel_);
     unscheduleUpdate();
     tracking_ = nullptr;
     Node::onExit();
@@ -249,6 +264,15 @@ bool ListView::takesTouches() const {
         if (!n->isVisible()) return false;
     }
     return true;
+}
+
+void ListView::onWheel(EventMouseScroll* event) {
+    if (tracking_ != nullptr || !takesTouches()) return;
+    const Vec2 local = convertToNodeSpace(event->getLocation());
+    const Size size = getContentSize();
+    if (!Rect(0, 0, size.width, size.height).containsPoint(local)) return;
+    scrollByWheel(event->getLines());
+    event->stopPropagation();
 }
 
 bool ListView::onTouchBegan(Touch* touch, Event* event) {

@@ -5,7 +5,8 @@
 // hides itself shortly after it stops. A tap that ends on the item it began
 // on (without dragging) selects that item and raises the selection-ended
 // event; the press raises selection-started. Items that are ListViewItems
-// with touch disabled cannot be selected.
+// with touch disabled cannot be selected. The mouse wheel over the list moves
+// it a row a turn, while it takes touches.
 //
 // Touch flags: with swallowing, a finger the list takes reaches no listener
 // after it; with propagation off, the list stops each touch event it handles
@@ -28,6 +29,8 @@ namespace e2d {
 
 class Event;
 class EventListenerTouchOneByOne;
+class EventListenerMouseScroll;
+class EventMouseScroll;
 
 // An item with a touch switch; any other node can be an item too.
 class ListViewItem : public Node {
@@ -82,6 +85,9 @@ class ListView : public Node {
     float getScrollOffset() const { return physics_.offset(); }
     float getMaxScrollOffset() const { return physics_.maxOffset(); }
     bool isScrolling() const { return physics_.isMoving(); }
+    // Turns of the wheel (positive: towards the top) move the list by a row
+    // (the first item's height and the margin) each, within its range.
+    void scrollByWheel(float lines);
 
     void setScrollBarEnabled(bool enabled) { barEnabled_ = enabled; }
     // Distance of the bar from the view's right edge (x) and from its top and
@@ -122,6 +128,7 @@ class ListView : public Node {
     bool onTouchBegan(class Touch* touch, Event* event);
     void onTouchMoved(class Touch* touch, Event* event);
     void onTouchEnded(class Touch* touch, Event* event, bool cancelled);
+    void onWheel(EventMouseScroll* event);
 
     Node* inner_ = nullptr;
     std::vector<Node*> items_;  // not retained twice: the container holds them
@@ -140,6 +147,7 @@ class ListView : public Node {
     float barIdle_ = 1e9f;  // seconds since the list last moved
 
     EventListenerTouchOneByOne* listener_ = nullptr;
+    EventListenerMouseScroll* wheel_ = nullptr;
     bool touchEnabled_ = true;
     bool swallow_ = true;
     bool propagate_ = true;

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "EngineTestSupport.h"
+#include "Event.h"
 #include "EventDispatcher.h"
 #include "EventListener.h"
 
@@ -166,6 +167,30 @@ TEST_F(ListViewTest, SwallowAndPropagateDecideWhoElseSeesTheTouch) {
         tap({250, 450});
         EXPECT_EQ(behind, c.behindSees) << c.swallow << c.propagate;
     }
+}
+
+TEST_F(ListViewTest, WheelOverTheListMovesItARowATurnWithinItsRange) {
+    auto wheel = [](Vec2 at, float lines) {
+        EventMouseScroll event(at, lines);
+        Director::getInstance().getEventDispatcher().dispatchMouseScrollEvent(event);
+        return event.isStopped();
+    };
+    const Vec2 inside(250, 300);
+    EXPECT_TRUE(wheel(inside, -2.0f));  // towards the bottom: two rows of 92 + 8
+    EXPECT_FLOAT_EQ(list_->getScrollOffset(), 200.0f);
+    EXPECT_TRUE(wheel(inside, 1.0f));
+    EXPECT_FLOAT_EQ(list_->getScrollOffset(), 100.0f);
+    EXPECT_FALSE(wheel(Vec2(50, 300), -1.0f));  // beside the list: not its turn
+    EXPECT_FLOAT_EQ(list_->getScrollOffset(), 100.0f);
+    wheel(inside, 5.0f);  // past the top stops at the top
+    EXPECT_FLOAT_EQ(list_->getScrollOffset(), 0.0f);
+    wheel(inside, -50.0f);
+    EXPECT_FLOAT_EQ(list_->getScrollOffset(), list_->getMaxScrollOffset());
+    steps(1);
+    EXPECT_GT(list_->getScrollBarDisplayedOpacity(), 0);
+    list_->setTouchEnabled(false);  // a popup over the list
+    EXPECT_FALSE(wheel(inside, 3.0f));
+    EXPECT_FLOAT_EQ(list_->getScrollOffset(), list_->getMaxScrollOffset());
 }
 
 TEST_F(ListViewTest, JumpsAndRemovalKeepTheLayout) {
