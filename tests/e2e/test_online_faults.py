@@ -18,12 +18,11 @@ import sys
 import time
 import unittest
 
-from harness import OUT, PROGRAM, free_port
+from harness import OUT, PROGRAM, free_port, wait_for_trace
 from room_client import RoomClient, packet
 from menu_points import tap
 from test_online import (NOTICE_OK, READY, SEARCH, OnlineGame, OnlineTest, SilentService,
-                         playing, results,
-                         start_second_after_first, wait_for_trace)
+                         playing, results, start_second_after_first)
 from test_online_cluster import ClusterService, wait_for_port
 
 
