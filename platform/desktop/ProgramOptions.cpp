@@ -89,6 +89,7 @@ std::string programUsage() {
            "  --trace FILE         writes what happens, one JSON object a line\n"
            "  --assets DIR         the asset root (default: the build's)\n"
            "  --start MATCH        skips the menu: computer:LEVEL:cho|han:ARRANGEMENT[:handicap]\n"
+           "                       (LEVEL 0..5, or master)\n"
            "                       (LEVEL 0..5, ARRANGEMENT 0..3) or two-players\n"
            "  --autoplay S[:PLIES[:DELAY]] a test helper taps the local side's moves from S\n"
            "                       seconds on the play screen, taking no general before\n"

@@ -46,8 +46,11 @@ bool parseStartShortcut(const std::string& text, StartShortcut* out, std::string
         return true;
     }
     const bool computer = (parts.size() == 4 || parts.size() == 5) && parts[0] == "computer";
-    if (computer && digit(parts[1], 0, 5, &s.level) && digit(parts[3], 0, 3, &s.arrangement) &&
-        (parts[2] == "cho" || parts[2] == "han") && (parts.size() == 4 || parts[4] == "handicap")) {
+    // LEVEL 0..5, or "master" for the master strength.
+    if (computer && parts[1] == "master") parts[1] = std::to_string(menu::kMasterStrength);
+    if (computer && digit(parts[1], 0, menu::kMasterStrength, &s.level) &&
+        digit(parts[3], 0, 3, &s.arrangement) && (parts[2] == "cho" || parts[2] == "han") &&
+        (parts.size() == 4 || parts[4] == "handicap")) {
         s.mode = menu::kGameModeComputer;
         s.colour = parts[2] == "han" ? 1 : 0;
         s.handicap = parts.size() == 5;
@@ -55,7 +58,8 @@ bool parseStartShortcut(const std::string& text, StartShortcut* out, std::string
         return true;
     }
     *error =
-        "--start wants computer:LEVEL:cho|han:ARRANGEMENT[:handicap] or two-players, "
+        "--start wants computer:LEVEL:cho|han:ARRANGEMENT[:handicap] (LEVEL 0..5 or master) or "
+        "two-players, "
         "each optionally ending in :skin=0..5, not '" +
         text + "'";
     return false;

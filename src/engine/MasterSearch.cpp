@@ -15,6 +15,9 @@ namespace janggi::master {
 namespace {
 
 constexpr int32_t kInfinity = kMate + 1;
+// What a repetition is worth to the side that searches: a little below
+// nothing, so it takes one only when the alternatives are worse.
+constexpr int32_t kContempt = 30;
 constexpr int32_t kMaxPly = 120;
 
 using Clock = std::chrono::steady_clock;
@@ -251,7 +254,7 @@ int32_t Searcher::Worker::search(int32_t alpha, int32_t beta, int32_t depth, int
                                  bool null_ok) {
     pv_length[ply] = 0;
     // A position seen before gains nothing: the side ahead looks elsewhere.
-    if (board.repeated()) return 0;
+    if (board.repeated()) return ply % 2 == 0 ? -kContempt : kContempt;
     alpha = std::max(alpha, -kMate + ply);
     beta = std::min(beta, kMate - ply - 1);
     if (alpha >= beta) return alpha;

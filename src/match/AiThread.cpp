@@ -1,5 +1,6 @@
 #include "match/AiThread.h"
 
+#include "engine/MasterPlay.h"
 #include "engine/Search.h"
 
 namespace {
@@ -9,7 +10,16 @@ constexpr int kThinkSeconds = 43;
 }  // namespace
 
 AiSearch engineSearch() {
-    return AiSearch{[] { J_stop_ai(false); }, [](int level) { J_play_ai(level, 0, kThinkSeconds); },
+    // The master strength thinks a few seconds on every core; the six
+    // levels as they always have.
+    return AiSearch{[] { J_stop_ai(false); },
+                    [](int level) {
+                        if (level == kMasterLevel) {
+                            J_play_master(kMasterSeconds, 0);
+                        } else {
+                            J_play_ai(level, 0, kThinkSeconds);
+                        }
+                    },
                     [] { J_stop_ai(true); }};
 }
 

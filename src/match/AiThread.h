@@ -25,7 +25,8 @@ struct AiSearch {
     std::function<void()> requestStop;
 };
 
-// The engine's search: J_play_ai with the 43-second think time, stopped with
+// The engine's search: J_play_ai with the 43-second think time (J_play_master
+// for the master strength, level 6), stopped with
 // the engine's stop request.
 AiSearch engineSearch();
 

@@ -21,7 +21,7 @@ struct PlayerDataInfo {
     int ready = 0;
     int arrangement = 0;  // horse/elephant arrangement 0..3
     int computer = 0;     // 1 for the computer opponent
-    int aiLevel = 0;      // computer level 0..5
+    int aiLevel = 0;      // computer level 0..5, 6 the master strength
     int handicap = 0;     // 1 for a handicap match
 
     // Empties the texts and zeroes every number.

@@ -4,9 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/MasterPlay.h"
 #include "menu/MenuTrace.h"
 
 namespace menu {
+
+static_assert(kMasterStrength == kMasterLevel, "the menu and the engine name the master alike");
 
 namespace {
 
@@ -53,7 +56,7 @@ int mirrorArrangement(int arrangement) {
 }
 
 int computerGrade(int level) {
-    return kComputerGrades[static_cast<std::size_t>(std::clamp(level, 0, kComputerLevels - 1))];
+    return kComputerGrades[static_cast<std::size_t>(std::clamp(level, 0, kComputerStrengths - 1))];
 }
 
 void openComputerSetup(PlayerDataInfo& me, PlayerDataInfo& opp) {
@@ -71,7 +74,7 @@ void chooseHandicap(PlayerDataInfo& me, PlayerDataInfo& opp, int handicap) {
 }
 
 void chooseComputerLevel(PlayerDataInfo& opp, int level) {
-    opp.aiLevel = std::clamp(level, 0, kComputerLevels - 1);
+    opp.aiLevel = std::clamp(level, 0, kComputerStrengths - 1);
     opp.level = computerGrade(opp.aiLevel);
 }
 

@@ -22,15 +22,20 @@ inline constexpr int kGameModeOnline = 0;
 inline constexpr int kGameModeComputer = 1;
 inline constexpr int kGameModeTwoPlayers = 2;
 
+// The six level buttons, and the master strength beside them (the
+// engine's kMasterLevel), the strongest opponent.
 inline constexpr int kComputerLevels = 6;
-// The grade shown for the computer at each strength button.
-inline constexpr std::array<int, kComputerLevels> kComputerGrades{0, 4, 8, 9, 13, 17};
+inline constexpr int kMasterStrength = 6;
+inline constexpr int kComputerStrengths = kComputerLevels + 1;
+// The grade shown for the computer at each strength: the master shows the
+// top grade like the sixth level.
+inline constexpr std::array<int, kComputerStrengths> kComputerGrades{0, 4, 8, 9, 13, 17, 17};
 // An arrangement seen from the other side of the board.
 inline constexpr std::array<int, 4> kMirroredArrangement{2, 1, 0, 3};
 
 // The arrangement the other side sees; codes outside 0..3 give 0.
 int mirrorArrangement(int arrangement);
-// The computer's grade at strength k (clamped to 0..5).
+// The computer's grade at strength k (clamped to 0..6, 6 the master).
 int computerGrade(int level);
 
 // [Vs computer]

@@ -28,8 +28,9 @@ TEST(MatchSetup, OpeningTheComputerSetupResetsEveryChoice) {
 }
 
 TEST(MatchSetup, StrengthButtonsSetTheComputersGrade) {
-    const int expected[menu::kComputerLevels] = {0, 4, 8, 9, 13, 17};
-    for (int k = 0; k < menu::kComputerLevels; ++k) {
+    // The six level buttons, then the master, which shows the top grade.
+    const int expected[menu::kComputerStrengths] = {0, 4, 8, 9, 13, 17, 17};
+    for (int k = 0; k < menu::kComputerStrengths; ++k) {
         Records r;
         menu::chooseComputerLevel(r.opp, k);
         EXPECT_EQ(r.opp.aiLevel, k);
@@ -37,7 +38,8 @@ TEST(MatchSetup, StrengthButtonsSetTheComputersGrade) {
     }
     Records r;
     menu::chooseComputerLevel(r.opp, 9);
-    EXPECT_EQ(r.opp.aiLevel, 5) << "a strength past the last button is the strongest";
+    EXPECT_EQ(r.opp.aiLevel, menu::kMasterStrength)
+        << "a strength past the last choice is the strongest, the master";
 }
 
 TEST(MatchSetup, ArrangementsAreMirroredForTheOtherSide) {

@@ -58,6 +58,12 @@ inline constexpr Vec2 kHandicapButton{495, 80};
 inline constexpr Vec2 kLevelPanel{353, 860};
 inline constexpr float kLevelX[6] = {63, 171, 279, 387, 495, 603};
 inline constexpr float kLevelY = 63;
+// The master strength's button on the board, between the level and the
+// colour panels: the wooden panel made small, with its name on it.
+inline constexpr Vec2 kMasterButton{353, 765};
+inline constexpr float kMasterScaleX = 0.42f;
+inline constexpr float kMasterScaleY = 0.44f;
+inline constexpr float kMasterFontSize = 30;
 inline constexpr Vec2 kColourPanel{353, 655};
 inline constexpr Vec2 kChoButton{170, 80};
 inline constexpr Vec2 kHanButton{495, 80};
@@ -112,6 +118,16 @@ inline constexpr Vec2 kShareButton{261, 420};
 // The consent button shares the top row with the slide's close button.
 inline constexpr Vec2 kConsentButton{200, 1120};
 inline constexpr float kConsentScale = 0.7f;
+// The language button, between the consent button and the close button.
+inline constexpr Vec2 kLanguageButton{400, 1120};
+// The language popup: on the help board, the title at the top, the sixteen
+// languages in two columns of eight, the close button at the top right.
+inline constexpr Vec2 kLanguageBoard{360, 640};
+inline constexpr Vec2 kLanguageTitle{360, 1095};
+inline constexpr Vec2 kLanguageClose{665, 1130};
+inline constexpr float kLanguageColumnX[2] = {200, 520};
+inline constexpr float kLanguageTopRowY = 985;
+inline constexpr float kLanguageRowStep = 102;
 inline constexpr Vec2 kGuideButton{261, 270};
 inline constexpr Vec2 kResetButton{261, 120};
 inline constexpr Vec2 kVersionLabel{31, 31};

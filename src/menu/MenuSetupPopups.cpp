@@ -1,3 +1,4 @@
+#include "Label.h"
 #include "Sprite.h"
 #include "menu/MatchSetup.h"
 #include "menu/MenuLayout.h"
@@ -5,6 +6,7 @@
 #include "menu/MenuTrace.h"
 #include "play/FrameSprite.h"
 #include "shell/AppManager.h"
+#include "ui/UiServices.h"
 
 // The vs-computer and two-player set-up popups (5 and 6): every choice goes
 // straight into the two players' records through MatchSetup, the cursors show
@@ -69,6 +71,7 @@ void MenuScene::buildSetupPopups() {
     }
     m_levelCursor = play::addFrameSprite(levels, "menuui/setting_img_ai_cursor.webp",
                                          {L::kLevelX[0], L::kLevelY}, 5);
+    buildMasterButton(board, choice);
 
     e2d::Sprite* colours =
         play::addFrameSprite(board, "menu/setting_panel_chohan.webp", L::kColourPanel);
@@ -127,6 +130,31 @@ void MenuScene::buildSetupPopups() {
     addButton(board2, "menuui/setting_btn_start.webp", L::kStartButton, start, kPopTwoPlayer);
 }
 
+void MenuScene::buildMasterButton(e2d::Node* board, SEL_ClickHandler choice) {
+    TouchSprite* button = addButton(board, "menu/setting_panel_ai.webp", L::kMasterButton, choice,
+                                    kLevelGroup * 10 + menu::kMasterStrength, 2);
+    if (button == nullptr) return;
+    button->setScale(L::kMasterScaleX, L::kMasterScaleY);
+    e2d::Label* name = e2d::Label::createWithSystemFont(ui::getDisplayString("computer_master"), "",
+                                                        L::kMasterFontSize);
+    if (name != nullptr) {
+        name->setPosition(L::kMasterButton);
+        name->setColor({255, 236, 170});
+        board->addChild(name, 3);
+    }
+    m_masterCursor =
+        play::addFrameSprite(board, "menuui/select_btn_cursor.webp", L::kMasterButton, 4);
+    if (m_masterCursor != nullptr) {
+        const e2d::Size cursor = m_masterCursor->getContentSize();
+        const e2d::Size face = button->getContentSize();
+        if (cursor.width > 0 && cursor.height > 0) {
+            m_masterCursor->setScale(face.width * L::kMasterScaleX / cursor.width * 1.06f,
+                                     face.height * L::kMasterScaleY / cursor.height * 1.25f);
+        }
+        m_masterCursor->setVisible(false);
+    }
+}
+
 void MenuScene::openComputerPopup() {
     AppManager* app = AppManager::sharedAppManager();
     menu::openComputerSetup(app->getMyData(), app->getOppData());
@@ -154,7 +182,12 @@ void MenuScene::placeSetupCursors() {
     if (m_handicapCursor != nullptr) {
         m_handicapCursor->setPosition(me.handicap != 0 ? L::kHandicapButton : L::kEvenButton);
     }
-    if (m_levelCursor != nullptr) m_levelCursor->setPositionX(L::kLevelX[idx(opp.aiLevel, 6)]);
+    const bool master = opp.aiLevel == menu::kMasterStrength;
+    if (m_levelCursor != nullptr) {
+        m_levelCursor->setPositionX(L::kLevelX[idx(opp.aiLevel, menu::kComputerLevels)]);
+        m_levelCursor->setVisible(!master);
+    }
+    if (m_masterCursor != nullptr) m_masterCursor->setVisible(master);
     if (m_colourCursor != nullptr) m_colourCursor->setPosition(cho ? L::kChoButton : L::kHanButton);
     moveCursor(m_arrangementCursor, m_choArrangement[idx(me.arrangement, 4)]);
     moveCursor(m_bottomArrCursor, m_bottomArrangement[idx(me.arrangement, 4)]);

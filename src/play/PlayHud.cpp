@@ -26,6 +26,7 @@
 #include "Sprite.h"
 #include "SpriteFrame.h"
 #include "SpriteFrameCache.h"
+#include "engine/MasterPlay.h"
 #include "host/Host.h"
 #include "play/FrameSprite.h"
 #include "play/PlayScene.h"
@@ -53,6 +54,14 @@ constexpr Point kUndoCount{150, 49};
 constexpr Point kAiFrame{554, 1220};
 constexpr Point kAiGrade{73, 50};
 constexpr float kAiGradeScale = 0.7f;
+// The master's name above the computer's frame, and the thinking indicator
+// above that, in the free strip at the top of the screen.
+constexpr Point kAiName{554, 1295};
+constexpr float kAiNameFontSize = 26;
+constexpr Point kThinking{554, 1338};
+constexpr float kThinkingFontSize = 28;
+// Dots added to the indicator per second (up to three, then again).
+constexpr float kThinkingDotsPerSecond = 3.0f;
 constexpr Point kOnlineFrame[2] = {{598, 1220}, {598, 190}};  // opponent, me
 constexpr Point kFlag{65, 65};
 constexpr float kFlagScale = 0.95f;
@@ -198,10 +207,49 @@ void PlayScene::buildHud() {
         m_aiGrade = play::addFrameSprite(frame, gradeFrame(m_env.app->getOppData().level),
                                          kAiGrade.x, kAiGrade.y);
         m_aiGrade->setScale(kAiGradeScale);
+        if (m_env.app->getOppData().aiLevel == kMasterLevel) {
+            m_aiName = e2d::Label::createWithSystemFont(ui::getDisplayString("computer_master"), "",
+                                                        kAiNameFontSize);
+            if (m_aiName != nullptr) {
+                m_aiName->setPosition(kAiName.x, kAiName.y);
+                m_aiName->setColor({255, 236, 170});
+                local->addChild(m_aiName, 5);
+            }
+        }
+        m_thinkingLabel = e2d::Label::createWithSystemFont("", "", kThinkingFontSize);
+        if (m_thinkingLabel != nullptr) {
+            m_thinkingLabel->setAnchorPoint({0.5f, 0.5f});
+            m_thinkingLabel->setPosition(kThinking.x, kThinking.y);
+            m_thinkingLabel->setColor({255, 255, 255});
+            m_thinkingLabel->setVisible(false);
+            local->addChild(m_thinkingLabel, 5);
+        }
     }
 }
 
 // [SECTION] Refreshing the HUD
+
+void PlayScene::updateThinking(float dt) {
+    if (m_thinkingLabel == nullptr || !m_solver) return;
+    const bool thinking = m_solver->aiPolling();
+    if (thinking != m_thinking) {
+        m_thinking = thinking;
+        m_thinkingTime = 0.0f;
+        m_thinkingDots = -1;
+        m_thinkingLabel->setVisible(thinking);
+        Json::Value ev;
+        ev["ev"] = "thinking";
+        ev["on"] = thinking;
+        trace(ev);
+    }
+    if (!thinking) return;
+    m_thinkingTime += dt;
+    const int dots = static_cast<int>(m_thinkingTime * kThinkingDotsPerSecond) % 4;
+    if (dots == m_thinkingDots) return;
+    m_thinkingDots = dots;
+    m_thinkingLabel->setString(ui::getDisplayString("computer_thinking") +
+                               std::string(static_cast<std::size_t>(dots), '.'));
+}
 
 int PlayScene::undoCount() const {
     return m_env.app->getSaveData().getAppDataInt(kUndoGroup, kUndoIndex);

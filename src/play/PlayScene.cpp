@@ -231,6 +231,7 @@ void PlayScene::onResume() {
 void PlayScene::update(float dt) {
     if (!m_solver || m_leaving) return;
     m_solver->update(dt);
+    updateThinking(dt);
     traceState();
 }
 

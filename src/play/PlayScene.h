@@ -33,6 +33,7 @@
 #include "match/MatchScreen.h"
 #include "match/StageSolver.h"
 #include "play/BoardView.h"
+#include "records/GameRecord.h"
 #include "ui/TouchSprite.h"
 #include "ui/VkLayer.h"
 
@@ -141,6 +142,9 @@ class PlayScene : public VkLayer, public MatchScreen, public janggi::host::Rewar
 
     // [SECTION] HUD and pause
     void refreshUi();
+    // The computer's thinking indicator: shown (its dots moving) while the
+    // computer's search runs, hidden otherwise; the trace says when.
+    void updateThinking(float dt);
     void showPlayPauseLayer();
     void hidePlayPauseLayer();
     void OnClick_GameQuit_OK();
@@ -249,6 +253,10 @@ class PlayScene : public VkLayer, public MatchScreen, public janggi::host::Rewar
                                   int tag, bool inside);
     bool toFinalState();
     int undoCount() const;
+    // The finished game as a record with its facts, and saving it into the
+    // first free slot (PlayRecordSave.cpp).
+    records::GameRecord resultRecord() const;
+    bool saveResultRecord();
 
     PlayEnv m_env;
     int m_mode = 1;
@@ -299,6 +307,11 @@ class PlayScene : public VkLayer, public MatchScreen, public janggi::host::Rewar
     TouchSprite* m_undoRewardButton = nullptr;
     e2d::Label* m_undoLabel = nullptr;
     e2d::Sprite* m_aiGrade = nullptr;
+    e2d::Label* m_aiName = nullptr;
+    e2d::Label* m_thinkingLabel = nullptr;
+    bool m_thinking = false;
+    float m_thinkingTime = 0.0f;
+    int m_thinkingDots = -1;
     // Online HUD.
     e2d::Sprite* m_gradeImage[2] = {};  // opponent, me
     e2d::Label* m_scoreLabel[2] = {};
@@ -339,6 +352,8 @@ class PlayScene : public VkLayer, public MatchScreen, public janggi::host::Rewar
     e2d::Node* m_scorePanel = nullptr;
     e2d::Label* m_resultScore[2] = {};  // han, cho
     TouchSprite* m_giboSaveButton = nullptr;
+    // The outcome last shown: 0 win, 1 loss, 2 draw (-1 none yet).
+    int m_resultKind = -1;
     TouchSprite* m_retryButton = nullptr;
     e2d::Node* m_opponentExitText = nullptr;
     e2d::Sprite* m_resultMessage = nullptr;

@@ -5,6 +5,7 @@
 
 #include "CliCommon.h"
 #include "ConvertCommand.h"
+#include "Uci.h"
 
 namespace janggi::cli {
 
@@ -67,7 +68,8 @@ int run(std::span<const std::string_view> args, std::FILE* out, std::FILE* err) 
         std::fputs(kUsage, out);
         return kExitOk;
     } else if (opts.command.empty()) {
-        fail.message = "no command given (moves, perft, demo, search, bench; see --help)";
+        fail.message =
+            "no command given (moves, perft, demo, search, bench, convert, uci; see --help)";
     } else if (opts.command == "moves") {
         code = command_moves(opts, out, fail);
     } else if (opts.command == "perft") {
@@ -80,6 +82,8 @@ int run(std::span<const std::string_view> args, std::FILE* out, std::FILE* err) 
         code = command_bench(opts, out, fail);
     } else if (opts.command == "convert") {
         code = command_convert(opts, out, fail);
+    } else if (opts.command == "uci") {
+        return uci::run_session(stdin, out);
     } else {
         fail.message = "unknown command '" + std::string(opts.command) + "' (see --help)";
     }
