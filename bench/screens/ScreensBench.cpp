@@ -27,7 +27,7 @@
 #include "menu/MenuRecord.h"
 #include "menu/MenuScene.h"
 #include "online/PhotonManager.h"
-#include "replay/GiboScene.h"
+#include "replay/GiboSceneFactory.h"
 #include "shell/AppManager.h"
 #include "util/Files.h"
 #include "web/VersionCheckManager.h"
@@ -118,7 +118,7 @@ BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond);
 // The list of 250 slots, every one used, kept scrolling: a fling every
 // half second, alternately down and up.
 void BM_RecordListScrollingFrame(benchmark::State& state) {
-    game().run(GiboScene::scene());
+    game().run(replay::makeGiboScene());
     e2d::GLView* view = e2d::Director::getInstance().getOpenGLView();
     int frame = 0;
     for (auto _ : state) {

@@ -5,6 +5,7 @@
 #include "menu/MenuScene.h"
 #include "play/PlaySceneFactory.h"
 #include "replay/GiboScene.h"
+#include "replay/GiboSceneFactory.h"
 #include "shell/AgreeScene.h"
 #include "shell/AppManager.h"
 #include "shell/Logo.h"
@@ -18,7 +19,7 @@ void registerGameScenes() {
     AppManager::registerScene("AgreeScene", [] { return AgreeScene::scene(); });
     AppManager::registerScene("MenuScene", [] { return withStartShortcut(MenuScene::scene()); });
     AppManager::registerScene("PlayScene", [] { return play::makePlayScene(playSceneOptions()); });
-    AppManager::registerScene("GiboScene", [] { return GiboScene::scene(); });
+    AppManager::registerScene("GiboScene", [] { return replay::makeGiboScene(); });
 }
 
 bool recordImportReady() {

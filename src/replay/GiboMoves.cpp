@@ -27,9 +27,6 @@
 #include "records/RecordSlots.h"
 #include "replay/GiboLayout.h"
 #include "replay/GiboScene.h"
-#include "shell/AppManager.h"
-#include "shell/LanguageFolder.h"
-#include "shell/VarList.h"
 #include "ui/UiServices.h"
 #include "util/Log.h"
 
@@ -57,10 +54,6 @@ constexpr int kArrowZ = 50;
 const e2d::Color3B kBlunderColour{235, 70, 60};
 const e2d::Color3B kMistakeColour{245, 170, 50};
 const e2d::Color3B kPlainColour{240, 235, 225};
-
-bool koreanTexts() {
-    return janggi::shell::languageFolderFor(VarList::get("SVR_LANGUAGE")) == "gfx/game/kor";
-}
 
 std::string withNumbers(std::string text, std::initializer_list<int> numbers) {
     for (int n : numbers) {
@@ -162,7 +155,7 @@ void GiboScene::fillMoves() {
     m_moveList->removeAllItems();
     m_moveLabels.clear();
     m_moveCursor = nullptr;
-    const bool korean = koreanTexts();
+    const bool korean = m_env.koreanTexts && m_env.koreanTexts();
     const bool hanAtBottom = m_stepper.record().getMyEngineBase() == kHan;
     const auto& boards = m_stepper.positions();
     for (int k = 0; k <= m_stepper.turnCount(); ++k) {
@@ -287,7 +280,7 @@ bool GiboScene::onClick_Moves(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, i
     v["action"] = m_movesShown ? "shown" : "hidden";
     v["turn"] = m_stepper.current();
     v["items"] = static_cast<int>(m_moveLabels.size());
-    AppManager::trace("moves", v);
+    trace("moves", v);
     return true;
 }
 
@@ -312,7 +305,7 @@ bool GiboScene::onClick_Review(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, 
         v["positions"] = m_review.total();
     }
     v["slot"] = m_openSlot;
-    AppManager::trace("review", v);
+    trace("review", v);
     refreshMoves();
     return true;
 }
@@ -356,7 +349,7 @@ void GiboScene::updateReview() {
     v["blunders"] = blunders;
     v["mistakes"] = mistakes;
     v["kept"] = kept;
-    AppManager::trace("review", v);
+    trace("review", v);
     const int current = m_stepper.current();
     fillMoves();
     m_stepper.jump(current);
@@ -435,5 +428,5 @@ void GiboScene::placeArrow() {
     v["to"] = Json::Value(Json::arrayValue);
     v["to"].append(p.bestTo.row);
     v["to"].append(p.bestTo.col);
-    AppManager::trace("review", v);
+    trace("review", v);
 }

@@ -9,8 +9,7 @@
 #include "play/SkinTables.h"
 #include "replay/GiboLayout.h"
 #include "replay/GiboScene.h"
-#include "shell/AppManager.h"
-#include "shell/LoadingLayer.h"
+#include "shell/AppManagerCore.h"
 #include "ui/PopLayer.h"
 #include "ui/UiServices.h"
 #include "util/Calendar.h"
@@ -49,13 +48,12 @@ ClickGuard GiboScene::guard(int eventId, bool inside, const char* sound) const {
 }
 
 void GiboScene::buildPlayLayer() {
-    AppManager* app = AppManager::sharedAppManager();
     auto* layer = e2d::LayerColor::create(e2d::Color4B{0, 0, 0, 0}, 720.0f, 1280.0f);
     layer->setPositionY(L::kLayerShift);
     addChild(layer, 2);
     m_playLayer = layer;
     e2d::Sprite* bg = play::addFrameSprite(layer, "bg/bg.webp", L::kBackground, -1);
-    bg->setScale(app->getFullScreenScaleFactorX(), app->getFullScreenScaleFactorY());
+    bg->setScale(m_env.fullScreenScaleX, m_env.fullScreenScaleY);
     // The background covers the strip the shift uncovers at the top.
     bg->setPositionY(L::kBackground.y - L::kLayerShift);
 
@@ -64,12 +62,12 @@ void GiboScene::buildPlayLayer() {
     e2d::Sprite* frame =
         play::addFrameSprite(top, "menuui/ingame_panel_giboframe.webp", L::kFrame, 1);
     (void)frame;
-    m_recordLabel = e2d::Label::createWithBMFont("fonts/num1.fnt", "1");
+    m_recordLabel = digitsLabel("1");
     m_recordLabel->setColor({255, 214, 120});
     m_recordLabel->setScale(28.0f / 41.0f);
     m_recordLabel->setPosition(L::kRecordNumber);
     top->addChild(m_recordLabel, 2);
-    m_dateLabel = e2d::Label::createWithBMFont("fonts/num1.fnt", "");
+    m_dateLabel = digitsLabel("");
     m_dateLabel->setScale(32.0f / 41.0f);
     m_dateLabel->setPosition(L::kDateLabel);
     top->addChild(m_dateLabel, 2);
@@ -120,8 +118,8 @@ void GiboScene::janggi_init() {
     const GiboData& record = m_stepper.record();
     const int bottom = record.getMyEngineBase();
     if (!m_view.isBuilt()) {
-        const int skin = play::validSkin(
-            AppManager::sharedAppManager()->getSaveData().getAppDataInt(kSkinGroup, kSkinIndex));
+        const int skin =
+            play::validSkin(m_env.app->getSaveData().getAppDataInt(kSkinGroup, kSkinIndex));
         m_view.build(m_board, skin, bottom, m_capturePanels[0], m_capturePanels[1],
                      play::kOnlinePanelTitles);
     }
@@ -133,11 +131,10 @@ void GiboScene::janggi_init() {
 }
 
 void GiboScene::showPlayLayer() {
-    AppManager* app = AppManager::sharedAppManager();
     m_recordLabel->setString(std::to_string(m_openSlot + 1));
     std::int64_t ms = 0;
     std::string date;
-    if (app->getGiboInfoData().getTime(m_openSlot, ms)) {
+    if (m_env.app->getGiboInfoData().getTime(m_openSlot, ms)) {
         vkutils::_timeData t;
         vkutils::gettime(&t, ms);
         char text[40];
@@ -161,7 +158,7 @@ void GiboScene::showPlayLayer() {
     v["slot"] = m_openSlot;
     v["turns"] = m_stepper.turnCount();
     v["reviewed"] = !m_reviewPoints.empty();
-    AppManager::trace("gibo", v);
+    trace("gibo", v);
     traceStep("start");
 }
 
@@ -215,7 +212,7 @@ void GiboScene::traceStep(const char* action) {
     v["of"] = m_stepper.turnCount();
     v["auto"] = m_autoPlay;
     v["board"] = replay::ReplayStepper::boardText();
-    AppManager::trace("replay", v);
+    trace("replay", v);
 }
 
 void GiboScene::showSkip() {
@@ -400,7 +397,6 @@ bool GiboScene::onClick_GiboPlay_Last(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_
 // [SECTION] Pause and leaving
 
 void GiboScene::buildPauseLayer() {
-    AppManager* app = AppManager::sharedAppManager();
     auto* layer = e2d::LayerColor::create(e2d::Color4B{0, 0, 0, 0}, 720.0f, 1280.0f);
     layer->setPositionY(-L::kLayerShift);
     m_playLayer->addChild(layer, 50);
@@ -409,7 +405,7 @@ void GiboScene::buildPauseLayer() {
     dim->setIgnoreAnchorPointForPosition(false);
     dim->setAnchorPoint({0.5f, 0.5f});
     dim->setPosition(360, 640);
-    dim->setScale(app->getFullScreenScaleFactorX(), app->getFullScreenScaleFactorY());
+    dim->setScale(m_env.fullScreenScaleX, m_env.fullScreenScaleY);
     layer->addChild(dim);
     e2d::Sprite* panel = play::addFrameSprite(layer, "bg/pause_panel0.webp", L::kPausePanel, 1);
     const SEL_ClickHandler h = click_selector(GiboScene::onClick_Pause);
@@ -441,7 +437,7 @@ void GiboScene::showPlayPauseLayer() {
     host.showMidAd(0);
     Json::Value v(Json::objectValue);
     v["name"] = "replay_pause";
-    AppManager::trace("popup_open", v);
+    trace("popup_open", v);
 }
 
 void GiboScene::hidePlayPauseLayer() {
@@ -451,7 +447,7 @@ void GiboScene::hidePlayPauseLayer() {
     host.hideMidAd();
     Json::Value v(Json::objectValue);
     v["name"] = "replay_pause";
-    AppManager::trace("popup_close", v);
+    trace("popup_close", v);
 }
 
 bool GiboScene::onClick_GiboPlay_Close(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, int,
@@ -469,7 +465,6 @@ bool GiboScene::onClick_Pause(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, i
     const bool effect = tag == kTagEffect;
     const ClickGuard g = guard(id, inside, effect ? nullptr : "BTN_CLICK");
     if (g != ClickGuard::Perform) return g == ClickGuard::Track;
-    AppManager* app = AppManager::sharedAppManager();
     Json::Value v(Json::objectValue);
     switch (tag) {
         case kTagEffect: {
@@ -478,20 +473,16 @@ bool GiboScene::onClick_Pause(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, i
             if (on) ui::playSound("BTN_CLICK");
             v["name"] = "sound";
             v["value"] = on;
-            AppManager::trace("option", v);
+            trace("option", v);
             break;
         }
         case kTagMusic: {
             const bool on = !AppManagerCore::getMusicOn();
             AppManagerCore::setMusicOn(on);
-            if (on) {
-                app->playBackgroundTrack("snd1.wav");
-            } else {
-                app->stopBackgroundTrack();
-            }
+            if (m_env.setMusic) m_env.setMusic(on);
             v["name"] = "music";
             v["value"] = on;
-            AppManager::trace("option", v);
+            trace("option", v);
             break;
         }
         case kTagList:
@@ -534,17 +525,11 @@ void GiboScene::leaveToMenu() {
     setInputEnabled(false);
     Json::Value v(Json::objectValue);
     v["action"] = "close";
-    AppManager::trace("gibo", v);
-    AppManager* app = AppManager::sharedAppManager();
+    trace("gibo", v);
     const auto load = [this] {
-        AppManager* manager = AppManager::sharedAppManager();
-        if (LoadingLayer* loading = manager->getLoadingLayer()) {
-            loading->loadScene(this, LoadingLayer::kKindMenu);
-        } else {
-            AppManager::replaceScene("MenuScene");
-        }
+        if (m_env.goToMenu) m_env.goToMenu(this);
     };
-    if (!app->getSaveData().getReviewClicked()) {
+    if (!m_env.app->getSaveData().getReviewClicked()) {
         load();
         return;
     }

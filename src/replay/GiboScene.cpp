@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "Actions.h"
 #include "Director.h"
@@ -15,8 +16,7 @@
 #include "play/FrameSprite.h"
 #include "records/RecordSlots.h"
 #include "replay/GiboLayout.h"
-#include "shell/AppManager.h"
-#include "shell/LoadingLayer.h"
+#include "shell/AppManagerCore.h"
 #include "ui/PopLayer.h"
 #include "ui/UiServices.h"
 #include "util/Calendar.h"
@@ -29,7 +29,7 @@ constexpr const char* kTag = "gibo";
 
 e2d::Label* numberLabel(e2d::Node* parent, const std::string& text, const e2d::Vec2& at,
                         float scale) {
-    auto* label = e2d::Label::createWithBMFont("fonts/num1.fnt", text);
+    e2d::Label* label = GiboScene::digitsLabel(text);
     label->setScale(scale);
     label->setPosition(at);
     parent->addChild(label, 2);
@@ -47,8 +47,6 @@ std::string saveTimeText(const GiboInfoData& info, int slot) {
                   t.min);
     return text;
 }
-
-void trace(const char* kind, Json::Value fields) { AppManager::trace(kind, fields); }
 
 std::string shortName(const std::string& name) {
     // At most 16 characters (UTF-8 sequences kept whole).
@@ -91,16 +89,26 @@ std::string summaryText(const records::GameRecord& record) {
 
 }  // namespace
 
+e2d::Label* GiboScene::digitsLabel(const std::string& text) {
+    if (e2d::Label* label = e2d::Label::createWithBMFont("fonts/num1.fnt", text)) return label;
+    // Without the digits' bitmap font the labels still exist, so the screen
+    // keeps working; they are drawn in the system font.
+    return e2d::Label::createWithSystemFont(text, "", 41);
+}
+
 // [SECTION] Life cycle
 
-e2d::Scene* GiboScene::scene() {
+GiboScene::GiboScene(GiboEnv env) : m_env(std::move(env)) {}
+
+e2d::Scene* GiboScene::scene(GiboEnv env) {
     e2d::Scene* scene = e2d::Scene::create();
-    if (GiboScene* layer = GiboScene::create()) scene->addChild(layer);
+    if (GiboScene* layer = GiboScene::create(std::move(env))) scene->addChild(layer);
     return scene;
 }
 
-GiboScene* GiboScene::create() {
-    auto* layer = new GiboScene();
+GiboScene* GiboScene::create(GiboEnv env) {
+    if (env.app == nullptr) return nullptr;
+    auto* layer = new GiboScene(std::move(env));
     if (!layer->init()) {
         delete layer;
         return nullptr;
@@ -110,14 +118,16 @@ GiboScene* GiboScene::create() {
 }
 
 GiboScene::~GiboScene() {
-    if (AppManager* app = AppManager::peekSharedAppManager()) {
-        if (app->getMainLayer() == this) app->setMainLayer(nullptr);
-    }
+    if (m_env.clearMainLayer) m_env.clearMainLayer(this);
+}
+
+void GiboScene::trace(const char* kind, const Json::Value& fields) const {
+    if (m_env.trace) m_env.trace(kind, fields);
 }
 
 bool GiboScene::init() {
     if (!VkLayer::init(true)) return false;
-    AppManager* app = AppManager::sharedAppManager();
+    AppManagerCore* app = m_env.app;
     if (!app->loadGiboInfo()) JLOG_INFO(kTag, "no record index read; the list is empty");
     checkRecords();
     buildListLayer();
@@ -142,14 +152,13 @@ void GiboScene::onEnterTransitionDidFinish() {
     janggi::host::Host& host = janggi::host::Host::getInstance();
     host.showAd(0);
     host.hideMidAd();
-    AppManager::sharedAppManager()->setMainLayer(this);
+    if (m_env.setMainLayer) m_env.setMainLayer(this);
 }
 
 void GiboScene::onExitTransitionDidStart() {
     VkLayer::onExitTransitionDidStart();
     stopReview();
-    AppManager* app = AppManager::sharedAppManager();
-    if (app->getMainLayer() == this) app->setMainLayer(nullptr);
+    if (m_env.clearMainLayer) m_env.clearMainLayer(this);
     janggi::host::Host& host = janggi::host::Host::getInstance();
     host.hideAd();
     host.hideMidAd();
@@ -192,7 +201,7 @@ TouchSprite* GiboScene::addButton(e2d::Node* parent, const char* frame, const e2
 // [SECTION] List
 
 void GiboScene::checkRecords() {
-    AppManager* app = AppManager::sharedAppManager();
+    AppManagerCore* app = m_env.app;
     const GiboInfoData& info = app->getGiboInfoData();
     m_unreadable.assign(static_cast<std::size_t>(std::max(0, info.getCapacity())), false);
     m_summaries.assign(static_cast<std::size_t>(std::max(0, info.getCapacity())), std::string());
@@ -222,22 +231,22 @@ void GiboScene::recordsImported() {
 }
 
 bool GiboScene::isSlotReadable(int slot) const {
-    const GiboInfoData& info = AppManager::sharedAppManager()->getGiboInfoData();
+    const GiboInfoData& info = m_env.app->getGiboInfoData();
     return info.isUsed(slot) && slot >= 0 && slot < static_cast<int>(m_unreadable.size()) &&
            !m_unreadable[static_cast<std::size_t>(slot)];
 }
 
 void GiboScene::buildListLayer() {
-    AppManager* app = AppManager::sharedAppManager();
+    AppManagerCore* app = m_env.app;
     auto* layer = e2d::LayerColor::create(e2d::Color4B{0, 0, 0, 0}, 720.0f, 1280.0f);
     layer->setPositionY(L::kLayerShift);
     addChild(layer, 1);
     m_listLayer = layer;
     e2d::Sprite* bg = play::addFrameSprite(this, "bg/bg.webp", {360, 640}, -10);
-    bg->setScale(app->getFullScreenScaleFactorX(), app->getFullScreenScaleFactorY());
+    bg->setScale(m_env.fullScreenScaleX, m_env.fullScreenScaleY);
 
     e2d::Sprite* board = play::addFrameSprite(layer, "bg/setting_board.webp", L::kListBoard);
-    board->setScale(app->getFullScreenScaleFactorX(), app->getFullScreenScaleFactorY());
+    board->setScale(m_env.fullScreenScaleX, m_env.fullScreenScaleY);
     m_countLabel = numberLabel(board, "0/250", L::kCountLabel, L::kCountScale);
     play::addFrameSprite(board, "menuui/setting_txt_gibolist.webp", L::kListTitle, 1);
     addButton(board, "common/btn_close.webp", L::kListClose,
@@ -302,7 +311,7 @@ void GiboScene::fillItem(int slot) {
         m_cursor->removeFromParentAndCleanup(false);
     }
     if (old != nullptr) item->removeChild(old);
-    const GiboInfoData& info = AppManager::sharedAppManager()->getGiboInfoData();
+    const GiboInfoData& info = m_env.app->getGiboInfoData();
     const bool used = info.isUsed(slot);
     const bool readable = isSlotReadable(slot);
     e2d::Sprite* image = play::addFrameSprite(
@@ -353,7 +362,7 @@ void GiboScene::cullItems() {
 
 void GiboScene::refreshUi() {
     if (!m_listLayer->isVisible()) return;
-    const GiboInfoData& info = AppManager::sharedAppManager()->getGiboInfoData();
+    const GiboInfoData& info = m_env.app->getGiboInfoData();
     const bool used = info.isUsed(m_selected);
     if (m_viewButton != nullptr) m_viewButton->setEnabled(used);
     if (m_deleteButton != nullptr) m_deleteButton->setEnabled(used);
@@ -387,7 +396,7 @@ bool GiboScene::onClick_GiboView(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id
                                  bool inside) {
     const ClickGuard g = guard(id, inside);
     if (g != ClickGuard::Perform) return g == ClickGuard::Track;
-    AppManager* app = AppManager::sharedAppManager();
+    AppManagerCore* app = m_env.app;
     if (!app->getGiboInfoData().isUsed(m_selected)) return true;
     if (!isSlotReadable(m_selected)) {
         Json::Value v(Json::objectValue);
@@ -423,7 +432,7 @@ bool GiboScene::onClick_GiboView(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id
 void GiboScene::OnClick_UnreadableOk() { m_list->setTouchEnabled(true); }
 
 void GiboScene::openSelected() {
-    AppManager* app = AppManager::sharedAppManager();
+    AppManagerCore* app = m_env.app;
     stopReview();
     app->getGiboData().init();
     records::GameRecord record;
@@ -458,7 +467,7 @@ bool GiboScene::onClick_GiboDelete(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID 
                                    bool inside) {
     const ClickGuard g = guard(id, inside, nullptr);
     if (g != ClickGuard::Perform) return g == ClickGuard::Track;
-    if (!AppManager::sharedAppManager()->getGiboInfoData().isUsed(m_selected)) return true;
+    if (!m_env.app->getGiboInfoData().isUsed(m_selected)) return true;
     m_list->setTouchEnabled(false);
     PopLayer* pop = PopLayer::create();
     if (e2d::Sprite* text =
@@ -483,7 +492,7 @@ bool GiboScene::onClick_GiboDelete(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID 
 }
 
 void GiboScene::OnClick_GiboDelete_OK() {
-    AppManager* app = AppManager::sharedAppManager();
+    AppManagerCore* app = m_env.app;
     GiboInfoData& info = app->getGiboInfoData();
     info.deleteIndex(m_selected);
     if (info.getLastSaved() == m_selected) info.setLastSaved(-1);
@@ -525,6 +534,6 @@ void GiboScene::showList() {
     refreshUi();
     Json::Value v(Json::objectValue);
     v["action"] = "list";
-    v["count"] = AppManager::sharedAppManager()->getGiboInfoData().getCount();
+    v["count"] = m_env.app->getGiboInfoData().getCount();
     trace("gibo", v);
 }

@@ -10,13 +10,19 @@
 // deleted; no other slot is touched.
 //
 // Owner: the scene the engine runs; created from the menu and left for the
-// menu. Registers as the application's main layer while on screen.
+// menu. Registers as the application's main layer while on screen. It reaches
+// the application only through its GiboEnv (GiboSceneFactory.h fills it for
+// the running program; tests fill it with fakes).
 // Main thread only.
 //
 // [SECTION] Life cycle    [SECTION] List    [SECTION] Replay    [SECTION] Pause and leaving
 #pragma once
 
+#include <json/json.h>
+
 #include <array>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "play/BoardView.h"
@@ -33,11 +39,39 @@ class Node;
 class Scene;
 class Sprite;
 }  // namespace e2d
+class AppManagerCore;
+
+// What the record screen needs from the application.
+struct GiboEnv {
+    // The record index, buffer and store, and the save data (skin, review
+    // flag). Required.
+    AppManagerCore* app = nullptr;
+    // What covers the whole screen from inside a layer scaled by the
+    // full-screen factors (the backgrounds' scale).
+    float fullScreenScaleX = 1.0f;
+    float fullScreenScaleY = 1.0f;
+    // Loads the menu (through the loading screen shown on `from`).
+    std::function<void(VkLayer* from)> goToMenu;
+    // Music on or off (the music switch of the pause panel).
+    std::function<void(bool on)> setMusic;
+    // One trace line: its kind and fields.
+    std::function<void(const std::string& kind, const Json::Value& fields)> trace;
+    // True while the Korean texts are shown (the move list then writes the
+    // moves in Korean notation); empty: the coordinate form.
+    std::function<bool()> koreanTexts;
+    // Registers the screen for background notices, and takes it back (only
+    // when it is the one registered).
+    std::function<void(VkLayer* layer)> setMainLayer;
+    std::function<void(VkLayer* layer)> clearMainLayer;
+};
 
 class GiboScene : public VkLayer {
   public:
-    static e2d::Scene* scene();
-    static GiboScene* create();
+    static e2d::Scene* scene(GiboEnv env);
+    static GiboScene* create(GiboEnv env);
+    // A label in the digits' bitmap font (the system font when that cannot
+    // be read).
+    static e2d::Label* digitsLabel(const std::string& text);
     bool init() override;
 
     // [SECTION] Life cycle
@@ -107,11 +141,13 @@ class GiboScene : public VkLayer {
     void OnClick_UnreadableOk();
 
   protected:
-    GiboScene() = default;
+    explicit GiboScene(GiboEnv env);
     ~GiboScene() override;
 
   private:
     enum PauseTag { kTagEffect = 1, kTagMusic, kTagList, kTagExit, kTagResume };
+
+    void trace(const char* kind, const Json::Value& fields) const;
 
     TouchSprite* addButton(e2d::Node* parent, const char* frame, const e2d::Vec2& at,
                            SEL_ClickHandler handler, int tag = 0, int z = 1);
@@ -142,6 +178,7 @@ class GiboScene : public VkLayer {
     void drawGraph();
     void placeArrow();
 
+    GiboEnv m_env;
     replay::ReplayStepper m_stepper;
     int m_selected = 0;
     int m_openSlot = -1;
