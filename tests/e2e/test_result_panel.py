@@ -7,9 +7,10 @@ import json
 import os
 import unittest
 
+from harness import wait_for_trace
 from menu_points import ONLINE, START_GRADE, tap
 from room_client import RoomClient, packet
-from test_online import READY, OnlineTest, playing, wait_for_trace
+from test_online import READY, OnlineTest, playing
 
 SAVE_KEY = b"VKJ"
 
