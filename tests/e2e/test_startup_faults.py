@@ -6,9 +6,10 @@ the launch."""
 import os
 import shutil
 import stat
+import subprocess
 import unittest
 
-from harness import Game, GameTest, VersionServer
+from harness import PROGRAM, Game, GameTest, VersionServer
 
 NOBODY = 65534
 
@@ -17,9 +18,10 @@ class GameAsNobody(Game):
     """The same run under an unprivileged user, for whom a folder's
     permissions hold (root writes anywhere)."""
 
+    PREFIX = ["setpriv", "--reuid=%d" % NOBODY, "--regid=%d" % NOBODY, "--clear-groups"]
+
     def command(self, *args, **options):
-        return (["setpriv", "--reuid=%d" % NOBODY, "--regid=%d" % NOBODY, "--clear-groups"] +
-                super().command(*args, **options))
+        return self.PREFIX + super().command(*args, **options)
 
 
 class StartUpFaultsTest(GameTest):
@@ -44,6 +46,9 @@ class StartUpFaultsTest(GameTest):
     @unittest.skipUnless(os.geteuid() == 0 and shutil.which("setpriv"),
                          "needs root and setpriv to run the game as another user")
     def test_a_read_only_data_folder_does_not_stop_the_game(self):
+        probe = subprocess.run(GameAsNobody.PREFIX + [PROGRAM, "--help"], capture_output=True)
+        if probe.returncode != 0:
+            self.skipTest("the other user cannot run the game from this checkout")
         self.assertRan(self.game.run("until MenuScene 10\n"))
         game = GameAsNobody(self.game.name)
         self.addCleanup(game.cleanup)
