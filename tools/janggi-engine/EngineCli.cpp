@@ -68,7 +68,8 @@ int run(std::span<const std::string_view> args, std::FILE* out, std::FILE* err) 
         std::fputs(kUsage, out);
         return kExitOk;
     } else if (opts.command.empty()) {
-        fail.message = "no command given (moves, perft, demo, search, bench, convert, uci; see --help)";
+        fail.message =
+            "no command given (moves, perft, demo, search, bench, convert, uci; see --help)";
     } else if (opts.command == "moves") {
         code = command_moves(opts, out, fail);
     } else if (opts.command == "perft") {

@@ -325,7 +325,7 @@ int main(int argc, char** argv) {
     std::printf("games %lld: W/D/L %lld/%lld/%lld, score %.1f%%, Elo %+.0f +- %.0f (95%%)\n",
                 static_cast<long long>(wins + draws + losses), static_cast<long long>(wins),
                 static_cast<long long>(draws), static_cast<long long>(losses), e.score * 100.0,
-                e.elo, e.error);
+                e.elo + 0.0, e.error);
     for (int k = 0; k < 2; ++k) {
         const std::vector<double>& v = shared.move_seconds[k];
         std::printf("engine %d time per move: %zu moves, median %.3f s, p99 %.3f s, max %.3f s\n",
