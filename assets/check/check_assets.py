@@ -2,13 +2,14 @@
 
     check_assets.py --root ASSET_ROOT --inventory DIR [--work WORK_DIR] [--sources SRC]
 
-For Korean and English alike, every frame name must be found in a sheet on the
+For each of the sixteen language folders, every frame name must be found in a sheet on the
 language's search path (size-class folder, language folder, English folder);
 every skin folder must hold every piece and cursor frame; the sheet files,
 textures, fonts, string keys, sound effects, help pages and flags must exist
 and be well formed; every skeletal animation must hold the animations the
 game plays and draw only regions of its atlas. With --work, the board picture and the pieces are also
-checked pixel by pixel (intersections, piece classes, six distinct skins).
+checked pixel by pixel (intersections, piece classes, six distinct skins),
+and every text is measured against the box it must fit (check_fit).
 With --sources, every asset name, effect name and string key written in the
 game's code must exist too (names listed in inventory/pending.txt excepted).
 Prints one line per problem; exit status 0 when there is none.
@@ -24,7 +25,10 @@ import struct
 import sys
 import zlib
 
-LANGS = ("kor", "en")
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from generator import languages, measure  # noqa: E402
+
+LANGS = languages.LANGS
 SMALL = "gfx/game/small"
 
 
@@ -139,7 +143,8 @@ def check_frames(report, root, inv):
             report.expect(os.path.exists(path), f"{lang}: localized sheet {sheet} missing from gfx/game/{lang}")
             data = load_plist(path) if os.path.exists(path) else {}
             names[lang] = set(data.get("frames", {})) if isinstance(data, dict) else set()
-        report.expect(names["kor"] == names["en"], f"{sheet}: Korean and English frames differ: {sorted(names['kor'] ^ names['en'])}")
+        for lang in LANGS:
+            report.expect(names[lang] == names["en"], f"{sheet}: {lang} and English frames differ: {sorted(names[lang] ^ names['en'])}")
     # The size-class folder must not hold a localized sheet: it is searched first.
     for sheet in localized:
         report.expect(not os.path.exists(os.path.join(root, SMALL, sheet)), f"{SMALL}/{sheet} would hide the language folders")
@@ -339,7 +344,7 @@ def expansions(name, limit=20000):
             fmt = "{:02d}" if part == "%02d" else "{}"
             values = [""] + [fmt.format(i) for i in range(100)] if part == "%d" else [fmt.format(i) for i in range(100)]
         elif part == "%s":
-            values = ["none", "en", "kor", "kr", "gameui"]
+            values = ["none", "kr", "gameui"] + list(LANGS)
         else:
             values = [part]
         combos = [c + v for c in combos for v in values][:limit]
@@ -501,6 +506,56 @@ def check_pictures(report, work):
             report.expect(len(digests) == 6, f"{side} piece {f}: the six skins are not all different")
 
 
+# [SECTION] texts fit their boxes
+
+
+def check_fit(report, work, root):
+    """Every text of every picture, measured as drawn, inside the box it was
+    fitted to (no line wider, the lines no taller, the size not below the
+    smallest legible one), in every language; every run-time string inside
+    the box it is shown in. Every word-holding frame and help page of every
+    language must have been measured."""
+    path = os.path.join(work, "text_boxes.json")
+    if not report.expect(os.path.exists(path), f"{path} missing"):
+        return
+    with open(path, encoding="utf-8") as f:
+        doc = json.load(f)
+    share, smallest = doc.get("min_share", 0.45), doc.get("min_size", 15.0)
+    for where, boxes in sorted(doc["pictures"].items()):
+        for box in boxes:
+            size, lines = box["size"], box["lines"]
+            least = round(max(smallest, box["wanted"] * share), 1)
+            report.expect(size + 1e-6 >= least, f"{where}: {lines!r} needs {size} px, below the legible {least} px: shorten or wrap it")
+            for line in lines:
+                w = measure.width(line, box["family"], size)
+                left, right = measure.ink(line, box["family"], size)
+                report.expect(w <= box["max_w"] + 0.5 and right - min(left, 0) <= box["max_w"] + 2,
+                              f"{where}: {line!r} is {max(w, right):.0f} px wide in a box of {box['max_w']:.0f}")
+            if box.get("max_h") is not None:
+                height = size * (1 + box["spacing"] * (len(lines) - 1))
+                report.expect(height <= box["max_h"] + 0.5, f"{where}: {len(lines)} lines are {height:.0f} px tall in a box of {box['max_h']:.0f}")
+    localized = {}
+    for lang in LANGS:
+        plist = load_plist(os.path.join(root, f"gfx/game/{lang}", "lang.plist"))
+        localized[lang] = set(plist.get("frames", {})) if isinstance(plist, dict) else set()
+    fitted = set(doc["pictures"])
+    for lang in LANGS:
+        for name in sorted(localized[lang]):
+            report.expect(f"{name}@{lang}" in fitted, f"{lang}: the words of {name} were not measured")
+        for i in range(9):
+            report.expect(f"help/help_img_page{i}.webp@{lang}" in fitted, f"{lang}: help page {i} was not measured")
+    seen = set()
+    for box in doc["runtime"]:
+        seen.add((box["key"], box["lang"]))
+        where = f"gfx/game/{box['lang']} string {box['key']}"
+        report.expect(len(box["lines"]) <= box["max_lines"], f"{where}: {len(box['lines'])} lines, at most {box['max_lines']} fit")
+        for line in box["lines"]:
+            w = measure.width(line, box["family"], box["size"], weight="normal")
+            report.expect(w <= box["max_w"] + 0.5, f"{where}: {line!r} is {w:.0f} px wide at {box['size']} px, the box is {box['max_w']}")
+    for lang in LANGS:
+        report.expect(any(lg == lang for _k, lg in seen), f"{lang}: no run-time string was measured")
+
+
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--root", required=True)
@@ -517,6 +572,7 @@ def main(argv=None):
     check_spine(report, args.root, args.inventory)
     if args.work:
         check_pictures(report, args.work)
+        check_fit(report, args.work, args.root)
     if args.sources:
         n, s, kk = check_code(report, args.root, args.inventory, args.sources)
         print(f"assets: the code names {n} asset files or frames, {s} sound effects and {kk} string keys")

@@ -26,9 +26,9 @@ if __package__ in (None, ""):
     sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     __package__ = "generator"
 
-from generator import catalog, contact, flags, help_pages, mockups, pack, render, sounds, spine, strings  # noqa: E402
+from generator import catalog, contact, flags, help_pages, languages, mockups, pack, render, sounds, spine, strings, svg, ui  # noqa: E402
 
-LANGS = ("kor", "en")
+LANGS = languages.LANGS
 SMALL = "gfx/game/small"
 SHEETS = ("common", "nopolygon", "lang", "bg", "menu", "menuui", "game", "gameui", "logo")
 
@@ -52,6 +52,65 @@ def copy_if_changed(src, dst):
         write_if_changed(dst, f.read())
 
 
+# Every fitted text of every picture: (frame, lang) -> its boxes.
+TEXT_BOXES = {}
+
+
+def written(name, lang, recipe):
+    """The SVG text of a recipe, lettered in the language's face; the boxes
+    its texts were fitted into are kept for the fit check."""
+    svg.set_ui_family(languages.family(lang))
+    del ui.FIT_LOG[:]
+    try:
+        text = recipe(lang)
+    finally:
+        svg.set_ui_family(languages.family("en"))
+    if ui.FIT_LOG:
+        TEXT_BOXES.setdefault(f"{name}@{lang}", []).extend(ui.FIT_LOG)
+    del ui.FIT_LOG[:]
+    return text
+
+
+# Texts drawn at run time in the system font (the string tables): the box
+# each must fit, as (font size, width, most lines). Popups are 584 wide with
+# 55 on each side; the record captions sit 136 apart; the sound credit shares
+# the options slide's foot with the version label.
+RUNTIME_BOXES = {
+    "error": (28, 474, 4),
+    "versionerror_update": (28, 474, 4),
+    "gameprotocolversionerror": (28, 474, 4),
+    "oppout": (28, 474, 4),
+    "roomdisconnected": (28, 474, 4),
+    "gibo_unreadable": (28, 474, 4),
+    "giftreceived": (28, 474, 2),
+    "gibo_import_ok": (28, 474, 2),
+    "gibo_import_failed": (28, 474, 2),
+    "gibo_saved": (28, 474, 2),
+    "playerme": (28, 200, 1),
+    "menu_games": (22, 128, 1),
+    "menu_wins": (22, 128, 1),
+    "menu_losses": (22, 128, 1),
+    "menu_draws": (22, 128, 1),
+    "menu_winrate": (22, 128, 1),
+    "soundsource": (15, 330, 1),
+}
+
+
+def write_text_boxes(args):
+    """work/text_boxes.json: every fitted picture text and every run-time
+    string with the box it must fit, for the asset check."""
+    runtime = []
+    for lang in LANGS:
+        merged = {}
+        for keys in languages.table(lang)["strings"].values():
+            merged.update(keys)
+        for key, (size, max_w, max_lines) in RUNTIME_BOXES.items():
+            runtime.append({"key": key, "lang": lang, "lines": merged.get(key, "").split("|"), "size": size,
+                            "max_w": max_w, "max_lines": max_lines, "family": languages.runtime_family(lang)})
+    doc = {"pictures": TEXT_BOXES, "runtime": runtime, "min_share": ui.MIN_SHARE, "min_size": ui.MIN_SIZE}
+    write_if_changed(os.path.join(args.work, "text_boxes.json"), json.dumps(doc, ensure_ascii=False, indent=0, sort_keys=True) + "\n")
+
+
 def build_sheets(args, cache):
     frames = catalog.frames()
     names = [f.name for f in frames]
@@ -65,7 +124,7 @@ def build_sheets(args, cache):
                 jobs.append((f"gfx/game/{lang}", fr.sheet, lang, fr))
         else:
             jobs.append((SMALL, fr.sheet, "en", fr))
-    texts = [fr.recipe(lang) for (_, _, lang, fr) in jobs]
+    texts = [written(fr.name, lang, fr.recipe) for (_, _, lang, fr) in jobs]
     pngs = render.render_all(texts, cache)
     groups = {}
     for (folder, sheet, _lang, fr), png in zip(jobs, pngs):
@@ -123,7 +182,10 @@ def require_fonts():
 
     from generator import svg
 
-    for family in (svg.HANJA_FONT, svg.UI_FONT, svg.UI_FONT_PLAIN, "DejaVu Sans"):
+    faces = {svg.HANJA_FONT, svg.UI_FONT, svg.UI_FONT_PLAIN, "DejaVu Sans"}
+    for lang in LANGS:
+        faces.update(f.strip() for f in (languages.family(lang) + "," + languages.runtime_family(lang)).split(","))
+    for family in sorted(faces):
         found = subprocess.run(["fc-list", f"{family}:", "family"], check=True, capture_output=True, text=True).stdout
         if not found.strip():
             raise SystemExit(f"assets: the font family {family!r} is not installed (scripts/install-deps.sh)")
@@ -174,7 +236,8 @@ def store_picture(args, png, dst, cache):
 def build_files(args, cache):
     """Loose pictures loaded by file name: help pages and country flags."""
     help_jobs = [(lang, i) for lang in LANGS for i in range(len(help_pages.pages()))]
-    help_pngs = render.render_all([help_pages.page_svg(i, lang) for lang, i in help_jobs], cache)
+    help_pngs = render.render_all([written(f"help/help_img_page{i}.webp", lang, lambda lg, i=i: help_pages.page_svg(i, lg))
+                                   for lang, i in help_jobs], cache)
     for (lang, i), png in zip(help_jobs, help_pngs):
         dst = os.path.join(args.out, f"gfx/game/{lang}/help/help_img_page{i}.webp")
         store_picture(args, png, dst, cache)
@@ -192,6 +255,10 @@ def build_files(args, cache):
                       os.path.join(args.review, "country.png"))
 
 
+# Languages whose animations get a review strip of poses (a strip takes
+# seconds to draw; every language's atlas pictures get a contact sheet).
+REVIEW_STRIP_LANGS = ("kor", "en")
+
 # Moments of each animation shown on its review strip.
 SPINE_TIMES = (0.05, 0.12, 0.2, 0.3, 0.5, 0.8, 1.2, 1.5)
 
@@ -207,7 +274,8 @@ def build_spine(args, cache):
         folders = [(f"gfx/game/{lang}", lang) for lang in LANGS] if rig.localized else [(".", "en")]
         for folder, lang in folders:
             names = sorted(rig.pictures)
-            pngs = dict(zip(names, render.render_all([rig.pictures[n](lang) for n in names], cache)))
+            recipes = [written(f"spine/{rig.name}:{n}", lang, rig.pictures[n]) if rig.localized else rig.pictures[n](lang) for n in names]
+            pngs = dict(zip(names, render.render_all(recipes, cache)))
             sizes = {n: render.png_size(p) for n, p in pngs.items()}
             for lg in (LANGS if not rig.localized else (lang,)):
                 posed[(rig.name, lg)] = (rig, pngs, sizes)
@@ -224,6 +292,8 @@ def build_spine(args, cache):
             if args.review:
                 tag = f"spine-{rig.name}" + (f"-{lang}" if rig.localized else "")
                 contact.write(f"{folder}/spine/{rig.name}.atlas", sorted(pngs.items()), cache, os.path.join(args.review, tag + ".png"))
+                if lang not in REVIEW_STRIP_LANGS:
+                    continue
                 underlay = None
                 if rig.underlay:
                     recipe, size = rig.underlay
@@ -263,6 +333,9 @@ def main(argv=None):
     cache = os.path.join(args.work, "cache")
     os.makedirs(cache, exist_ok=True)
     require_fonts()
+    incomplete = languages.missing()
+    if incomplete:
+        raise SystemExit("assets: language tables incomplete:\n  " + "\n  ".join(incomplete))
     groups = build_sheets(args, cache)
     posed = build_spine(args, cache)
     if args.review:
@@ -278,6 +351,7 @@ def main(argv=None):
     build_files(args, cache)
     build_text_and_sound(args, cache)
     build_fonts(args, cache)
+    write_text_boxes(args)
     if args.stamp:
         write_if_changed(args.stamp, "done\n")
     return 0

@@ -3,17 +3,17 @@
 Frames whose picture holds words go to the "lang" sheet, which exists once
 per language folder; all others go to the sheet their folder prefix names
 (the play board and every skin's pieces and cursors share the "game" sheet).
-A recipe takes the language ("kor" or "en") and returns SVG text.
+A recipe takes the language folder name ("kor", "en", "ja", ...) and returns
+SVG text.
 """
 
 import base64
 import json
 import os
 
-from . import board, flags, pieces, svg, ui
+from . import board, flags, languages, pieces, svg, ui
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-LABELS_FILE = os.path.join(HERE, "..", "text", "labels.json")
 
 
 class Frame:
@@ -25,8 +25,7 @@ class Frame:
 
 
 def _labels():
-    with open(LABELS_FILE, encoding="utf-8") as f:
-        return json.load(f)
+    return languages.labels()
 
 
 def _data_uri(svg_text):
@@ -348,14 +347,26 @@ def undo_button(name, colour, icon, badge):
         base = ui.button(w, h, colour)
         word = _labels()[name][lang]
         body = _embed(base, 0, 0, w, h)
-        body += icon(34, 44, 36, ui.TEXT_LIGHT)
-        fs = ui.fit_size([word], 28, 62, 40)
-        body += ui.outlined_text(84, 44, [word], fs, ui.TEXT_LIGHT, ui.BUTTON_COLOURS[colour][2])
+        body += icon(30, 44, 32, ui.TEXT_LIGHT)
+        fs = ui.fit_size([word], 28, 76, 40)
+        body += ui.outlined_text(88, 44, [word], fs, ui.TEXT_LIGHT, ui.BUTTON_COLOURS[colour][2])
         if badge:
             body += svg.circle(150, h - 49, 24, fill="#000", opacity=0.35) + svg.circle(150, h - 49, 24, fill="none", stroke="#ffe9a0", stroke_width=2)
         else:
             body += ui.outlined_text(150, h - 49, ["+1"], 30, "#ffe27a", "#173f7f")
         return svg.doc(w, h, body)
+
+    return build
+
+
+def language_button(folder):
+    def build(_lang):
+        name = languages.NATIVE_NAMES[folder]
+        svg.set_ui_family(languages.family(folder))
+        try:
+            return ui.button(300, 88, "wood", label=name, size=36, family=languages.family(folder))
+        finally:
+            svg.set_ui_family(languages.family("en"))
 
     return build
 
@@ -476,6 +487,12 @@ def frames():
     for k in range(6):
         add(f"menuui/skinselect_btn_{k}.webp", "menuui", skin_button(k))
     add("menuui/skinselect_btn_cursor.webp", "menuui", cursor_frame(216, 136))
+    # The language choice: every language's own name in its own face, the
+    # same picture in every folder.
+    for folder in languages.LANGS:
+        add(f"menuui/lang_btn_{folder}.webp", "menuui", language_button(folder))
+    add("menuui/lang_btn_cursor.webp", "menuui", cursor_frame(316, 104))
+    add("menuui/slide_btn_language.webp", "menuui", icon_button(76, "blue", ui.icon_globe))
     add("menuui/top_btn_achieve.webp", "menuui", icon_button(80, "wood", ui.icon_trophy))
     add("menuui/top_btn_google.webp", "menuui", icon_button(80, "green", ui.icon_pad))
     add("menuui/top_btn_leader.webp", "menuui", icon_button(80, "wood", ui.icon_bars))
@@ -546,6 +563,7 @@ def frames():
     ):
         text_frame(name, words(name, 440, 130, size=100, fill=fill, outline=outline))
     text_frame("gdpr/title_gdpr.webp", words("gdpr/title_gdpr.webp", 480, 76))
+    text_frame("menuui/lang_txt_title.webp", words("menuui/slide_language.webp", 480, 76))
     text_frame("gdpr/bt_agree_b.webp", labelled("gdpr/bt_agree_b.webp", 260, 88, "green"))
     text_frame("gdpr/bt_disagree.webp", labelled("gdpr/bt_disagree.webp", 260, 88, "grey"))
     text_frame("gdpr/learnmore.webp", labelled("gdpr/learnmore.webp", 220, 64, "blue"))

@@ -1,13 +1,14 @@
 """Help pages 0-8: a title, a small diagram of the rule and a few lines of
-text, per language. The texts live in text/help.json."""
+text, per language. The diagrams are listed in text/help_diagrams.json, the
+words in each language's table (languages.py)."""
 
 import json
 import os
 
-from . import board, catalog, pieces, svg, ui
+from . import board, catalog, languages, pieces, svg, ui
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-HELP_FILE = os.path.join(HERE, "..", "text", "help.json")
+HELP_FILE = os.path.join(HERE, "..", "text", "help_diagrams.json")
 W, H = 640, 900
 STEP = 72  # spacing of the diagram grid
 
@@ -95,14 +96,15 @@ def _diagram(kind):
 
 
 def page_svg(index, lang):
-    page = pages()[index]
+    page = languages.table(lang)["help"][index]
+    diagram = pages()[index]
     base = ui.panel(W, H, "parchment", radius=28)
     body = catalog._embed(base, 0, 0, W, H)
-    title = page["title"][lang]
+    title = page["title"]
     body += ui.outlined_text(W / 2, 70, [title], ui.fit_size([title], 46, W - 80), "#ffe9a0", "#5a3414")
     body += svg.text(W - 40, H - 34, f"{index + 1} / 9", 22, fill="#8a5a2a", anchor="end")
-    body += _diagram(page["diagram"])
-    lines = page["lines"][lang]
-    size = ui.fit_size(lines, 30, W - 90)
+    body += _diagram(diagram)
+    lines = page["lines"]
+    size = ui.fit_size(lines, 30, W - 90, 250, spacing=1.45)
     body += svg.multiline(W / 2, 700, lines, size, "#3a2210", spacing=1.45)
     return svg.doc(W, H, body)

@@ -1,6 +1,6 @@
 """Pictures of the skeletal animations: the check call-outs, the result
 banners and the grade-change effects. Every function returns SVG text; the
-words come from text/labels.json (keys "spine/...").
+words come from the language tables (labels "spine/...").
 
 Pictures are drawn at the size they are shown (one design unit, one pixel).
 Effects that the animations tint (bursts, rings, sparkles) are drawn pale so

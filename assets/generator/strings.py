@@ -4,17 +4,9 @@ Texts keep "|" where a line break is wanted; the screens turn it into a
 newline when they show the text.
 """
 
-import json
-import os
 from xml.sax.saxutils import escape
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-STRINGS_FILE = os.path.join(HERE, "..", "text", "strings.json")
-
-
-def tables():
-    with open(STRINGS_FILE, encoding="utf-8") as f:
-        return json.load(f)
+from . import languages
 
 
 def dictionary_text(entries):
@@ -35,8 +27,8 @@ def outputs(langs):
     """Yields (relative path, text) for every string file: per language folder,
     and English at the asset root for lookups made before a language folder
     is on the search path."""
-    for file_name, keys in sorted(tables().items()):
+    for file_name in sorted(languages.table("en")["strings"]):
         for lang in langs:
-            entries = {k: v[lang] for k, v in keys.items()}
+            entries = languages.table(lang)["strings"][file_name]
             yield f"gfx/game/{lang}/{file_name}", dictionary_text(entries)
-        yield file_name, dictionary_text({k: v["en"] for k, v in keys.items()})
+        yield file_name, dictionary_text(languages.table("en")["strings"][file_name])

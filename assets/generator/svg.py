@@ -12,6 +12,18 @@ HANJA_FONT = "AR PL UKai TW"
 UI_FONT = "NanumSquareRound"
 UI_FONT_PLAIN = "NanumGothic"
 
+# The lettering face of the language whose pictures are being written; the
+# builder sets it around each recipe (see languages.FAMILIES).
+_current_family = [UI_FONT]
+
+
+def set_ui_family(family):
+    _current_family[0] = family
+
+
+def ui_family():
+    return _current_family[0]
+
 
 def doc(width, height, body, defs=""):
     """A complete SVG document of the given pixel size."""
@@ -57,7 +69,8 @@ def group(body, **kw):
     return f"<g {attrs(**kw)}>{body}</g>"
 
 
-def text(x, y, s, size, fill="#fff", family=UI_FONT, weight="bold", anchor="middle", **kw):
+def text(x, y, s, size, fill="#fff", family=None, weight="bold", anchor="middle", **kw):
+    family = family or ui_family()
     return (
         f'<text x="{x}" y="{y}" font-family="{family}" font-size="{size}" '
         f'font-weight="{weight}" text-anchor="{anchor}" fill="{fill}" {attrs(**kw)}>'
@@ -130,7 +143,7 @@ def octagon(cx, cy, r, squash=1.0):
     return pts
 
 
-def multiline(cx, cy, lines, size, fill, family=UI_FONT, weight="bold", spacing=1.25, **kw):
+def multiline(cx, cy, lines, size, fill, family=None, weight="bold", spacing=1.25, **kw):
     """Centred lines of text around (cx, cy)."""
     n = len(lines)
     step = size * spacing

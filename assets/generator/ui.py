@@ -6,7 +6,9 @@ green for confirming buttons, red for refusing or leaving, warm wood for
 neutral ones, blue for information.
 """
 
-from . import svg
+import math
+
+from . import measure, svg
 
 BUTTON_COLOURS = {
     "green": ("#7fd45a", "#2f8f2a", "#1d5c18"),
@@ -22,34 +24,74 @@ TEXT_LIGHT = "#fff8e6"
 TEXT_DARK = "#3a2210"
 
 
-def _est_width(s, size):
-    """Rough advance width of a text in the UI face (Hangul is square)."""
-    w = 0.0
-    for ch in s:
-        o = ord(ch)
-        if 0xAC00 <= o <= 0xD7A3 or 0x3000 <= o <= 0x9FFF:
-            w += 1.0
-        elif ch in "MWmw@%":
-            w += 0.86
-        elif ch.isupper() or ch.isdigit():
-            w += 0.66
-        elif ch in " .,:;!|'il1":
-            w += 0.3
-        else:
-            w += 0.56
-    return w * size
+# Every fitted box of the picture being written: the builder collects them
+# per frame and language (work/text_boxes.json) for the asset check, which
+# measures each line against its box.
+FIT_LOG = []
+
+# The smallest size a fitted text may take: MIN_SHARE of the size it was
+# meant to have, and never below MIN_SIZE pixels. A text that would need less
+# is kept at that size and the asset check reports the overflow, so the words
+# must be shortened or wrapped instead of shrinking into illegibility.
+MIN_SHARE = 0.45
+MIN_SIZE = 15.0
 
 
-def fit_size(lines, size, max_w, max_h=None, spacing=1.25):
-    """Largest font size not above `size` whose lines fit the box."""
-    widest = max((_est_width(s, 1.0) for s in lines), default=1.0) or 1.0
-    size = min(size, max_w / widest)
+def min_size(wanted):
+    return round(max(MIN_SIZE, wanted * MIN_SHARE), 1)
+
+
+def text_width(s, size, family=None):
+    """Advance width of one line as drawn, in pixels."""
+    return measure.width(s, family or svg.ui_family(), size)
+
+
+def fit_size(lines, size, max_w, max_h=None, spacing=1.25, family=None):
+    """Largest font size not above `size` whose lines fit the box (measured
+    with the face that will draw them), but not below MIN_SHARE of it."""
+    family = family or svg.ui_family()
+    widest = max((measure.width(s, family, 100.0) / 100.0 for s in lines), default=1.0) or 1.0
+    fitted = min(size, max_w / widest)
     if max_h is not None:
-        size = min(size, max_h / (1 + spacing * (len(lines) - 1)))
-    return round(size, 1)
+        fitted = min(fitted, max_h / (1 + spacing * (len(lines) - 1)))
+    fitted = math.floor(fitted * 10) / 10
+    # Hinting makes small sizes a little wider than the scaled measure: step
+    # down until every line, measured at its own size, fits.
+    for _ in range(40):
+        if all(measure.width(s, family, fitted) <= max_w and measure.ink(s, family, fitted)[1] <= max_w + 1 for s in lines):
+            break
+        fitted = round(fitted - 0.5, 1)
+    fitted = max(fitted, min_size(size))
+    FIT_LOG.append({"lines": list(lines), "size": fitted, "wanted": size, "max_w": max_w, "max_h": max_h,
+                    "spacing": spacing, "family": family})
+    return fitted
 
 
-def outlined_text(cx, cy, lines, size, fill, outline, width=None, family=svg.UI_FONT, spacing=1.25):
+def wrapped(lines, size, max_w, max_h, spacing=1.25, family=None):
+    """The lines as given, or with one line broken in two at a space when
+    that lets the text be drawn clearly larger (short buttons, long words)."""
+    family = family or svg.ui_family()
+
+    def best(ls):
+        widest = max(measure.width(s, family, 100.0) / 100.0 for s in ls) or 1.0
+        out = min(size, max_w / widest)
+        if max_h is not None:
+            out = min(out, max_h / (1 + spacing * (len(ls) - 1)))
+        return out
+
+    current = best(lines)
+    if current >= size * 0.8 or len(lines) > 1:
+        return lines
+    words = lines[0].split(" ")
+    choice = lines
+    for k in range(1, len(words)):
+        trial = [" ".join(words[:k]), " ".join(words[k:])]
+        if best(trial) > current * 1.15:
+            current, choice = best(trial), trial
+    return choice
+
+
+def outlined_text(cx, cy, lines, size, fill, outline, width=None, family=None, spacing=1.25):
     """Lettering with an outline and a soft drop shadow, centred on (cx, cy)."""
     width = width if width is not None else max(2.0, size * 0.12)
     shadow = svg.multiline(cx, cy + size * 0.07, lines, size, "#000", family=family, spacing=spacing,
@@ -62,11 +104,12 @@ def outlined_text(cx, cy, lines, size, fill, outline, width=None, family=svg.UI_
 
 def text_image(lines, w, h, size=40, fill=TEXT_LIGHT, outline="#4a2a10"):
     """A picture that holds only words (titles, messages)."""
+    lines = wrapped(lines, size, w - 16, h - 10)
     size = fit_size(lines, size, w - 16, h - 10)
     return svg.doc(w, h, outlined_text(w / 2, h / 2, lines, size, fill, outline))
 
 
-def button(w, h, colour="green", label=None, icon=None, size=None, radius=None, label_fill=TEXT_LIGHT):
+def button(w, h, colour="green", label=None, icon=None, size=None, radius=None, label_fill=TEXT_LIGHT, family=None):
     """A glossy rounded button with a label, an icon, or both."""
     top, mid, edge = BUTTON_COLOURS[colour]
     radius = radius if radius is not None else min(h * 0.32, 26)
@@ -83,19 +126,19 @@ def button(w, h, colour="green", label=None, icon=None, size=None, radius=None, 
     cx, cy = w / 2, (h - 7) / 2 + 2
     if icon is not None and label is not None:
         ic = min(h * 0.55, 56)
-        lines = [label]
-        fs = fit_size(lines, size or h * 0.42, w - ic - 44, h * 0.7)
-        tw = _est_width(label, fs)
+        lines = wrapped([label], size or h * 0.42, w - ic - 44, h * 0.7, family=family)
+        fs = fit_size(lines, size or h * 0.42, w - ic - 44, h * 0.7, family=family)
+        tw = max(text_width(s, fs, family) for s in lines)
         total = ic + 10 + tw
         ix = cx - total / 2 + ic / 2
         body.append(icon(ix, cy, ic, label_fill))
-        body.append(outlined_text(ix + ic / 2 + 10 + tw / 2, cy, lines, fs, label_fill, edge))
+        body.append(outlined_text(ix + ic / 2 + 10 + tw / 2, cy, lines, fs, label_fill, edge, family=family))
     elif icon is not None:
         body.append(icon(cx, cy, min(w, h) * 0.56, label_fill))
     elif label is not None:
-        lines = label.split("|")
-        fs = fit_size(lines, size or h * 0.44, w - 30, h * 0.72)
-        body.append(outlined_text(cx, cy, lines, fs, label_fill, edge))
+        lines = wrapped(label.split("|"), size or h * 0.44, w - 30, h * 0.72, family=family)
+        fs = fit_size(lines, size or h * 0.44, w - 30, h * 0.72, family=family)
+        body.append(outlined_text(cx, cy, lines, fs, label_fill, edge, family=family))
     return svg.doc(w, h, "".join(body), defs)
 
 
@@ -361,11 +404,24 @@ def icon_off(inner):
     return draw
 
 
-def icon_letter(letter, family=svg.UI_FONT):
+def icon_letter(letter, family=None):
     def draw(cx, cy, s, c):
         return svg.text(cx, cy + s * 0.34, letter, s * 0.95, fill=c, family=family)
 
     return draw
+
+
+def icon_globe(cx, cy, s, c):
+    r = s * 0.4
+    w = s * 0.07
+    out = svg.circle(cx, cy, r, fill="none", stroke=c, stroke_width=w)
+    out += svg.path(f"M{cx},{cy - r} Q{cx - r * 0.9},{cy} {cx},{cy + r} Q{cx + r * 0.9},{cy} {cx},{cy - r}", fill="none", stroke=c,
+                    stroke_width=w)
+    out += svg.line(cx - r, cy, cx + r, cy, stroke=c, stroke_width=w)
+    out += svg.path(f"M{cx - r * 0.85},{cy - r * 0.5} Q{cx},{cy - r * 0.3} {cx + r * 0.85},{cy - r * 0.5} "
+                    f"M{cx - r * 0.85},{cy + r * 0.5} Q{cx},{cy + r * 0.3} {cx + r * 0.85},{cy + r * 0.5}", fill="none", stroke=c,
+                    stroke_width=w * 0.8)
+    return out
 
 
 def icon_question(cx, cy, s, c):

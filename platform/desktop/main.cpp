@@ -40,6 +40,7 @@
 #include "online/OnlineConfig.h"
 #include "online/PhotonManager.h"
 #include "play/PlayScene.h"
+#include "replay/GameReview.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppManager.h"
 #include "shell/Logo.h"
@@ -55,7 +56,9 @@ using janggi::desktop::ScriptRunner;
 
 constexpr std::size_t kMaxScriptBytes = 1u << 20;
 constexpr double kFrameSeconds = 1.0 / 60.0;
-// How long a fixed-step frame waits for the network before it goes on.
+// How long fixed-step frames wait in all for requests that stay pending
+// before they go on without them (a server that never answers would otherwise
+// hold every frame until the request times out).
 constexpr auto kNetworkWait = std::chrono::seconds(5);
 // Longer than the computer's own think limit, so only a stuck search is cut.
 constexpr auto kSearchWait = std::chrono::seconds(60);
@@ -305,12 +308,20 @@ void waitForBackgroundWork() {
     }
     e2d::network::HttpClient* http = e2d::network::HttpClient::peekInstance();
     if (http == nullptr) return;
-    const auto deadline = std::chrono::steady_clock::now() + kNetworkWait;
+    // The wall time frames have waited since nothing was last pending.
+    static std::chrono::steady_clock::duration s_waited{};
+    if (http->pendingCount() == 0) {
+        s_waited = {};
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + (kNetworkWait - s_waited);
     while (http->pendingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
         // Finished requests are dispatched by the frame itself.
         if (http->dispatchResponses() > 0) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    s_waited += std::chrono::steady_clock::now() - start;
 }
 
 }  // namespace
@@ -414,7 +425,10 @@ int main(int argc, char** argv) {
         janggi::online::EmbeddedServer::setVersionDocument(
             "{\"APPS\":{\"" + std::string(Logo::kAppId) +
             "\":" + std::to_string(Logo::kBuildNumber) + "}}\n");
-        const std::string address = janggi::online::EmbeddedServer::start(embeddedPort);
+        std::string address = janggi::online::EmbeddedServer::start(embeddedPort);
+        // Every port of the walk held by other programs: the launch goes on
+        // (the version check fails as it would), the search says why.
+        if (address.empty()) address = "ws://127.0.0.1:" + std::to_string(embeddedPort);
         // Each search asks again, so a window that outlives the one serving
         // the port takes it over.
         janggi::online::PhotonManager::getInstance()->setServerAddress(
@@ -517,6 +531,7 @@ int main(int argc, char** argv) {
         // drawn, so test runs leave the machine's cores to the game itself.
         director.setRasteriseFrames(!options.offscreen);
         double gameTime = 0.0;
+        long long reviewSeen = 0;
         FrameStats stats(start);
         auto last = std::chrono::steady_clock::now();
         auto next = last;
@@ -549,6 +564,8 @@ int main(int argc, char** argv) {
                 waitForBackgroundWork();
                 // The computer's search is background work too (its own limit is 43 s).
                 PlayScene::waitForComputer(45000);
+                // A review looks at one more position each frame.
+                replay::GameReview::waitForStep(reviewSeen, 20000);
             } else {
                 const auto now = std::chrono::steady_clock::now();
                 dt = std::chrono::duration<double>(now - last).count();
@@ -562,8 +579,10 @@ int main(int argc, char** argv) {
             stats.afterFrame();
             gameTime += dt;
             if (!options.fixedStep) {
+                // A faster clock draws more frames, so each still moves the
+                // game by about 1/60 s.
                 next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                    std::chrono::duration<double>(kFrameSeconds));
+                    std::chrono::duration<double>(kFrameSeconds / options.timeScale));
                 const auto now = std::chrono::steady_clock::now();
                 if (next > now) {
                     std::this_thread::sleep_until(next);

@@ -67,7 +67,8 @@ class MatchScreen {
     virtual void refreshBattleResultUi() = 0;
     virtual void refreshBattleResultUiGiboSave() = 0;
     virtual void updateBattleResultUi(float dt) = 0;
-    // The grade display after a grade change, and the result buttons.
+    // The grade display after a grade change (grade, panels and the arrows of
+    // the results now on record; its animations run on), and the result buttons.
     virtual void refreshGradeDisplay() = 0;
     virtual void showResultButtons() = 0;
     // An image shown as the result message ("common/result_txt_rematch.webp").

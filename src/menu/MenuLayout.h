@@ -118,6 +118,16 @@ inline constexpr Vec2 kShareButton{261, 420};
 // The consent button shares the top row with the slide's close button.
 inline constexpr Vec2 kConsentButton{200, 1120};
 inline constexpr float kConsentScale = 0.7f;
+// The language button, between the consent button and the close button.
+inline constexpr Vec2 kLanguageButton{400, 1120};
+// The language popup: on the help board, the title at the top, the sixteen
+// languages in two columns of eight, the close button at the top right.
+inline constexpr Vec2 kLanguageBoard{360, 640};
+inline constexpr Vec2 kLanguageTitle{360, 1095};
+inline constexpr Vec2 kLanguageClose{665, 1130};
+inline constexpr float kLanguageColumnX[2] = {200, 520};
+inline constexpr float kLanguageTopRowY = 985;
+inline constexpr float kLanguageRowStep = 102;
 inline constexpr Vec2 kGuideButton{261, 270};
 inline constexpr Vec2 kResetButton{261, 120};
 inline constexpr Vec2 kVersionLabel{31, 31};

@@ -48,6 +48,8 @@ const char* popName(int pop) {
             return "record_info";
         case MenuScene::kPopHelp:
             return "help";
+        case MenuScene::kPopLanguage:
+            return "language";
         default:
             return "none";
     }

@@ -58,6 +58,7 @@ class MenuScene : public VkLayer,
         kPopTwoPlayer = 6,
         kPopRecordInfo = 7,
         kPopHelp = 8,
+        kPopLanguage = 9,
     };
 
     static e2d::Scene* scene();
@@ -170,6 +171,7 @@ class MenuScene : public VkLayer,
         kTagHelpPrev,
         kTagHelpNext,
         kTagSlideClose,
+        kTagLanguage,
     };
     // Tags of the set-up choices: group * 10 + value.
     enum SetupGroup { kHandicapGroup = 1, kLevelGroup, kColourGroup, kChoArrGroup, kHanArrGroup };
@@ -214,6 +216,10 @@ class MenuScene : public VkLayer,
     void buildSkinPopup();
     void buildStartGradePopup();
     void showHelpPage(int page);
+    // [SECTION] Language choice (MenuLanguage.cpp)
+    void buildLanguagePopup();
+    void openLanguagePopup();
+    bool onClick_Language(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID, int, bool);
     void showGiftNotice();
     void runReviewCheck();
     void doRecordReset();
@@ -239,7 +245,7 @@ class MenuScene : public VkLayer,
 
     // Nodes (children of the layer; the tree keeps them alive).
     e2d::Node* m_backdrop = nullptr;
-    std::array<e2d::Node*, 9> m_pops{};
+    std::array<e2d::Node*, 10> m_pops{};
     TouchSprite* m_recordsButton = nullptr;
     TouchSprite* m_moreButton = nullptr;
     TouchSprite* m_reviewTopButton = nullptr;
@@ -297,6 +303,8 @@ class MenuScene : public VkLayer,
     e2d::Sprite* m_gradeCursor = nullptr;
     e2d::Sprite* m_skinCursor = nullptr;
     std::array<TouchSprite*, 6> m_skinButtons{};
+    e2d::Sprite* m_languageCursor = nullptr;
+    std::array<TouchSprite*, 16> m_languageButtons{};
     // Online search.
     menu::MatchingPanel* m_matching = nullptr;
 };

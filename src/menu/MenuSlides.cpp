@@ -79,6 +79,7 @@ void MenuScene::buildSlides() {
             addButton(m_options, "gdpr/bt_option_gdpr.webp", L::kConsentButton, opt, kTagConsent)) {
         consent->setScale(L::kConsentScale);
     }
+    addButton(m_options, "menuui/slide_btn_language.webp", L::kLanguageButton, opt, kTagLanguage);
     addButton(m_options, "menuui/slide_guide.webp", L::kGuideButton, opt, kTagGuide);
     addButton(m_options, "menuui/slide_reset.webp", L::kResetButton, opt, kTagReset);
     auto* version = e2d::Label::createWithBMFont("fonts/vkarial.fnt", "Ver 1.1.2GG");
@@ -264,6 +265,11 @@ bool MenuScene::onClick_Options(TouchSprite*, e2d::Touch* touch, tagCLICK_EVENT_
             return true;
         case kTagReset:
             openResetPopup();
+            return true;
+        case kTagLanguage:
+            // The language list replaces the slide.
+            closeOptions();
+            openLanguagePopup();
             return true;
         default:
             return true;

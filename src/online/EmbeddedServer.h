@@ -14,10 +14,19 @@ namespace janggi::online {
 
 class EmbeddedServer {
   public:
+    // Ports tried from the configured one on (it included) when a port is
+    // held by a program that is not a room service; every window walks the
+    // same ones, so two windows still meet.
+    static constexpr int kPortsTried = 5;
+
     // Makes sure a room service answers on 127.0.0.1:`port` (0: any free
     // port) and returns its address. True in *servesHere when this process
-    // runs it (false when another process already holds the port).
+    // runs it (false when another process already holds the port). A port
+    // that answers but not as a room service is passed over for the next of
+    // the walk; empty when every one of them is held by another program.
     static std::string start(std::uint16_t port, bool* servesHere = nullptr);
+    // True when a room service of this game answers on 127.0.0.1:`port`.
+    static bool answersAsRoomService(std::uint16_t port);
     // Stops the service this process runs; nothing when it runs none.
     static void stop();
     static bool running();
@@ -32,6 +41,9 @@ class EmbeddedServer {
 // on that port; anything else is taken as the address itself
 // ("ws://host:port", "wss://host:port"). Sessions ask at every start, so a
 // window outliving the one that served takes the port over.
-std::string resolveServerAddress(const std::string& configured);
+// *role (when given) says whether this window runs that service, another
+// window does, or the address is not the in-game service at all.
+enum class EmbeddedRole { None, ServesHere, ServedElsewhere };
+std::string resolveServerAddress(const std::string& configured, EmbeddedRole* role = nullptr);
 
 }  // namespace janggi::online

@@ -25,6 +25,7 @@ void LoadBalancingListener::connectReturn(int errorCode, const std::string&, con
 
 void LoadBalancingListener::connectionErrorReturn(int errorCode) {
     JLOG_INFO(kTag, "connection to the room service failed or was lost (%d)", errorCode);
+    m_session.onConnectionLost(errorCode);
     m_session.endSession();
 }
 

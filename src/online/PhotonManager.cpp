@@ -88,7 +88,13 @@ void PhotonManager::connectPhotonSvr(const std::string& appId, const std::string
     SessionSettings settings;
     settings.appId = appId;
     settings.appVersion = appVersion;
-    settings.serverAddress = resolveServerAddress(m_serverAddress);
+    settings.serverAddress = resolveServerAddress(m_serverAddress, &settings.embeddedRole);
+    if (settings.serverAddress.empty()) {
+        // No session can start: the search ends with the reason.
+        m_hooks.post(errorEnvelope(
+            "every port the built-in room service may use is held by another program"));
+        return;
+    }
     settings.grade = grade;
     settings.joinLimit = joinLimit;
     settings.installationUuid = m_hooks.installationUuid();

@@ -57,9 +57,12 @@ void PhotonSession::serviceLoop(const std::string& userName) {
         m_threadRunning.store(kThreadStopping);
         m_state.store(kOver);
     }
+    // A test run's faster clock services the connection as often in game time.
+    const auto serviceInterval =
+        util::scaledWallLimit(std::chrono::milliseconds(kServiceIntervalMs));
     while (m_threadRunning.load() == kThreadRunning) {
         m_client->service(true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(kServiceIntervalMs));
+        std::this_thread::sleep_for(serviceInterval);
         if (m_threadRunning.load() != kThreadRunning) break;
 
         std::int8_t connected = kConnected;
@@ -177,7 +180,8 @@ void PhotonSession::createGradeRoom() {
 }
 
 void PhotonSession::sendMyData() {
-    const std::string text = myDataMessage(m_myName, m_myId);
+    const std::string text =
+        myDataMessage(m_myName, m_myId, m_settings.embeddedRole == EmbeddedRole::ServesHere);
     sendData(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
@@ -255,6 +259,10 @@ void PhotonSession::onPlayerEntered(int playerNumber, const std::string& playerN
 }
 
 void PhotonSession::onReceived(const std::vector<std::uint8_t>& content) {
+    if (m_settings.embeddedRole == EmbeddedRole::ServedElsewhere && !m_opponentServes.load() &&
+        saysItServesTheRoom(content)) {
+        m_opponentServes.store(true);
+    }
     const std::lock_guard lock(m_receiveLock);
     if (m_receiveQueue.size() >= kMaxQueuedEvents) {
         JLOG_WARN(kTag, "receive queue full; event dropped");
@@ -266,6 +274,12 @@ void PhotonSession::onReceived(const std::vector<std::uint8_t>& content) {
 void PhotonSession::onLeaveDone() {
     const std::lock_guard lock(m_clientLock);
     if (m_client) m_client->disconnect();
+}
+
+void PhotonSession::onConnectionLost(int errorCode) {
+    if (!m_opponentServes.load() || m_state.load() != kSearching) return;
+    JLOG_INFO(kTag, "the opponent's window ran the room service and is gone (%d)", errorCode);
+    postSetData("oppout");
 }
 
 void PhotonSession::onDisconnected() {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "messaging/Client.h"
+#include "online/EmbeddedServer.h"
 #include "online/SessionHooks.h"
 
 namespace janggi::online {
@@ -41,6 +42,9 @@ struct SessionSettings {
     // again" (rooms full, directory unavailable, matchmaking busy) before it
     // gives up with the search's notice.
     int tryAgainWindowMs = 10000;
+    // Whether the address is the room service inside this window, inside
+    // another window, or neither.
+    EmbeddedRole embeddedRole = EmbeddedRole::None;
 };
 
 class PhotonSession {
@@ -115,6 +119,9 @@ class PhotonSession {
     void onReceived(const std::vector<std::uint8_t>& content);
     void onLeaveDone();
     void onDisconnected();
+    // The connection was lost without being asked to close: when the window
+    // that ran the service was the opponent's own, the opponent has left.
+    void onConnectionLost(int errorCode);
     void onRegions(const std::vector<std::string>& regions);
 
   private:
@@ -142,6 +149,8 @@ class PhotonSession {
     std::atomic<int> m_localPlayerNumber{-1};
     std::atomic<int> m_randomJoinsMade{0};
     std::atomic<int> m_disconnectTicks{0};
+    // The opponent said its own window runs the service this session is on.
+    std::atomic<bool> m_opponentServes{false};
     // Service thread only.
     int m_retryInPasses = 0;  // 0: no ask waiting
     bool m_retryCreate = false;

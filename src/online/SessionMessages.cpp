@@ -36,6 +36,13 @@ std::string receivedEventEnvelope(std::span<const std::uint8_t> bytes) {
     return styledJson(envelope);
 }
 
+std::string errorEnvelope(const std::string& text) {
+    Json::Value envelope(Json::objectValue);
+    envelope["cmd"] = "onerror";
+    envelope["rmsg"] = text;
+    return styledJson(envelope);
+}
+
 std::string setDataEnvelope(const std::string& reportText) {
     Json::Value envelope(Json::objectValue);
     envelope["cmd"] = "onsetdata";
@@ -59,13 +66,30 @@ std::string setMyReport(const std::string& myName, const std::string& myId) {
     return styledJson(report);
 }
 
-std::string myDataMessage(const std::string& myName, const std::string& myId) {
+std::string myDataMessage(const std::string& myName, const std::string& myId, bool servesRoom) {
     Json::Value message(Json::objectValue);
     message["cmd"] = "sendmydata";
     message["realname"] = myName;
     message["name"] = "opponent";
     message["parid"] = myId;
+    if (servesRoom) message["servesroom"] = true;
     return styledJson(message);
+}
+
+bool saysItServesTheRoom(std::span<const std::uint8_t> content) {
+    // An identity message is small; anything large or not a JSON object is
+    // something else.
+    constexpr std::size_t kMaxIdentityBytes = 2048;
+    if (content.empty() || content.size() > kMaxIdentityBytes || content.front() != '{') {
+        return false;
+    }
+    Json::Value message;
+    const std::string_view text(reinterpret_cast<const char*>(content.data()), content.size());
+    if (!parseJsonText(text, &message) || !message.isObject()) return false;
+    std::string cmd;
+    if (!readString(message, "cmd", &cmd) || cmd != "sendmydata") return false;
+    const Json::Value& serves = message["servesroom"];
+    return serves.isBool() && serves.asBool();
 }
 
 std::string gradeFilter(int grade, int failedJoins) {

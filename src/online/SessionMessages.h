@@ -36,6 +36,9 @@ std::string hexEncode(std::span<const std::uint8_t> bytes);
 // the bytes after the tag}; anything else is taken as the text it holds.
 std::string receivedEventEnvelope(std::span<const std::uint8_t> bytes);
 
+// The "onerror" envelope of a failure the player is told as it stands:
+// {"cmd":"onerror","rmsg":text}.
+std::string errorEnvelope(const std::string& text);
 // The "onsetdata" envelope around a session report's text.
 std::string setDataEnvelope(const std::string& reportText);
 
@@ -43,8 +46,14 @@ std::string setDataEnvelope(const std::string& reportText);
 std::string sessionReport(const char* code);
 // The report of the local player entering a room.
 std::string setMyReport(const std::string& myName, const std::string& myId);
-// The identity message sent to the opponent on entering a room.
-std::string myDataMessage(const std::string& myName, const std::string& myId);
+// The identity message sent to the opponent on entering a room; with
+// "servesroom": true when this window runs the room service the room is on
+// (peers that do not know the member ignore it).
+std::string myDataMessage(const std::string& myName, const std::string& myId,
+                          bool servesRoom = false);
+// True when a received event is an identity message saying that the sender's
+// window runs the room service.
+bool saysItServesTheRoom(std::span<const std::uint8_t> content);
 
 // The lobby filter of a grade search after `failedJoins` random joins found no
 // room: the exact grade first, then a band widening by one grade per failure,

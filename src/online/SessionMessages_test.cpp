@@ -114,6 +114,29 @@ TEST(SessionReports, CarryTheirCodeInsideAnOnSetDataEnvelope) {
     EXPECT_EQ(mine["name"].asString(), "opponent");
     EXPECT_EQ(mine["parid"].asString(), "5e0c7a42");
     EXPECT_EQ(styledJson(mine), myDataMessage("user1766484000", "5e0c7a42")) << "styled layout";
+    EXPECT_FALSE(mine.isMember("servesroom"));
+}
+
+// Whether the opponent's identity says its window runs the room service.
+TEST(SessionMessages, TheIdentityOfAWindowThatServesTheRoom) {
+    const auto bytes = [](const std::string& text) {
+        return std::vector<std::uint8_t>(text.begin(), text.end());
+    };
+    EXPECT_TRUE(saysItServesTheRoom(bytes(myDataMessage("user1", "id", true))));
+    EXPECT_FALSE(saysItServesTheRoom(bytes(myDataMessage("user1", "id", false))));
+    const char* others[] = {
+        R"({"cmd":"sendsavedata","servesroom":true})",
+        R"({"cmd":"sendmydata","servesroom":"true"})",
+        R"({"cmd":"sendmydata","servesroom":1})",
+        R"([{"cmd":"sendmydata","servesroom":true}])",
+        "{\"cmd\":\"sendmydata\",\"servesroom\":tr",
+        "",
+        "mbtd\0\0\0\xc8",
+    };
+    for (const char* text : others) EXPECT_FALSE(saysItServesTheRoom(bytes(text))) << text;
+    const std::string padded =
+        R"({"cmd":"sendmydata","servesroom":true,"x":")" + std::string(4000, 'x') + "\"}";
+    EXPECT_FALSE(saysItServesTheRoom(bytes(padded))) << "too large for an identity";
 }
 
 // The match controller's messages to the opponent, as the other device reads

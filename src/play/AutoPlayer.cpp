@@ -13,6 +13,8 @@
 namespace play {
 namespace {
 
+constexpr float kRetrySeconds = 0.5f;
+
 struct Candidate {
     int fromRow, fromCol, toRow, toCol, captured;
     bool safe = true;     // the mover's general is not attacked afterwards
@@ -71,7 +73,10 @@ void AutoPlayer::update(float dt) {
     }
     m_turnTime += dt;
     if (m_turnTime < m_options.delay) return;
-    m_turnTime = -1000.0f;  // one move a turn
+    // A move that took starts its animation, which resets the turn time. Taps
+    // can be lost (the screen takes no input while it fades in), so while the
+    // turn is still waiting, tap again a little later.
+    m_turnTime = m_options.delay - kRetrySeconds;
     playOneMove();
 }
 

@@ -112,10 +112,13 @@ void BoardView::build(e2d::Sprite* board, int skin, int bottomColour, e2d::Node*
             m_markerLayer->addChild(s);
         }
     }
-    for (std::size_t i = 0; i < kMarkerPool; ++i) {
-        m_dest[i] = frameSprite("gameui/ingame_movecursor0.webp");
-        m_capture[i] = frameSprite("gameui/ingame_movecursor1.webp");
-        for (e2d::Sprite* s : {m_dest[i], m_capture[i]}) {
+    // Every destination marker before every capture marker, so that a capture
+    // ring is drawn over the destination marker of its cell.
+    for (auto* pool : {&m_dest, &m_capture}) {
+        const char* image =
+            pool == &m_dest ? "gameui/ingame_movecursor0.webp" : "gameui/ingame_movecursor1.webp";
+        for (e2d::Sprite*& s : *pool) {
+            s = frameSprite(image);
             s->setVisible(false);
             m_markerLayer->addChild(s);
         }
@@ -226,8 +229,6 @@ void BoardView::draw(const BoardMarks& marks, int moverColour,
             if (code == kNone || colour_of_code(code) == moverColour) continue;
             showAt(m_capture[static_cast<std::size_t>(captures++)], marks.destRows[i],
                    marks.destCols[i]);
-            // The ring alone marks a capture: the dot would cover the piece's letter.
-            m_dest[static_cast<std::size_t>(i)]->setVisible(false);
         }
         for (int i = captures; i < kMarkerPool; ++i) hide(m_capture[static_cast<std::size_t>(i)]);
     } else {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Scene.h"
 #include "Sprite.h"
 #include "engine/Engine.h"
@@ -174,8 +176,19 @@ TEST_F(BoardViewTest, SelectionShowsDestinationsCapturesAndItsCursor) {
     view_.draw(m, kCho);
     EXPECT_EQ(visibleCaptures(), 1);
     EXPECT_EQ(view_.captureMarker(0)->getPosition(), e2d::Vec2(play::cellX(0), play::cellY(4)));
-    // The capture ring replaces the destination dot on that cell.
-    EXPECT_EQ(visibleDestinations(), m.destCount - 1);
+    // The destination marker stays on that cell too, the capture ring over it.
+    EXPECT_EQ(visibleDestinations(), m.destCount);
+    int onCapture = -1;
+    for (int i = 0; i < m.destCount; ++i) {
+        if (m.destRows[i] == 4 && m.destCols[i] == 0) onCapture = i;
+    }
+    ASSERT_GE(onCapture, 0);
+    e2d::Sprite* dot = view_.destinationMarker(onCapture);
+    EXPECT_TRUE(dot->isVisible());
+    EXPECT_EQ(dot->getPosition(), view_.captureMarker(0)->getPosition());
+    const auto& drawn = view_.markerLayer()->getChildren();
+    const auto at = [&](const e2d::Node* n) { return std::find(drawn.begin(), drawn.end(), n); };
+    EXPECT_LT(at(dot), at(view_.captureMarker(0))) << "the ring is drawn over the dot";
 
     // With no selection every marker is gone, whatever was shown before.
     BoardMarks none;

@@ -33,6 +33,7 @@ constexpr Point kResultAnim{353, 187};
 constexpr Point kDrawText{353, 140};
 constexpr Point kGiboButton{124, 95};
 constexpr Point kRetryButton{456, 95};
+constexpr Point kLocalGiboButton{348, 50};
 constexpr Point kOnlineText{353, 511};
 constexpr Point kOnlineClose{645, 515};
 constexpr Point kDrawInfo{353, 591};
@@ -102,6 +103,9 @@ void PlayScene::buildResult() {
             addAnimation(m_resultAiSub[1], "spine/result.json", "spine/result.atlas", kResultAnim);
         play::addFrameSprite(m_resultAiSub[2], "gameui/result_txt_draw.webp", kDrawText.x,
                              kDrawText.y);
+        m_giboSaveButton = makeButton(
+            m_resultAi, "gameui/result_btn_gibo.webp", kLocalGiboButton.x, kLocalGiboButton.y,
+            click_selector(PlayScene::onClick_resultMultiGiboSave), -1, true);
     } else if (m_mode == MODE_TWO_PLAYERS) {
         m_resultTwo = play::addFrameSprite(layer, "gameui/result_img_panel1.webp", kResultPanel.x,
                                            kResultPanel.y);
@@ -112,6 +116,9 @@ void PlayScene::buildResult() {
         close(m_resultTwo, kCloseButton);
         makeButton(m_resultTwo, "gameui/result_btn_share.webp", kShareButton.x, kShareButton.y,
                    click_selector(PlayScene::onClick_resultSharae));
+        m_giboSaveButton = makeButton(
+            m_resultTwo, "gameui/result_btn_gibo.webp", kLocalGiboButton.x, kLocalGiboButton.y,
+            click_selector(PlayScene::onClick_resultMultiGiboSave), -1, true);
     } else {
         e2d::Sprite* panel = play::addFrameSprite(
             layer, "gameui/result_img_onlinebattle_panel.webp", kResultPanel.x, kResultPanel.y);
@@ -223,6 +230,7 @@ void PlayScene::showResult(int kind) {
     hideEffect();
     m_layers[kResultLayer]->setVisible(true);
     const int k = kind >= 0 && kind <= 2 ? kind : 2;
+    m_resultKind = k;
     Json::Value ev;
     ev["ev"] = "result";
     ev["mode"] = m_mode;
@@ -270,6 +278,9 @@ void PlayScene::showResult(int kind) {
         ev["plies"] = m_solver->record().getTurnCount();
     }
     trace(ev);
+    if (m_mode != MODE_ONLINE && m_giboSaveButton != nullptr) {
+        m_giboSaveButton->setEnabled(m_env.app->getGiboInfoData().getFirstEmptyIndex() >= 0);
+    }
     refreshUi();
 }
 
@@ -293,19 +304,10 @@ void PlayScene::showResultMessage(const std::string& image) {
 
 // [SECTION] Online grade display
 
+// The grade, its panels and the arrows of the results on record, as the ladder
+// holds them now: after a grade change its cleared results show no arrows.
 void PlayScene::refreshGradeDisplay() {
-    if (m_mode != MODE_ONLINE || m_gradeImages[1] == nullptr) return;
-    const int g = std::clamp(m_env.app->getMyData().level, 0, 17);
-    if (g > 0) m_gradeImages[0]->setSpriteFrame(gradeFrame(g - 1));
-    m_gradeImages[1]->setSpriteFrame(gradeFrame(g));
-    if (g <= 16) m_gradeImages[2]->setSpriteFrame(gradeFrame(g + 1));
-}
-
-void PlayScene::refreshBattleResultUi() {
-    if (m_mode != MODE_ONLINE || m_gradeCurrent == nullptr) return;
-    for (e2d::SkeletonAnimation* anim : m_gradeAnim) {
-        if (anim != nullptr) anim->setToSetupPose();
-    }
+    if (m_mode != MODE_ONLINE || m_gradeCurrent == nullptr || m_gradeImages[1] == nullptr) return;
     for (int i = 0; i < 3; ++i) {
         m_downArrows[i]->setVisible(false);
         m_upArrows[i]->setVisible(false);
@@ -317,8 +319,10 @@ void PlayScene::refreshBattleResultUi() {
         if (r == 2 && downs < 3) m_downArrows[downs++]->setVisible(true);
         if (r == 1 && ups < 3) m_upArrows[ups++]->setVisible(true);
     }
-    refreshGradeDisplay();
     const int g = std::clamp(m_env.app->getMyData().level, 0, 17);
+    if (g > 0) m_gradeImages[0]->setSpriteFrame(gradeFrame(g - 1));
+    m_gradeImages[1]->setSpriteFrame(gradeFrame(g));
+    if (g <= 16) m_gradeImages[2]->setSpriteFrame(gradeFrame(g + 1));
     const bool top = g == 17;
     const bool bottom = g == 0;
     m_gradeTop->setVisible(top);
@@ -343,6 +347,25 @@ void PlayScene::refreshBattleResultUi() {
         const e2d::Rect r = m_gradeGaugeFill->getTextureRect();
         m_gradeGaugeFill->setTextureRect(e2d::Rect(r.origin.x, r.origin.y, width, r.size.height));
     }
+    Json::Value ev;
+    ev["ev"] = "grade_display";
+    ev["grade"] = g;
+    int upShown = 0, downShown = 0;
+    for (int i = 0; i < 3; ++i) {
+        upShown += m_upArrows[i]->isVisible() ? 1 : 0;
+        downShown += m_downArrows[i]->isVisible() ? 1 : 0;
+    }
+    ev["up_arrows"] = upShown;
+    ev["down_arrows"] = downShown;
+    trace(ev);
+}
+
+void PlayScene::refreshBattleResultUi() {
+    if (m_mode != MODE_ONLINE || m_gradeCurrent == nullptr) return;
+    for (e2d::SkeletonAnimation* anim : m_gradeAnim) {
+        if (anim != nullptr) anim->setToSetupPose();
+    }
+    refreshGradeDisplay();
 }
 
 void PlayScene::updateBattleResultUi(float dt) {
@@ -406,20 +429,7 @@ bool PlayScene::onClick_resultSharae(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_I
 bool PlayScene::onClick_resultMultiGiboSave(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, int,
                                             bool inside) {
     CLICK_GUARD("BTN_CLICK")
-    if (m_mode != MODE_ONLINE || !toFinalState()) return true;
-    GiboData& record = m_solver->record();
-    const PlayerInfo& me = m_solver->player1();
-    const PlayerInfo& opp = m_solver->player2();
-    record.setBase(me.team, me.arrangement, opp.team, opp.arrangement);
-    const int slot = m_env.app->saveFinishedGame(record);
-    m_env.app->getGiboData().init();
-    record.init();
-    if (m_giboSaveButton != nullptr) m_giboSaveButton->setEnabled(false);
-    Json::Value ev;
-    ev["ev"] = "record_saved";
-    ev["slot"] = slot;
-    ev["ok"] = slot >= 0;
-    trace(ev);
+    saveResultRecord();
     return true;
 }
 

@@ -33,6 +33,7 @@
 #include "match/MatchScreen.h"
 #include "match/StageSolver.h"
 #include "play/BoardView.h"
+#include "records/GameRecord.h"
 #include "ui/TouchSprite.h"
 #include "ui/VkLayer.h"
 
@@ -252,6 +253,10 @@ class PlayScene : public VkLayer, public MatchScreen, public janggi::host::Rewar
                                   int tag, bool inside);
     bool toFinalState();
     int undoCount() const;
+    // The finished game as a record with its facts, and saving it into the
+    // first free slot (PlayRecordSave.cpp).
+    records::GameRecord resultRecord() const;
+    bool saveResultRecord();
 
     PlayEnv m_env;
     int m_mode = 1;
@@ -347,6 +352,8 @@ class PlayScene : public VkLayer, public MatchScreen, public janggi::host::Rewar
     e2d::Node* m_scorePanel = nullptr;
     e2d::Label* m_resultScore[2] = {};  // han, cho
     TouchSprite* m_giboSaveButton = nullptr;
+    // The outcome last shown: 0 win, 1 loss, 2 draw (-1 none yet).
+    int m_resultKind = -1;
     TouchSprite* m_retryButton = nullptr;
     e2d::Node* m_opponentExitText = nullptr;
     e2d::Sprite* m_resultMessage = nullptr;

@@ -266,6 +266,11 @@ struct MoveReader {
 
 }  // namespace
 
+std::string koreanMoveText(Cell from, Cell to, int pieceCode, bool hanAtBottom) {
+    if (from == to || pieceCode < 0 || pieceCode >= 14) return "한수쉼";
+    return cellText(from, hanAtBottom) + pieceName(pieceCode) + cellText(to, hanAtBottom);
+}
+
 bool writeGib(const GameRecord& record, std::string& text, std::string& error) {
     std::vector<PlayedTurn> played;
     if (!playRecord(record.moves, record.info.removals, played, error)) return false;

@@ -32,4 +32,8 @@ bool writeGib(const GameRecord& record, std::string& text, std::string& error);
 // Reads a .gib text; out is written only on success (its mode is Imported).
 bool readGib(std::string_view text, GameRecord& out, TextError& error);
 
+// One move as the record text writes it ("79졸78", a pass "한수쉼"): engine
+// cells of a record with han or cho at the bottom and the moved piece's code.
+std::string koreanMoveText(Cell from, Cell to, int pieceCode, bool hanAtBottom);
+
 }  // namespace records

@@ -142,6 +142,7 @@ struct MoveText {
                 ++i;
                 continue;
             }
+            if (c == '}') return bad("a '}' without its '{'", error);
             if (c == ';') return true;
             if (c == '(') {
                 if (++variationDepth > 64) return bad("variations nested too deep", error);
@@ -241,6 +242,11 @@ bool startOfFen(const janggi::Position& pos, bool hanAtBottom, GiboData& base,
 }
 
 }  // namespace
+
+std::string coordinateMoveText(Cell from, Cell to, bool hanAtBottom) {
+    if (from == to) return "pass";
+    return cellText(from, hanAtBottom) + cellText(to, hanAtBottom);
+}
 
 bool writePgn(const GameRecord& record, std::string& text, std::string& error) {
     std::vector<PlayedTurn> played;

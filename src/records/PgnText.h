@@ -27,4 +27,8 @@ bool writePgn(const GameRecord& record, std::string& text, std::string& error);
 // Reads the first game of a PGN text; out is written only on success.
 bool readPgn(std::string_view text, GameRecord& out, TextError& error);
 
+// One move in the coordinate notation ("c4c5"; a pass "pass"), from engine
+// cells of a record with han or cho at the bottom.
+std::string coordinateMoveText(Cell from, Cell to, bool hanAtBottom);
+
 }  // namespace records

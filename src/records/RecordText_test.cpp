@@ -247,6 +247,7 @@ TEST(RecordText, MalformedFilesAreRefusedWithTheProblemAndItsLine) {
         {RecordFormat::Pgn, pgnTags + "1. Nf3 Nf6\n", 2, "'Nf3' is not a move"},
         {RecordFormat::Pgn, pgnTags + "1. a4b4 {never closed\n", 2, "never closed"},
         {RecordFormat::Pgn, pgnTags + "1. a4b4 )\n", 2, "without its '('"},
+        {RecordFormat::Pgn, pgnTags + "1. a4b4 (1. b1c3 b10c8} i7h7\n", 2, "without its '{'"},
         {RecordFormat::Pgn, pgnTags + "[Variant \"janggi\"]\n", 2, "appears twice"},
         {RecordFormat::Pgn, "[Variant janggi]\n", 1, "no quoted value"},
     };
@@ -264,6 +265,17 @@ TEST(RecordText, MalformedFilesAreRefusedWithTheProblemAndItsLine) {
         EXPECT_EQ(out.info.choName, "untouched");
         EXPECT_EQ(out.moves.getTurnCount(), 1);
     }
+}
+
+TEST(RecordText, OneMoveInEitherNotation) {
+    // Cho's right cannon to the centre, cho at the bottom and then han.
+    EXPECT_EQ(koreanMoveText({7, 7}, {4, 7}, kCho + kCannon, false), "88포85");
+    EXPECT_EQ(coordinateMoveText({7, 7}, {4, 7}, false), "h3e3");
+    EXPECT_EQ(koreanMoveText({1, 2}, {4, 2}, kCho + kCannon, true), "88포85");
+    EXPECT_EQ(coordinateMoveText({1, 2}, {4, 2}, true), "h3e3");
+    EXPECT_EQ(koreanMoveText({0, 0}, {0, 0}, kNone, false), "한수쉼");
+    EXPECT_EQ(coordinateMoveText({3, 3}, {3, 3}, true), "pass");
+    EXPECT_EQ(koreanMoveText({0, 3}, {0, 4}, kHan + kSoldier, false), "41병51");
 }
 
 TEST(RecordText, FormsAreToldByTheExtension) {

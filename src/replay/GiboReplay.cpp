@@ -103,6 +103,7 @@ void GiboScene::buildPlayLayer() {
     m_passBox = play::addFrameSprite(layer, "gameui/ingame_textbox.webp", L::kPassBox, 20);
     play::addFrameSprite(m_passBox, "gameui/ingame_txt_nextturn.webp", L::kPassText, 1);
     m_passBox->setVisible(false);
+    buildMovesPanel();
 }
 
 // The board of the opened record: its skin, the recording player's colour at
@@ -151,11 +152,15 @@ void GiboScene::showPlayLayer() {
     hideSkip();
     setAutoPlay(false);
     draw_ready_gimul();
+    fillMoves();
+    drawGraph();
+    setMovesShown(m_movesShown);
     updatePlayLayer(0.0f);
     Json::Value v(Json::objectValue);
     v["action"] = "view";
     v["slot"] = m_openSlot;
     v["turns"] = m_stepper.turnCount();
+    v["reviewed"] = !m_reviewPoints.empty();
     AppManager::trace("gibo", v);
     traceStep("start");
 }
@@ -174,9 +179,8 @@ void GiboScene::draw_ready_gimul() {
 
 void GiboScene::draw_gimul() {
     play::BoardMarks marks;
-    const int row = J_get_lastY();
-    const int col = J_get_lastX();
-    if (on_board(row, col) && J_get_type(row, col) != kNone) {
+    int row = -1, col = -1;
+    if (m_stepper.lastMove(row, col) && on_board(row, col) && J_get_type(row, col) != kNone) {
         marks.lastRow = row;
         marks.lastCol = col;
     }
@@ -204,6 +208,7 @@ void GiboScene::updateCaptures() {
 }
 
 void GiboScene::traceStep(const char* action) {
+    refreshMoves();
     Json::Value v(Json::objectValue);
     v["action"] = action;
     v["turn"] = m_stepper.current();
@@ -271,7 +276,7 @@ void GiboScene::move_End() {
 void GiboScene::move_kimulEnd() {
     hideSkip();
     if (!m_moving) return;
-    replay::ReplayStepper::applyMove(m_movingTurn);
+    m_stepper.applyMove(m_movingTurn);
     m_moving = false;
     if (m_movingSprite != nullptr) {
         m_movingSprite->stopAllActions();
@@ -523,6 +528,7 @@ void GiboScene::OnClick_ExitNo() { m_list->setTouchEnabled(true); }
 
 void GiboScene::leaveToMenu() {
     if (m_leaving) return;
+    stopReview();
     move_kimulEnd();
     m_leaving = true;
     setInputEnabled(false);

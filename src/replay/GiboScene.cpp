@@ -1,5 +1,6 @@
 #include "replay/GiboScene.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Actions.h"
@@ -12,6 +13,7 @@
 #include "host/Host.h"
 #include "play/BoardGeometry.h"
 #include "play/FrameSprite.h"
+#include "records/RecordSlots.h"
 #include "replay/GiboLayout.h"
 #include "shell/AppManager.h"
 #include "shell/LoadingLayer.h"
@@ -47,6 +49,45 @@ std::string saveTimeText(const GiboInfoData& info, int slot) {
 }
 
 void trace(const char* kind, Json::Value fields) { AppManager::trace(kind, fields); }
+
+std::string shortName(const std::string& name) {
+    // At most 16 characters (UTF-8 sequences kept whole).
+    std::size_t bytes = 0;
+    int chars = 0;
+    while (bytes < name.size() && chars < 16) {
+        const auto b = static_cast<unsigned char>(name[bytes]);
+        bytes += b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        ++chars;
+    }
+    return name.substr(0, std::min(bytes, name.size()));
+}
+
+// What the list says of a record: the mode, who played (cho first), who won
+// and in how many moves; only the moves for a record kept without its facts.
+std::string summaryText(const records::GameRecord& record) {
+    const records::RecordInfo& info = record.info;
+    std::string moves = ui::getString("gibo_moves");
+    const std::size_t at = moves.find("%d");
+    if (at != std::string::npos) {
+        moves = moves.substr(0, at) + std::to_string(record.moves.getTurnCount()) +
+                moves.substr(at + 2);
+    }
+    if (info.mode == records::RecordMode::Unknown) return moves;
+    const char* modeKey = info.mode == records::RecordMode::Online       ? "gibo_mode_online"
+                          : info.mode == records::RecordMode::Computer   ? "gibo_mode_computer"
+                          : info.mode == records::RecordMode::TwoPlayers ? "gibo_mode_two"
+                                                                         : "gibo_mode_imported";
+    std::string text = ui::getString(modeKey);
+    if (!info.choName.empty() || !info.hanName.empty()) {
+        text += " · " + shortName(info.choName) + " : " + shortName(info.hanName);
+    }
+    const char* resultKey = info.winner == records::Winner::Cho    ? "gibo_result_cho"
+                            : info.winner == records::Winner::Han  ? "gibo_result_han"
+                            : info.winner == records::Winner::Draw ? "gibo_result_draw"
+                                                                   : nullptr;
+    if (resultKey != nullptr) text += " · " + ui::getString(resultKey);
+    return text + " · " + moves;
+}
 
 }  // namespace
 
@@ -106,6 +147,7 @@ void GiboScene::onEnterTransitionDidFinish() {
 
 void GiboScene::onExitTransitionDidStart() {
     VkLayer::onExitTransitionDidStart();
+    stopReview();
     AppManager* app = AppManager::sharedAppManager();
     if (app->getMainLayer() == this) app->setMainLayer(nullptr);
     janggi::host::Host& host = janggi::host::Host::getInstance();
@@ -129,6 +171,7 @@ void GiboScene::onKeyReleased(e2d::KeyCode key, e2d::Event*) {
 void GiboScene::update(float dt) {
     cullItems();
     updatePlayLayer(dt);
+    updateReview();
 }
 
 TouchSprite* GiboScene::addButton(e2d::Node* parent, const char* frame, const e2d::Vec2& at,
@@ -152,10 +195,13 @@ void GiboScene::checkRecords() {
     AppManager* app = AppManager::sharedAppManager();
     const GiboInfoData& info = app->getGiboInfoData();
     m_unreadable.assign(static_cast<std::size_t>(std::max(0, info.getCapacity())), false);
+    m_summaries.assign(static_cast<std::size_t>(std::max(0, info.getCapacity())), std::string());
     for (int slot = 0; slot < info.getCapacity(); ++slot) {
         if (!info.isUsed(slot)) continue;
-        replay::ReplayStepper probe;
-        const bool ok = app->loadGiboData(slot) && probe.load(app->getGiboData());
+        records::GameRecord record;
+        const bool ok = records::loadSlotRecord(app->getGiboStore(), slot, record) &&
+                        replay::validRecordBase(record.moves);
+        if (ok) m_summaries[static_cast<std::size_t>(slot)] = summaryText(record);
         if (!ok) {
             JLOG_WARN(kTag, "record %d is listed but cannot be replayed", slot);
             m_unreadable[static_cast<std::size_t>(slot)] = true;
@@ -275,6 +321,17 @@ void GiboScene::fillItem(int slot) {
             play::addFrameSprite(image, "menuui/setting_img_new.webp", L::kNewMark, 3)
                 ->setName("newMark");
         }
+        const std::string& summary = slot < static_cast<int>(m_summaries.size())
+                                         ? m_summaries[static_cast<std::size_t>(slot)]
+                                         : std::string();
+        if (!summary.empty()) {
+            time->setPositionY(L::kTimeLabel.y + 16);
+            e2d::Label* about = e2d::Label::createWithSystemFont(summary, "", 18);
+            about->setPosition(L::kTimeLabel.x - 10, 24);
+            about->setColor({70, 48, 30});
+            about->setName("summaryLabel");
+            image->addChild(about, 2);
+        }
     }
     item->setTouchEnabled(used);
     if (hadCursor) {
@@ -367,14 +424,22 @@ void GiboScene::OnClick_UnreadableOk() { m_list->setTouchEnabled(true); }
 
 void GiboScene::openSelected() {
     AppManager* app = AppManager::sharedAppManager();
+    stopReview();
     app->getGiboData().init();
-    if (!app->loadGiboData(m_selected) || !m_stepper.load(app->getGiboData())) {
+    records::GameRecord record;
+    if (!records::loadSlotRecord(app->getGiboStore(), m_selected, record) ||
+        !m_stepper.load(record.moves, record.info.removals)) {
         JLOG_WARN(kTag, "record %d could not be opened", m_selected);
         m_unreadable[static_cast<std::size_t>(m_selected)] = true;
         fillItem(m_selected);
         return;
     }
     m_openSlot = m_selected;
+    m_openInfo = record.info;
+    // A review kept with the record is shown as it is, not computed again.
+    m_reviewPoints.clear();
+    if (m_openInfo.review.size() == m_stepper.positions().size())
+        m_reviewPoints = m_openInfo.review;
     janggi_init();
     m_listLayer->setVisible(false);
     showPlayLayer();
@@ -452,6 +517,7 @@ bool GiboScene::onClick_GiboClose(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID i
 }
 
 void GiboScene::showList() {
+    stopReview();
     m_pauseLayer->setVisible(false);
     m_playLayer->setVisible(false);
     m_listLayer->setVisible(true);

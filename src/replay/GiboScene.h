@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "play/BoardView.h"
+#include "records/GameRecord.h"
+#include "replay/GameReview.h"
 #include "replay/ReplayStepper.h"
 #include "ui/TouchSprite.h"
 #include "ui/VkLayer.h"
@@ -84,6 +86,19 @@ class GiboScene : public VkLayer {
     bool isAutoPlay() const { return m_autoPlay; }
     bool isReplayShown() const;
 
+    // [SECTION] Moves and review (GiboMoves.cpp)
+    bool onClick_Moves(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID, int, bool);
+    bool onClick_Review(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID, int, bool);
+    void selectedMoveEvent(e2d::Ref* sender, int type);
+    // The position after that many turns, at once.
+    void jumpTo(int turns);
+    bool isMovesShown() const { return m_movesShown; }
+    bool isReviewRunning() const { return m_review.running(); }
+    // The review of the open record once it is complete (else empty).
+    const std::vector<records::ReviewPoint>& reviewPoints() const { return m_reviewPoints; }
+    // Stops a running review, keeping nothing of it.
+    void stopReview();
+
     // [SECTION] Pause and leaving
     bool onClick_GiboPlay_Close(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID, int, bool);
     bool onClick_Pause(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID, int, bool);
@@ -119,6 +134,13 @@ class GiboScene : public VkLayer {
     void updateCaptures();
     void cullItems();
     void traceStep(const char* action);
+    void buildMovesPanel();
+    void fillMoves();
+    void refreshMoves();
+    void setMovesShown(bool shown);
+    void updateReview();
+    void drawGraph();
+    void placeArrow();
 
     replay::ReplayStepper m_stepper;
     int m_selected = 0;
@@ -128,6 +150,28 @@ class GiboScene : public VkLayer {
     bool m_leaving = false;
     // Slots whose record file cannot be replayed.
     std::vector<bool> m_unreadable;
+    // What the list says of each used slot (mode, players, result, moves).
+    std::vector<std::string> m_summaries;
+    // The facts kept beside the open record (its handicap, its review).
+    records::RecordInfo m_openInfo;
+
+    // The move list and the review.
+    replay::GameReview m_review;
+    std::vector<records::ReviewPoint> m_reviewPoints;
+    int m_reviewDrawn = -1;
+    bool m_movesShown = false;
+    TouchSprite* m_movesButton = nullptr;
+    e2d::Node* m_movesPanel = nullptr;
+    e2d::ListView* m_moveList = nullptr;
+    std::vector<e2d::Label*> m_moveLabels;
+    e2d::Node* m_moveCursor = nullptr;
+    e2d::Node* m_graph = nullptr;
+    e2d::Node* m_graphBars = nullptr;
+    e2d::Node* m_graphCursor = nullptr;
+    TouchSprite* m_reviewButton = nullptr;
+    e2d::Label* m_reviewButtonLabel = nullptr;
+    e2d::Label* m_reviewStatus = nullptr;
+    e2d::Node* m_arrow = nullptr;
 
     // The move being animated.
     bool m_moving = false;

@@ -83,7 +83,7 @@ TEST(ReplayStepper, ForwardBackFirstAndLastMatchTheGameAsPlayed) {
         replay::ReplayTurn turn;
         for (int k = 1; k < static_cast<int>(game.boards.size()); ++k) {
             ASSERT_TRUE(stepper.next(turn));
-            ReplayStepper::applyMove(turn);
+            stepper.applyMove(turn);
             ASSERT_EQ(ReplayStepper::boardText(), game.boards[static_cast<std::size_t>(k)])
                 << "after turn " << k;
         }
@@ -120,7 +120,7 @@ TEST(ReplayStepper, PassesChangeNothing) {
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(stepper.next(turn));
         EXPECT_TRUE(turn.isPass());
-        ReplayStepper::applyMove(turn);
+        stepper.applyMove(turn);
         EXPECT_EQ(ReplayStepper::boardText(), start);
     }
     EXPECT_EQ(stepper.back(), ReplayStepper::Back::Pass);

@@ -13,6 +13,7 @@
 #include "HttpDispatch.h"
 #include "Scene.h"
 #include "SpriteFrameCache.h"
+#include "SystemFonts.h"
 #include "Texture2D.h"
 #include "TextureCache.h"
 #include "TextureContainer.h"
@@ -22,6 +23,7 @@
 #include "online/PhotonManager.h"
 #include "shell/AppManager.h"
 #include "shell/LanguageFolder.h"
+#include "shell/LanguageSwitch.h"
 #include "shell/VarList.h"
 #include "util/Log.h"
 #include "util/Random.h"
@@ -103,7 +105,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
         e2d::TextureCache::getInstance().setTextureKey(*key);
     }
     files.setSearchPaths({janggi::shell::resourceDirectory(0).directory});
-    const std::string language = janggi::host::Host::getInstance().getLanguage();
+    std::string language = AppManager::getLanguageChoice();
+    if (language.empty()) language = janggi::host::Host::getInstance().getLanguage();
     prefetchLaunchTextures(janggi::shell::languageFolderFor(language.empty() ? "en" : language));
 
     if (m_options.makeView) {
@@ -134,8 +137,15 @@ bool AppDelegate::applicationDidFinishLaunching() {
     AppManager* app = AppManager::sharedAppManager();
     seedRandom();
 
-    files.addSearchPath(janggi::shell::languageFolderFor(VarList::get("SVR_LANGUAGE")));
+    // A language chosen in the options replaces the device's.
+    if (const std::string chosen = AppManager::getLanguageChoice(); !chosen.empty()) {
+        VarList::set("SVR_LANGUAGE", chosen);
+    }
+    const std::string folder = janggi::shell::languageFolderFor(VarList::get("SVR_LANGUAGE"));
+    files.addSearchPath(folder);
     files.addSearchPath("gfx/game/en");
+    e2d::useSystemFontsFor(janggi::shell::languageFolderName(folder));
+    janggi::shell::traceLanguage(VarList::get("SVR_LANGUAGE"), folder);
     // The tables were read before the language folder was searched; read
     // them again so that a Korean player gets Korean texts.
     app->reloadStrings();
@@ -146,7 +156,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     // The GDPR consent check has nothing to decide on the desktop.
 
-    const bool korean = VarList::get("SVR_LANGUAGE").rfind("ko", 0) == 0;
+    const bool korean = janggi::shell::isKoreanLanguage(VarList::get("SVR_LANGUAGE"));
     const char* first = korean && !AppManager::getAgree() ? "AgreeScene" : "Logo";
     if (!AppManager::replaceScene(first, 0.0f)) return false;
     g_bAppInitEnd = true;

@@ -58,6 +58,10 @@ class AppManagerCore {
     static void setYoutubeShowOn(bool on);
     static bool getVerIng();
     static void setVerIng(bool checking);
+    // The language chosen in the options ("ko", "ja", "zh_TW", ...; empty:
+    // none chosen, the device's is used). It replaces the device language.
+    static std::string getLanguageChoice();
+    static void setLanguageChoice(std::string_view code);
     static int getPlayCnt();
     static void setPlayCnt(int count);
     static int getGamePlayCnt();

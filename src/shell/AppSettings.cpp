@@ -56,6 +56,12 @@ void AppManagerCore::setGamePlayCnt(int count) { writeInt("gmplcnt", count); }
 int AppManagerCore::getGameSpeed() { return readInt("GMSPDIDX", 0); }
 void AppManagerCore::setGameSpeed(int index) { writeInt("GMSPDIDX", index); }
 
+std::string AppManagerCore::getLanguageChoice() { return store().getString("lang_choice", ""); }
+void AppManagerCore::setLanguageChoice(std::string_view code) {
+    store().setString("lang_choice", code);
+    store().flush();
+}
+
 std::string AppManagerCore::getUUID() { return store().getString("UUID", "0123456789012345"); }
 void AppManagerCore::setUUID(std::string_view uuid) {
     store().setString("UUID", uuid);

@@ -1,5 +1,6 @@
 #include "shell/LanguageFolder.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -55,8 +56,10 @@ std::string languageFolderFor(std::string_view language) {
     if (startsWith(language, "ja")) return "gfx/game/ja";
     if (startsWith(language, "zh")) {
         if (startsWith(language, "zh_CN")) return "gfx/game/zh_cn";
+        // "zh-TW" is how command lines and web pages write "zh_TW".
         if (startsWith(language, "zh_TW") || startsWith(language, "zh_HK") ||
-            startsWith(language, "zh-hant") || startsWith(language, "zh-hk")) {
+            startsWith(language, "zh-hant") || startsWith(language, "zh-hk") ||
+            startsWith(language, "zh-tw")) {
             return "gfx/game/zh_tw";
         }
         return "gfx/game/zh_cn";
@@ -65,6 +68,50 @@ std::string languageFolderFor(std::string_view language) {
         if (startsWith(language, entry.prefix)) return entry.folder;
     }
     return "gfx/game/en";
+}
+
+std::string_view languageFolderName(std::string_view folder) {
+    const std::size_t slash = folder.rfind('/');
+    return slash == std::string_view::npos ? folder : folder.substr(slash + 1);
+}
+
+bool isKoreanLanguage(std::string_view language) {
+    return languageFolderFor(language) == "gfx/game/kor";
+}
+
+namespace {
+
+constexpr std::array<LanguageChoice, kLanguageChoiceCount> kChoices{{
+    {"kor", "ko"},
+    {"en", "en"},
+    {"ja", "ja"},
+    {"zh_cn", "zh_CN"},
+    {"zh_tw", "zh_TW"},
+    {"de", "de"},
+    {"es", "es"},
+    {"fr", "fr"},
+    {"it", "it"},
+    {"pt", "pt"},
+    {"ru", "ru"},
+    {"tr", "tr"},
+    {"in", "id"},
+    {"vi", "vi"},
+    {"th", "th"},
+    {"hi", "hi"},
+}};
+
+}  // namespace
+
+const LanguageChoice& languageChoice(int index) {
+    return kChoices[static_cast<std::size_t>(std::clamp(index, 0, kLanguageChoiceCount - 1))];
+}
+
+int languageChoiceIndexFor(std::string_view language) {
+    const std::string folder = languageFolderFor(language);
+    for (int i = 0; i < kLanguageChoiceCount; ++i) {
+        if (languageFolderName(folder) == kChoices[static_cast<std::size_t>(i)].folder) return i;
+    }
+    return 1;
 }
 
 std::string sizeClassFolderFor(float frameHeight) {

@@ -7,9 +7,27 @@
 
 namespace janggi::shell {
 
-// "ko" -> "gfx/game/kor", "zh_TW" -> "gfx/game/zh_tw", "nl" -> "gfx/game/en".
-// Prefixes are compared without regard to letter case.
+// "ko" -> "gfx/game/kor", "zh_TW" (or "zh-TW") -> "gfx/game/zh_tw",
+// "nl" -> "gfx/game/en". Prefixes are compared without regard to letter case.
 std::string languageFolderFor(std::string_view language);
+
+// The folder's own name: "gfx/game/kor" -> "kor".
+std::string_view languageFolderName(std::string_view folder);
+
+// True when the code selects Korean ("ko", "KO", "ko_KR", ...): the player
+// who is shown the consent screen.
+bool isKoreanLanguage(std::string_view language);
+
+// The sixteen languages a player can choose, by folder name, in the order
+// the options show them, and the code that selects each.
+struct LanguageChoice {
+    const char* folder;  // "kor", "en", ...
+    const char* code;    // "ko", "en", ...
+};
+inline constexpr int kLanguageChoiceCount = 16;
+const LanguageChoice& languageChoice(int index);
+// The index of the choice whose folder the code selects.
+int languageChoiceIndexFor(std::string_view language);
 
 // The size-class folder for a frame height (every class uses "gfx/game/small").
 std::string sizeClassFolderFor(float frameHeight);

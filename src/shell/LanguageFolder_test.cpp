@@ -27,6 +27,8 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageCase{"zh-hans", "gfx/game/zh_cn"}, LanguageCase{"zh_CN", "gfx/game/zh_cn"},
         LanguageCase{"zh_TW", "gfx/game/zh_tw"}, LanguageCase{"zh_hk", "gfx/game/zh_tw"},
         LanguageCase{"zh-Hant", "gfx/game/zh_tw"}, LanguageCase{"zh-hk", "gfx/game/zh_tw"},
+        LanguageCase{"zh-TW", "gfx/game/zh_tw"}, LanguageCase{"ZH_tw", "gfx/game/zh_tw"},
+        LanguageCase{"JA", "gfx/game/ja"}, LanguageCase{"Th_TH", "gfx/game/th"},
         LanguageCase{"es", "gfx/game/es"}, LanguageCase{"ru", "gfx/game/ru"},
         LanguageCase{"pt_BR", "gfx/game/pt"}, LanguageCase{"de", "gfx/game/de"},
         LanguageCase{"fr", "gfx/game/fr"}, LanguageCase{"it", "gfx/game/it"},
@@ -35,6 +37,29 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageCase{"hi", "gfx/game/hi"}, LanguageCase{"tr", "gfx/game/tr"},
         LanguageCase{"nl", "gfx/game/en"}, LanguageCase{"en_US", "gfx/game/en"},
         LanguageCase{"k", "gfx/game/en"}, LanguageCase{"", "gfx/game/en"}));
+
+TEST(KoreanLanguageTest, AnyLetterCaseOfKoreanCodesIsKorean) {
+    for (const char* code : {"ko", "KO", "Ko_KR", "ko-kr", "kO"}) {
+        EXPECT_TRUE(janggi::shell::isKoreanLanguage(code)) << code;
+    }
+    for (const char* code : {"", "k", "en", "ja", "kr", "zh_TW"}) {
+        EXPECT_FALSE(janggi::shell::isKoreanLanguage(code)) << code;
+    }
+}
+
+TEST(LanguageChoiceTest, SixteenChoicesEachSelectingItsOwnFolder) {
+    std::set<std::string> folders;
+    for (int i = 0; i < janggi::shell::kLanguageChoiceCount; ++i) {
+        const auto& choice = janggi::shell::languageChoice(i);
+        const std::string folder = janggi::shell::languageFolderFor(choice.code);
+        EXPECT_EQ(janggi::shell::languageFolderName(folder), choice.folder) << choice.code;
+        EXPECT_EQ(janggi::shell::languageChoiceIndexFor(choice.code), i) << choice.code;
+        folders.insert(folder);
+    }
+    EXPECT_EQ(folders.size(), 16u);
+    EXPECT_EQ(janggi::shell::languageChoiceIndexFor("nl"),
+              janggi::shell::languageChoiceIndexFor("en"));
+}
 
 TEST(SizeClassTest, EveryFrameHeightUsesTheSmallFolder) {
     for (float height : {320.0f, 896.0f, 1280.0f, 1281.0f, 2560.0f}) {

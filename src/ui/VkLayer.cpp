@@ -41,8 +41,13 @@ VkLayer::VkLayer() {
         onKeyPressed(key, event);
     };
     keyListener_->onKeyReleased = [this](e2d::KeyCode key, e2d::Event* event) {
+        if (isKeyEnabled() && isInputEnabled() && focus_->handleKey(key)) {
+            if (event != nullptr) event->stopPropagation();
+            return;
+        }
         onKeyReleased(key, event);
     };
+    focus_ = std::make_unique<ui::KeyFocus>(this);
 }
 
 VkLayer::~VkLayer() {
@@ -95,6 +100,7 @@ void VkLayer::onExitTransitionDidStart() {
 }
 
 void VkLayer::onExit() {
+    focus_->clear();
     auto& dispatcher = e2d::Director::getInstance().getEventDispatcher();
     dispatcher.removeEventListener(touchListener_);
     dispatcher.removeEventListener(keyListener_);

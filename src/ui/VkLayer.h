@@ -8,7 +8,9 @@
 // Input enabled means both listeners enabled; they are always switched
 // together. The active flag is set from entering the scene (and when the entry
 // transition ends) until the exit transition starts (or the layer leaves);
-// back-key handlers test it with `isKeyEnabled()`.
+// back-key handlers test it with `isKeyEnabled()`. While a layer is the
+// active one, Tab, the arrows, Enter and Space reach its buttons (KeyFocus.h)
+// before its own key handlers see the other keys.
 //
 // Reference counted like every node: the engine's child list keeps a pushed
 // sub-layer alive; the stack entries only point at it. Main thread only.
@@ -19,6 +21,7 @@
 
 #include "EventListener.h"
 #include "Scene.h"
+#include "ui/KeyFocus.h"
 
 // Notices a screen's main layer receives.
 class LayerListener {
@@ -85,6 +88,7 @@ class VkLayer : public e2d::LayerColor, public LayerListener {
     bool isKeyEnabled() const;
     e2d::EventListenerTouchAllAtOnce* getTouchListener() const { return touchListener_; }
     e2d::EventListenerKeyboard* getKeyListener() const { return keyListener_; }
+    ui::KeyFocus& getKeyFocus() { return *focus_; }
 
     // LayerListener: nothing by default.
     void onResume() override {}
@@ -113,4 +117,5 @@ class VkLayer : public e2d::LayerColor, public LayerListener {
     e2d::EventListenerKeyboard* keyListener_ = nullptr;
     VkLayer* parentLayer_ = nullptr;
     bool active_ = false;
+    std::unique_ptr<ui::KeyFocus> focus_;
 };

@@ -9,6 +9,10 @@ stderr text, the trace (one dict per line) and the screenshot folder.
     run = Game().run("until MenuScene 10\\nshot menu\\n")
     assert run.status == 0 and "MenuScene" in run.scenes()
 
+A test that runs two games, or plays a peer of one, waits on what a running
+game has written (never on fixed sleeps): wait_for_event(started, kind, s,
+**fields) tails the trace of a run from start() with a bounded deadline.
+
 Environment (set by CTest): JANGGI_PROGRAM, the program; JANGGI_E2E_OUT, where
 screenshots are kept for review (shots/<test>/NAME.png).
 
@@ -25,6 +29,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 import unittest
 
 PROGRAM = os.environ.get("JANGGI_PROGRAM", "")
@@ -187,6 +192,65 @@ def read_trace(path):
     except FileNotFoundError:
         pass
     return events
+
+
+def read_trace_partial(path):
+    """The whole lines of a trace that may still be being written."""
+    events = []
+    try:
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                if line.endswith("\n") and line.strip():
+                    try:
+                        events.append(json.loads(line))
+                    except ValueError:
+                        pass
+    except FileNotFoundError:
+        pass
+    return events
+
+
+def matches(event, kind, fields):
+    return event.get("kind") == kind and all(event.get(k) == v for k, v in fields.items())
+
+
+def wait_for_trace(started, predicate, seconds):
+    """Waits until an event of a running game's trace (a run from
+    Game.start()) matches `predicate`; the events so far, or None when
+    `seconds` passed or the game ended first."""
+    process, trace_path, _ = started
+    deadline = time.monotonic() + seconds
+    while True:
+        events = read_trace_partial(trace_path)
+        if any(predicate(e) for e in events):
+            return events
+        if process.poll() is not None or time.monotonic() >= deadline:
+            # One last read: the line may have come with the exit.
+            events = read_trace_partial(trace_path)
+            return events if any(predicate(e) for e in events) else None
+        time.sleep(0.02)
+
+
+def wait_for_event(started, kind, seconds, after=0, **fields):
+    """The first event of that kind with those fields among a running game's
+    events from index `after` on, waiting at most `seconds`; None if none
+    came. (The index lets a test wait for the next such event.)"""
+    deadline = time.monotonic() + seconds
+    process, trace_path, _ = started
+    while True:
+        events = read_trace_partial(trace_path)
+        for i in range(after, len(events)):
+            if matches(events[i], kind, fields):
+                return events[i]
+        if process.poll() is not None or time.monotonic() >= deadline:
+            events = read_trace_partial(trace_path)
+            return next((e for e in events[after:] if matches(e, kind, fields)), None)
+        time.sleep(0.02)
+
+
+def trace_length(started):
+    """How many events a running game has written so far."""
+    return len(read_trace_partial(started[1]))
 
 
 class GameTest(unittest.TestCase):

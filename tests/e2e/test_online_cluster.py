@@ -12,7 +12,7 @@ import subprocess
 import time
 import unittest
 
-from harness import OUT, free_port
+from harness import OUT, free_port, wait_for_event
 from test_online import (SEARCH, SERVER, VERSION_DOCUMENT, OnlineTest,
                          playing, results, start_second_after_first, wait_for_trace)
 
@@ -84,6 +84,8 @@ class ClusterService:
 
 
 class ClusterTest(OnlineTest):
+    # The games' clocks run faster; the nodes' heartbeats stay in wall time.
+    time_scale = 6
 
     def setUp(self):
         super().setUp()
@@ -106,8 +108,8 @@ class ClusterTest(OnlineTest):
         # A plays for a while and quits the game; B, on the other node, sees
         # the opponent leave and wins.
         a, b, started_a, started_b = self.meet(
-            "wait 28\nshot cluster_match_a\n",
-            "wait 40\nshot cluster_result_b\n")
+            "until-trace move ply=6 120\nshot cluster_match_a\n",
+            "until-trace result 120\nwait 4\nshot cluster_result_b\n")
         ra = a.finish(started_a, 120)
         rb = b.finish(started_b, 120)
         self.assertEqual((ra.status, rb.status), (0, 0), self.describe(ra, rb))
@@ -122,10 +124,10 @@ class ClusterTest(OnlineTest):
         self.assertTrue(rb.first("online_report", report="oppout"), rb.describe())
 
     def test_a_node_killed_mid_match_leaves_the_player_on_the_other_the_win(self):
-        a, b, started_a, started_b = self.meet("wait 60\nshot cluster_node_lost_a\n",
-                                               "wait 120\n")
+        a, b, started_a, started_b = self.meet(
+            "until-trace result 120\nwait 4\nshot cluster_node_lost_a\n", "wait 600\n")
         self.assertIsNotNone(wait_for_trace(started_a, playing, 60), "A never played")
-        time.sleep(5)
+        self.assertIsNotNone(wait_for_event(started_a, "move", 60, ply=2), "A never moved")
         # B's node goes; B's game loses its connection, A's opponent vanishes.
         self.cluster.kill_node(1)
         ra = a.finish(started_a, 120)

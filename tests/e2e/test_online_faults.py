@@ -17,10 +17,11 @@ import subprocess
 import time
 import unittest
 
-from harness import OUT, free_port
+from harness import OUT, PROGRAM, free_port
 from room_client import RoomClient, packet
 from menu_points import tap
-from test_online import (NOTICE_OK, READY, SEARCH, OnlineTest, playing, results,
+from test_online import (NOTICE_OK, READY, SEARCH, OnlineGame, OnlineTest, SilentService,
+                         playing, results,
                          start_second_after_first, wait_for_trace)
 from test_online_cluster import ClusterService, wait_for_port
 
@@ -139,27 +140,94 @@ class HandshakeTest(OnlineTest):
         self.assertLessEqual(sent, 25, run.describe())
 
 
-class HostilePeerMovesTest(OnlineTest):
-    # The raw peer's meeting of test_online, as it stands there.
-    from test_online import HostilePeerTest
-    meet_raw_peer = HostilePeerTest.meet_raw_peer
+class SanitizedPeerTest(unittest.TestCase):
+    """A hostile peer against the game's own built-in service, so that it
+    needs no janggi-server: the sanitizer build runs this case too (with the
+    assets of the dev build, JANGGI_ASSETS)."""
+
+    def setUp(self):
+        if not PROGRAM:
+            raise unittest.SkipTest("JANGGI_PROGRAM is not set")
+        self.name = self.id().split(".", 1)[-1]
 
     def test_a_move_at_the_edge_of_the_integers_is_refused_and_the_game_goes_on(self):
-        service = self.service()
-        a = self.game("a", service.address, 1)
-        peer, started = self.meet_raw_peer(
-            service, a, SEARCH + "until PlayScene 40\nwait 1\n" + tap(READY) +
-            "wait 12\nshot edge_of_the_integers\n")
-        # The peer plays cho and moves first: a row of INT_MIN, then (were
-        # the first taken) a column of INT_MAX.
+        port = free_port()
+        a = OnlineGame(self.name, "embedded:%d" % port, 1)
+        a.tag = "a"
+        self.addCleanup(a.cleanup)
+        assets = os.environ.get("JANGGI_ASSETS")
+        started = a.start(SEARCH + "until PlayScene 60\nwait 1\n" + tap(READY) +
+                          "wait 12\nshot edge_of_the_integers\n",
+                          extra=("--assets", assets) if assets else ())
+        self.assertTrue(wait_for_port(port, 60), "the built-in service never answered")
+        # The raw peer makes its room before the game's search looks.
+        peer = RoomClient("127.0.0.1", port)
+        self.addCleanup(peer.close)
+        peer.hello("raw")
+        peer.create_room(0)
+        self.assertTrue(peer.wait_for(lambda: peer.room_results, 10))
+        self.assertTrue(peer.wait_for(lambda: peer.events, 90), "the game never joined")
+        peer.send_event(b'{"cmd":"sendmydata","realname":"x","name":"opponent","parid":"p"}')
+        peer.send_event(b'{"cmd":"sendsavedata","lv":0,"win":0,"lose":0,"ver":1,'
+                        b'"country":"KR"}')
+        peer.send_event(b'{"cmd":"sendsavedata_a"}')
+        self.assertIsNotNone(wait_for_trace(started, scene("PlayScene"), 60))
+        # The peer plays cho, confirms its arrangement and moves first: a row
+        # of INT_MIN, then (were the first taken) a column of INT_MAX.
+        peer.send_event(packet(300, 0))
+        peer.send_event(packet(100, 0))
+        self.assertIsNotNone(wait_for_trace(started, playing, 60), "the match never started")
         peer.send_event(packet(200, -2**31, 0, 5, 0, 1000))
         peer.send_event(packet(200, 6, 2**31 - 1, 5, 0, 1000))
-        run = a.finish(started, 90)
+        run = a.finish(started, 120)
         self.assertEqual(run.status, 0, run.describe())
         self.assertNotIn("runtime error", run.stderr, run.describe())
+        self.assertNotIn("AddressSanitizer", run.stderr, run.describe())
         self.assertEqual(results(run), ["win"], run.describe())
         self.assertTrue(run.first("result_message", image="common/result_txt_opponentexit.webp"),
                         run.describe())
+
+
+class HostingWindowDiesTest(OnlineTest):
+
+    def test_the_window_that_runs_the_service_killed_mid_match_is_the_opponent_leaving(self):
+        # A, first, serves the port inside its own window; B finds it there.
+        setting = "embedded:%d" % free_port()
+        a = self.game("a", setting, 1, autoplay="13:200")
+        b = self.game("b", setting, 2, autoplay="14:200")
+        started_a, started_b = start_second_after_first(
+            a, b, SEARCH + "until PlayScene 40\nwait 120\n",
+            SEARCH + "until PlayScene 40\nwait 24\nshot survivor_of_the_host_b\n")
+        self.assertIsNotNone(wait_for_trace(started_b, playing, 60), "B never played")
+        self.assertIsNotNone(wait_for_trace(started_b, lambda e: e.get("kind") == "move", 30),
+                             "no move was played")
+        started_a[0].kill()
+        a.finish(started_a, 10)
+        rb = b.finish(started_b, 120)
+        self.assertEqual(rb.status, 0, rb.describe())
+        self.assertEqual(results(rb), ["win"], rb.describe())
+        self.assertTrue(rb.first("online_report", report="oppout"), rb.describe())
+        self.assertTrue(rb.first("result_message", image="common/result_txt_opponentexit.webp"),
+                        rb.describe())
+
+
+
+class ForeignProgramOnThePortTest(OnlineTest):
+
+    def test_two_copies_pass_over_a_port_held_by_another_program_and_meet(self):
+        # Something that takes connections and never speaks holds the port.
+        silent = SilentService()
+        self.addCleanup(silent.close)
+        setting = "embedded:%d" % silent.port
+        a = self.game("a", setting, 1)
+        b = self.game("b", setting, 2)
+        script = SEARCH + "until PlayScene 40\nwait 1\nshot met_past_the_other_program\n"
+        started_a, started_b = start_second_after_first(a, b, script, script)
+        ra, rb = a.finish(started_a, 120), b.finish(started_b, 120)
+        self.assertEqual((ra.status, rb.status), (0, 0), self.describe(ra, rb))
+        for r in (ra, rb):
+            self.assertIsNotNone(r.first("match_setup"), r.describe())
+            self.assertIsNone(r.first("popup_open", message="roomdisconnected"), r.describe())
 
 
 if __name__ == "__main__":

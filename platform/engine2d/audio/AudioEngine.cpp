@@ -81,7 +81,18 @@ unsigned int AudioEngine::playEffect(const std::string& path, bool loop, float /
     if (nextId_ == 0) nextId_ = 1;
     if (backend_->isSilent()) return id;
 
-    const int channel = backend_->playEffect(*sound, loop, pan, gain);
+    int channel = backend_->playEffect(*sound, loop, pan, gain);
+    if (channel < 0) {
+        // Every channel is busy (many short effects at once, or a game stepped
+        // faster than the mixer plays): the oldest effect gives way to the new one.
+        std::size_t oldest = 0;
+        for (std::size_t c = 1; c < kChannels; ++c) {
+            if (id - channelOwner_[c] > id - channelOwner_[oldest]) oldest = c;
+        }
+        backend_->haltChannel(static_cast<int>(oldest));
+        forgetChannel(oldest);
+        channel = backend_->playEffect(*sound, loop, pan, gain);
+    }
     if (channel < 0 || static_cast<std::size_t>(channel) >= kChannels) return 0;
     channelOwner_[static_cast<std::size_t>(channel)] = id;
     channelSound_[static_cast<std::size_t>(channel)] = *sound;

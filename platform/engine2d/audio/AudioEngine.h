@@ -51,6 +51,7 @@ class AudioEngine {
     bool isEffectLoaded(const std::string& path) const;
     // Plays an effect (preloading it if needed). pitch is accepted for the
     // callers' sake but not applied (the mixer has no resampling per channel).
+    // When every channel is busy the oldest effect is stopped to make room.
     // Returns the effect's id, or 0 when nothing was played.
     unsigned int playEffect(const std::string& path, bool loop = false, float pitch = 1.0f,
                             float pan = 0.0f, float gain = 1.0f);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,20 @@ TEST_P(AudioEngineTest, EffectsPlayWithIdsAndUnload) {
     audio.unloadEffect("mfx/click.wav");
     EXPECT_FALSE(audio.isEffectLoaded("mfx/click.wav"));
     // Playing after unloading loads the file again.
+    EXPECT_NE(audio.playEffect("mfx/click.wav"), 0u);
+}
+
+TEST_P(AudioEngineTest, AnEffectPlayedWhileEveryChannelIsBusyStopsTheOldest) {
+    e2d::AudioEngine audio(GetParam());
+    audio.setPathResolver(resolver());
+    std::vector<unsigned int> ids;
+    // Looping effects never free their channels by themselves.
+    for (int i = 0; i < e2d::AudioBackend::kChannels + 3; ++i) {
+        ids.push_back(audio.playEffect("mfx/click.wav", true));
+        EXPECT_NE(ids.back(), 0u) << "effect " << i;
+    }
+    EXPECT_EQ(std::set<unsigned int>(ids.begin(), ids.end()).size(), ids.size());
+    for (unsigned int id : ids) audio.stopEffect(id);
     EXPECT_NE(audio.playEffect("mfx/click.wav"), 0u);
 }
 

@@ -158,6 +158,19 @@ void Label::relayout() {
     const FontMetrics* metrics = bmfont_ != nullptr ? static_cast<const FontMetrics*>(bmfont_)
                                                     : static_cast<const FontMetrics*>(ttf_);
     layout_ = metrics != nullptr ? layoutText(codes_, *metrics, dimensions_.width) : TextLayout{};
+    if (ttf_ != nullptr) {
+        // A TrueType line is drawn shaped, run by run; its width is that of
+        // the shaped runs, which joined or stacked glyphs make differ from
+        // the sum of single advances.
+        for (LaidOutLine& line : layout_.lines) {
+            if (line.glyphCount == 0) continue;
+            const std::size_t from = layout_.glyphs[line.firstGlyph].source;
+            const std::size_t to = layout_.glyphs[line.firstGlyph + line.glyphCount - 1].source + 1;
+            if (from < to && to <= codes_.size()) {
+                line.width = ttf_->lineWidth(std::u32string_view(codes_).substr(from, to - from));
+            }
+        }
+    }
     const float blockHeight = static_cast<float>(layout_.lines.size()) * lineHeight_;
     const float width =
         dimensions_.width > 0.0f ? dimensions_.width : std::ceil(layout_.maxLineWidth());

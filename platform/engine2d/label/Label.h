@@ -12,7 +12,9 @@
 //
 // The system font is a TrueType file, a setting (`setSystemFontFile`), by
 // default the build's Korean font; a font name that is itself a font file
-// found through the search paths is used instead.
+// found through the search paths is used instead. Characters the file lacks
+// come from the font cache's fallback chain, and lines are shaped run by run
+// (TtfFont.h; SystemFonts.h sets both for a language).
 //
 // Reference counted; retains its page textures or its rendered texture.
 // Main thread only.

@@ -256,6 +256,29 @@ TEST_F(OffscreenRenderTest, MouseDrivesTouchAndEscOrBackspaceSendTheBackKey) {
     EXPECT_EQ(log, (std::vector<std::string>{"began 360,640", "moved", "ended", "key 6", "key 6"}));
 }
 
+TEST_F(OffscreenRenderTest, DesktopKeysReachTheGameAndF11StaysWithTheWindow) {
+    Scene* scene = Scene::create();
+    Director& director = Director::getInstance();
+    director.runWithScene(scene);
+    director.step(0.0f);
+    std::vector<int> keys;
+    auto* listener = EventListenerKeyboard::create();
+    listener->onKeyReleased = [&](KeyCode code, Event*) { keys.push_back(static_cast<int>(code)); };
+    director.getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, scene);
+    for (SDL_Keycode key :
+         {SDLK_RETURN, SDLK_KP_ENTER, SDLK_SPACE, SDLK_TAB, SDLK_LEFT, SDLK_F11}) {
+        SDL_Event e{};
+        e.type = SDL_KEYUP;
+        e.key.keysym.sym = key;
+        view_->handleEvent(e);
+    }
+    EXPECT_EQ(keys,
+              (std::vector<int>{static_cast<int>(KeyCode::Enter), static_cast<int>(KeyCode::Enter),
+                                static_cast<int>(KeyCode::Space), static_cast<int>(KeyCode::Tab),
+                                static_cast<int>(KeyCode::LeftArrow)}));
+    EXPECT_FALSE(view_->isFullscreen()) << "offscreen there is no full screen to go to";
+}
+
 // A landscape window: the portrait frame in the middle, bars on both sides.
 class LandscapeRenderTest : public OffscreenRenderTest {
   protected:

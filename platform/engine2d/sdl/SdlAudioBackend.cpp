@@ -11,8 +11,11 @@
 namespace e2d {
 namespace {
 
-constexpr int kFrequency = 44100;
-constexpr int kChunkSize = 1024;
+// The sound assets' own rate: preloaded effects are kept converted to the
+// mixer's format, so a higher rate would only double their memory.
+constexpr int kFrequency = 22050;
+// About 23 ms of sound a buffer at that rate, as 1024 frames were at 44.1 kHz.
+constexpr int kChunkSize = 512;
 
 // Opens SDL audio and the mixer on the current driver; false leaves both closed.
 bool openMixer() {

@@ -207,6 +207,15 @@ void SdlGLView::noteWindowedPlace() {
 WindowPlace SdlGLView::place() const {
     WindowPlace place = windowed_;
     place.fullscreen = isFullscreen();
+    // SDL reports where the client area is; a new window is placed by its
+    // frame, so the title bar comes off, or the window would creep down a
+    // title bar every launch.
+    int top = 0, left = 0;
+    if (window_ != nullptr && !offscreen_ &&
+        SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+        place.x -= left;
+        place.y -= top;
+    }
     return place;
 }
 

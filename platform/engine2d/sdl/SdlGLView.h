@@ -27,8 +27,9 @@ class GlDevice;
 
 namespace sdl {
 
-// A window's place on the desktop, in screen points: its client area's
-// top-left corner and size, and whether it is full screen.
+// A window's place on the desktop, in screen points: its frame's top-left
+// corner (the title bar's, where a window manager draws one), its client
+// area's size, and whether it is full screen.
 struct WindowPlace {
     int x = 0;
     int y = 0;

@@ -26,9 +26,9 @@ bool TtfFace::startLibrary() {
 
 void TtfFace::stopLibrary() { TTF_Quit(); }
 
-std::unique_ptr<TtfFace> TtfFace::open(const std::string& path, int pixelSize) {
+std::unique_ptr<TtfFace> TtfFace::open(const std::string& path, int pixelSize, long index) {
     auto font = std::make_unique<Font>();
-    font->font = TTF_OpenFont(path.c_str(), pixelSize);
+    font->font = TTF_OpenFontIndex(path.c_str(), pixelSize, index);
     if (font->font == nullptr) {
         JLOG_WARN("label", "font %s cannot be opened: %s", path.c_str(), TTF_GetError());
         return nullptr;
@@ -57,6 +57,22 @@ float TtfFace::kerning(char32_t first, char32_t second) const {
 float TtfFace::lineHeight() const { return static_cast<float>(TTF_FontLineSkip(font_->font)); }
 
 float TtfFace::ascent() const { return static_cast<float>(TTF_FontAscent(font_->font)); }
+
+bool TtfFace::provides(char32_t code) const {
+    return TTF_GlyphIsProvided32(font_->font, static_cast<Uint32>(code)) != 0;
+}
+
+bool TtfFace::setScript(const char* script) const {
+    return TTF_SetFontDirection(font_->font, TTF_DIRECTION_LTR) == 0 &&
+           TTF_SetFontScriptName(font_->font, script) == 0;
+}
+
+float TtfFace::lineWidth(const std::string& utf8) const {
+    int w = 0;
+    int h = 0;
+    if (utf8.empty() || TTF_SizeUTF8(font_->font, utf8.c_str(), &w, &h) != 0) return 0.0f;
+    return static_cast<float>(w);
+}
 
 void TtfFace::drawLine(const std::string& utf8, int x0, int y0, Image& image) const {
     SDL_Surface* rendered =

@@ -21,8 +21,9 @@ class TtfFace {
     [[nodiscard]] static bool startLibrary();
     static void stopLibrary();
 
-    // Null (logged) when the file cannot be opened as a font.
-    static std::unique_ptr<TtfFace> open(const std::string& path, int pixelSize);
+    // Null (logged) when the file cannot be opened as a font. `index` picks
+    // a face of a font collection (.ttc).
+    static std::unique_ptr<TtfFace> open(const std::string& path, int pixelSize, long index = 0);
     ~TtfFace();
     TtfFace(const TtfFace&) = delete;
     TtfFace& operator=(const TtfFace&) = delete;
@@ -31,6 +32,14 @@ class TtfFace {
     float kerning(char32_t first, char32_t second) const;
     float lineHeight() const;
     float ascent() const;
+    // True when the face has a glyph for the character.
+    bool provides(char32_t code) const;
+    // The script HarfBuzz shapes the next texts with (ISO 15924, four
+    // letters: "Thai", "Deva", "Zyyy" for common); false when SDL2_ttf was
+    // built without HarfBuzz.
+    bool setScript(const char* script) const;
+    // Advance width of one shaped line of UTF-8 text.
+    float lineWidth(const std::string& utf8) const;
 
     // Draws one line of UTF-8 text with its top left at (x, y); the parts
     // outside the image are cut off, and where lines overlap the stronger

@@ -30,8 +30,10 @@ PixelRect firstWindow(const PixelRect& usable, int decorationH, int designW, int
         window.w = minW;
         window.h = minH;
     }
+    // The place of the window's frame: window managers put the title bar at
+    // the requested place and the client area under it.
     window.x = usable.x + (usable.w - window.w) / 2;
-    window.y = usable.y + decorationH + (usable.h - decorationH - window.h) / 2;
+    window.y = usable.y + (usable.h - decorationH - window.h) / 2;
     return window;
 }
 

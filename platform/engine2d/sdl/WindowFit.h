@@ -26,7 +26,8 @@ PixelRect fitFrame(int surfaceW, int surfaceH, int designW, int designH);
 // panels) is `usable`: the largest size of the design's aspect that fits once
 // `decorationH` pixels of title bar are taken off the height (a design-aspect
 // minimum fits whenever the area holds it, since the fit is the largest);
-// minW x minH when the display reports no usable area. Centred in it.
+// minW x minH when the display reports no usable area. x and y place the
+// window's frame (title bar included), centred in the area.
 PixelRect firstWindow(const PixelRect& usable, int decorationH, int designW, int designH, int minW,
                       int minH);
 

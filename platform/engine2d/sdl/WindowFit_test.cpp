@@ -31,15 +31,15 @@ TEST(WindowFitTest, FirstWindowIsTheLargestThatFitsTheUsableArea) {
     const PixelRect laptop = firstWindow({0, 32, 1366, 736}, 30, 720, 1280, 504, 896);
     EXPECT_EQ(laptop.h, 706);
     EXPECT_EQ(laptop.w, 397);
-    EXPECT_GE(laptop.y - 30, 32);
-    EXPECT_LE(laptop.y + laptop.h, 32 + 736);
+    EXPECT_GE(laptop.y, 32);
+    EXPECT_LE(laptop.y + 30 + laptop.h, 32 + 736) << "the title bar above the client area";
     EXPECT_EQ(laptop.x, (1366 - 397) / 2);
     // A large display gets more than the minimum, still of the design's aspect.
     const PixelRect big = firstWindow({0, 0, 2560, 1440}, 30, 720, 1280, 504, 896);
     EXPECT_EQ(big.h, 1410);
     EXPECT_EQ(big.w, 1410 * 720 / 1280);
     // Exactly room for the design's 504 x 896 and its title bar.
-    EXPECT_EQ(firstWindow({0, 0, 504, 926}, 30, 720, 1280, 504, 896), (PixelRect{0, 30, 504, 896}));
+    EXPECT_EQ(firstWindow({0, 0, 504, 926}, 30, 720, 1280, 504, 896), (PixelRect{0, 0, 504, 896}));
     // No usable area reported: the minimum size.
     const PixelRect none = firstWindow({0, 0, 0, 0}, 30, 720, 1280, 504, 896);
     EXPECT_EQ(none.w, 504);
