@@ -112,7 +112,8 @@ bool parse_args(int argc, char** argv, Args& args, std::string& error) {
             args.games = static_cast<int32_t>(n);
         } else if (name == "--concurrency" && parse_number(value, 1, 64, n)) {
             args.concurrency = static_cast<int32_t>(n);
-        } else if (name == "--max-plies" && parse_number(value, 2, 100000, n)) {
+        } else if (name == "--max-plies" &&
+                   parse_number(value, 2, janggi::master::kMaxGameMoves, n)) {
             args.max_plies = static_cast<int32_t>(n);
         } else {
             error = "bad option or value: " + std::string(name) + " " + std::string(value);
