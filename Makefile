@@ -57,10 +57,13 @@ clean:
 	rm -rf build
 
 # Debian packages of the game and the room service (build/package/*.deb),
-# built with CPack from an optimised build without tests.
+# built with CPack from an optimised build without tests, with Debian's
+# usual hardening (fortified calls, read-only relocations bound at start).
 .PHONY: package
 package: deps
 	@cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DJANGGI_WERROR=ON \
-		-DJANGGI_BUILD_TESTS=OFF -DJANGGI_BUILD_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+		-DJANGGI_BUILD_TESTS=OFF -DJANGGI_BUILD_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+		-DCMAKE_CXX_FLAGS="-D_FORTIFY_SOURCE=2" \
+		-DCMAKE_EXE_LINKER_FLAGS="-Wl,-z,relro,-z,now" >/dev/null
 	@cmake --build build/package -j $(JOBS)
 	@cd build/package && cpack -G DEB >/dev/null && ls -1 $$PWD/*.deb

@@ -7,7 +7,7 @@
 #                   unit, system user (made by postinst), options under
 #                   /etc/janggi-server, logs to the journal
 # Package dependencies are what dpkg-shlibdeps finds the binaries link, plus
-# the files the game opens at run time (its system font).
+# the files the game opens at run time (its system fonts).
 include(GNUInstallDirs)
 
 set(_pkg ${CMAKE_CURRENT_BINARY_DIR}/pkg)
@@ -83,7 +83,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://ninefoldboard.invalid/")
 
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME ninefold-board)
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-nanum")
+# The system fonts the labels open by path (SystemFonts.cpp): Korean, then
+# the Noto families for the other languages.
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-nanum, fonts-noto-core, fonts-noto-cjk")
 set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "libegl-mesa0, libgl1-mesa-dri, xdg-utils")
 set(CPACK_COMPONENT_GAME_DESCRIPTION
     "Janggi (Korean chess) against the computer, a friend or online\n\

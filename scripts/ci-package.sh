@@ -16,12 +16,13 @@ conf=/etc/janggi-server/janggi-server.conf
 work=$(mktemp -d)
 server_pid=
 cleanup() {
-  [[ -n "$server_pid" ]] && "${sudo[@]}" kill "$server_pid" 2>/dev/null || true
+  if [[ -n "$server_pid" ]]; then "${sudo[@]}" kill "$server_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
 fail() { echo "ci-package: $*" >&2; exit 1; }
 
+rm -f build/package/*.deb
 make package
 debs=(build/package/*.deb)
 [[ ${#debs[@]} -eq 2 ]] || fail "expected two packages, found ${debs[*]}"
@@ -60,11 +61,13 @@ else
   # ExecStart line with the variables expanded.
   user=$(sed -n 's/^User=//p' "$unit")
   exec_start=$(sed -n 's/^ExecStart=//p' "$unit")
-  # shellcheck disable=SC1090
-  set -a; . "$conf"; set +a
-  # shellcheck disable=SC2086
+  set -a
+  # shellcheck source=/dev/null
+  . "$conf"
+  set +a
+  read -r -a command <<< "$(eval echo "$exec_start")"
   "${sudo[@]}" setpriv --reuid="$user" --regid="$user" --init-groups \
-    $(eval echo "$exec_start") > "$work/server.log" 2>&1 &
+    "${command[@]}" > "$work/server.log" 2>&1 &
   server_pid=$!
 fi
 for _ in $(seq 100); do

@@ -26,6 +26,10 @@ inline std::vector<std::string> inventory(const std::string& file) {
     return out;
 }
 
+// The sixteen language folders (gfx/game/<folder>).
+inline constexpr const char* kLanguages[] = {"kor", "en", "de",    "es", "fr", "it", "ja", "pt",
+                                             "ru",  "tr", "zh_tw", "hi", "in", "th", "vi", "zh_cn"};
+
 // The game's search path for a language (size class, language, English,
 // root) and the key its sealed textures open with.
 inline void useLanguage(const std::string& lang) {

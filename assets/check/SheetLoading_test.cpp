@@ -75,6 +75,6 @@ TEST_P(SheetLoading, PicturesOpenedByFileNameLoad) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, SheetLoading, ::testing::Values("kor", "en"));
+INSTANTIATE_TEST_SUITE_P(Languages, SheetLoading, ::testing::ValuesIn(assetcheck::kLanguages));
 
 }  // namespace

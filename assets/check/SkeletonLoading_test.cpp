@@ -98,6 +98,6 @@ TEST_P(SkeletonLoading, EveryAnimationTheGamePlaysLoadsAndShowsPictures) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, SkeletonLoading, ::testing::Values("kor", "en"));
+INSTANTIATE_TEST_SUITE_P(Languages, SkeletonLoading, ::testing::ValuesIn(assetcheck::kLanguages));
 
 }  // namespace

@@ -72,7 +72,8 @@ def written(name, lang, recipe):
 
 
 # Texts drawn at run time in the system font (the string tables): the box
-# each must fit, as (font size, width, most lines). Popups are 584 wide with
+# each must fit, as (font size, width, most lines); numbers the game puts in
+# ("%d") are measured as two digits, the thinking dots as three. Popups are 584 wide with
 # 55 on each side; the record captions sit 136 apart; the sound credit shares
 # the options slide's foot with the version label.
 RUNTIME_BOXES = {
@@ -93,6 +94,12 @@ RUNTIME_BOXES = {
     "menu_draws": (22, 128, 1),
     "menu_winrate": (22, 128, 1),
     "soundsource": (15, 330, 1),
+    "computer_master": (26, 140, 1),
+    "computer_thinking": (28, 300, 1),
+    "moves_list": (24, 84, 1),
+    "review_start": (24, 210, 1),
+    "review_stop": (24, 210, 1),
+    "review_running": (24, 430, 1),
 }
 
 
@@ -105,7 +112,8 @@ def write_text_boxes(args):
         for keys in languages.table(lang)["strings"].values():
             merged.update(keys)
         for key, (size, max_w, max_lines) in RUNTIME_BOXES.items():
-            runtime.append({"key": key, "lang": lang, "lines": merged.get(key, "").split("|"), "size": size,
+            text = merged.get(key, "").replace("%d", "88") + ("..." if key == "computer_thinking" else "")
+            runtime.append({"key": key, "lang": lang, "lines": text.split("|"), "size": size,
                             "max_w": max_w, "max_lines": max_lines, "family": languages.runtime_family(lang)})
     doc = {"pictures": TEXT_BOXES, "runtime": runtime, "min_share": ui.MIN_SHARE, "min_size": ui.MIN_SIZE}
     write_if_changed(os.path.join(args.work, "text_boxes.json"), json.dumps(doc, ensure_ascii=False, indent=0, sort_keys=True) + "\n")

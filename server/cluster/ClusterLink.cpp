@@ -7,6 +7,9 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
+#include <thread>
+#include <utility>
 
 #include "ClusterKeys.h"
 #include "ClusterRooms.h"
@@ -117,7 +120,23 @@ std::optional<RedisReply> ClusterRooms::call(const Command& command) {
 }
 
 void ClusterRooms::enqueue(Command command) {
-    if (!m_available) return;  // lost anyway: the rooms that needed it end
+    if (!m_available) {
+        std::lock_guard lock(m_queueMutex);
+        if (m_holding) {
+            // Relayed messages wait for Redis to return; directory changes are
+            // made again from this node's own state when it does.
+            if (command.front() != "PUBLISH") return;
+            if (m_held.size() >= kMaxQueued) {
+                m_heldOverflow = true;
+            } else {
+                m_held.push_back(std::move(command));
+            }
+            return;
+        }
+        // Lost anyway (the rooms that needed it end), unless the link came
+        // back meanwhile.
+        if (!m_available) return;
+    }
     const std::uint64_t epoch = m_epoch.load();
     {
         // With nothing queued before it, the command is written at once
@@ -152,7 +171,17 @@ void ClusterRooms::enqueue(Command command) {
 }
 
 void ClusterRooms::markDown(const char* why) {
-    if (m_available.exchange(false)) JLOG_WARN("cluster", "Redis link lost: %s", why);
+    {
+        // From this moment what is relayed is held (see goDown).
+        std::lock_guard lock(m_queueMutex);
+        if (m_available.exchange(false)) {
+            JLOG_WARN("cluster", "Redis link lost: %s", why);
+            if (!m_holding) {
+                m_holding = true;
+                m_downSince = Clock::now();
+            }
+        }
+    }
     {
         std::lock_guard lock(m_wakeMutex);
         m_downRequested = true;
@@ -280,6 +309,22 @@ void ClusterRooms::supervisorLoop() {
         if (!up) {
             up = bringUp();
             if (!up) {
+                bool expired = false;
+                {
+                    std::lock_guard lock(m_queueMutex);
+                    if (m_holding && Clock::now() - m_downSince > m_config.idleTimeout) {
+                        m_holding = false;
+                        m_held.clear();
+                        expired = true;
+                    }
+                }
+                if (expired) {
+                    // Longer than a player waits in silence: the rooms across
+                    // nodes end as the players would take them to.
+                    JLOG_WARN("cluster", "Redis stayed away for %lld ms; rooms across nodes end",
+                              static_cast<long long>(m_config.idleTimeout.count()));
+                    endCrossNodeRooms("");
+                }
                 std::unique_lock lock(m_wakeMutex);
                 m_wake.wait_for(lock, std::chrono::milliseconds(200),
                                 [this] { return m_stopping.load(); });
@@ -321,10 +366,29 @@ bool ClusterRooms::bringUp() {
         }
     }
     m_reportedUnreachable = false;
-    // Every connection is a new instance of this node: the others forget
-    // whatever they had with the one before.
-    const std::string inst = newInstanceId();
-    {
+    // A node that comes back as it was (Redis restarted, or its own link
+    // broke for less than its heartbeat) keeps its instance, and with it the
+    // rooms it shares with the others; otherwise it is a new instance and the
+    // others forget whatever they had with the one before.
+    std::string inst = instance();
+    std::string runId;
+    const auto keep = keepsInstance(inst, &runId);
+    if (!keep) {
+        // Redis cannot tell yet (it may still be loading): asked again soon.
+        std::lock_guard lock(m_commandMutex);
+        m_command.close();
+        return false;
+    }
+    const bool kept = *keep;
+    if (!kept) {
+        endCrossNodeRooms("");
+        {
+            // Said by the instance before, to rooms that have ended.
+            std::lock_guard lock(m_queueMutex);
+            m_held.clear();
+            m_holding = false;
+        }
+        inst = newInstanceId();
         std::lock_guard lock(m_instanceMutex);
         m_instance = inst;
     }
@@ -371,37 +435,189 @@ bool ClusterRooms::bringUp() {
         goDown();
         return false;
     }
-    JLOG_INFO("cluster", "node %s joined the cluster at %s (%zu rooms held)", m_node.c_str(),
-              m_url.describe().c_str(), owned.size());
-    m_available = true;
     lock.unlock();
+    if (kept) waitForListeners();
+    JLOG_INFO("cluster", "node %s joined the cluster at %s (%zu rooms held)%s", m_node.c_str(),
+              m_url.describe().c_str(), owned.size(), kept ? ", resuming its relay" : "");
+    bool overflowed = false;
+    {
+        // The held relay goes first, in its order, then whatever follows.
+        std::lock_guard queue(m_queueMutex);
+        for (auto& command : m_held) m_queue.emplace_back(epoch, std::move(command));
+        m_held.clear();
+        overflowed = m_heldOverflow;
+        m_heldOverflow = false;
+        m_holding = false;
+        m_available = true;
+    }
+    m_queueReady.notify_all();
+    // Only a node that resumes gives the others time to list themselves again.
+    if (kept) m_upSince = Clock::now();
+    m_redisRunId = runId;
+    if (overflowed) {
+        JLOG_WARN("cluster", "more was said while Redis was away than could be held");
+        endCrossNodeRooms("");
+    } else if (kept) {
+        sendSyncs();
+    }
     m_wake.notify_all();
     return true;
+}
+
+std::optional<bool> ClusterRooms::keepsInstance(const std::string& current, std::string* runId) {
+    const auto info = call({"INFO", "server"});
+    if (!info || info->isError()) return std::nullopt;
+    const auto at = info->text.find("run_id:");
+    if (at == std::string::npos) return std::nullopt;
+    const auto end = info->text.find_first_of("\r\n", at);
+    *runId = info->text.substr(at + 7, end == std::string::npos ? end : end - at - 7);
+    bool holding = false;
+    {
+        std::lock_guard lock(m_queueMutex);
+        holding = m_holding;
+    }
+    if (current.empty() || !holding) return false;
+    const auto key = call({"GET", keys::node(m_node)});
+    if (!key || key->isError()) return std::nullopt;
+    // Still this node's own: the others never took it for gone.
+    if (!key->isNil()) return key->text == current;
+    // Gone with a Redis that restarted: nobody could take it for gone.
+    return *runId != m_redisRunId;
+}
+
+void ClusterRooms::waitForListeners() {
+    std::set<std::string> nodes;
+    {
+        std::lock_guard lock(m_mutex);
+        for (const auto& [peer, local] : m_locals) {
+            if (local.seat == Seat::Joining || local.seat == Seat::Remote) {
+                nodes.insert(local.ownerNode);
+            }
+        }
+        for (const auto& [key, guest] : m_guests) nodes.insert(guest->node());
+    }
+    const auto deadline = Clock::now() + std::max(std::chrono::milliseconds(2000), m_heartbeat);
+    for (const auto& node : nodes) {
+        while (!m_stopping && Clock::now() < deadline) {
+            const auto reply = call({"PUBSUB", "NUMSUB", keys::channel(node)});
+            if (!reply) return;
+            if (reply->type == RedisReply::Type::Array && reply->items.size() == 2 &&
+                reply->items[1].integer > 0) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+}
+
+void ClusterRooms::sendSyncs() {
+    std::vector<std::pair<std::string, std::string>> links;
+    {
+        std::lock_guard lock(m_sequenceMutex);
+        for (const auto& [link, last] : m_sentSequence) links.push_back(link);
+    }
+    for (const auto& [node, inst] : links) {
+        RelayMessage m;
+        m.kind = RelayKind::Sync;
+        m.toInstance = inst;
+        m.requestId = kSyncAsks;
+        publish(node, std::move(m));
+    }
+}
+
+bool ClusterRooms::checkSequence(const RelayMessage& message) {
+    auto& last = m_receivedSequence[{message.fromNode, message.fromInstance}];
+    // Both sides end what they share once one of them found a gap.
+    const auto endWithSender = [&] {
+        endCrossNodeRooms(message.fromNode);
+        RelayMessage ended;
+        ended.kind = RelayKind::Sync;
+        ended.toInstance = message.fromInstance;
+        ended.requestId = kSyncEnded;
+        publish(message.fromNode, std::move(ended));
+    };
+    if (message.kind == RelayKind::Sync) {
+        if (message.requestId == kSyncEnded) {
+            JLOG_WARN("cluster",
+                      "node %s lost messages from this one; the rooms shared with it end",
+                      message.fromNode.c_str());
+            endCrossNodeRooms(message.fromNode);
+            return false;
+        }
+        if (message.sequence != last) {
+            JLOG_WARN("cluster",
+                      "messages from node %s were lost while Redis was away (%llu of "
+                      "%llu arrived); the rooms shared with it end",
+                      message.fromNode.c_str(), static_cast<unsigned long long>(last),
+                      static_cast<unsigned long long>(message.sequence));
+            endWithSender();
+        } else if (message.requestId == kSyncAsks) {
+            RelayMessage answer;
+            answer.kind = RelayKind::Sync;
+            answer.toInstance = message.fromInstance;
+            publish(message.fromNode, std::move(answer));
+        }
+        return false;
+    }
+    if (message.sequence != last + 1) {
+        JLOG_WARN("cluster",
+                  "a message from node %s was lost (%llu after %llu); the rooms shared "
+                  "with it end",
+                  message.fromNode.c_str(), static_cast<unsigned long long>(message.sequence),
+                  static_cast<unsigned long long>(last));
+        endWithSender();
+    }
+    last = message.sequence;
+    return true;
+}
+
+void ClusterRooms::endCrossNodeRooms(const std::string& node) {
+    std::vector<std::shared_ptr<RemotePeer>> guests;
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto& [peer, local] : m_locals) {
+            if ((local.seat == Seat::Joining || local.seat == Seat::Remote) &&
+                (node.empty() || local.ownerNode == node)) {
+                orphanLocked(local);
+            }
+        }
+        for (auto it = m_guests.begin(); it != m_guests.end();) {
+            if (node.empty() || it->second->node() == node) {
+                guests.push_back(std::move(it->second));
+                it = m_guests.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (const auto& guest : guests) m_registry.detach(*guest);
 }
 
 void ClusterRooms::goDown() {
     m_available = false;
     if (m_epoch.load() % 2 == 1) ++m_epoch;
     {
+        // What crossed nodes is held, in order, for when Redis returns: the
+        // relay not yet written first, then what is said meanwhile. Whatever
+        // was lost on the way shows on return as a gap in the sequence
+        // numbers, and only the rooms it concerned end.
         std::lock_guard lock(m_queueMutex);
+        if (!m_holding) {
+            m_holding = true;
+            m_downSince = Clock::now();
+        }
+        std::deque<Command> unsent;
+        for (auto& [epoch, command] : m_queue) {
+            if (command.front() == "PUBLISH") unsent.push_back(std::move(command));
+        }
         m_queue.clear();
+        for (auto& command : m_held) unsent.push_back(std::move(command));
+        m_held = std::move(unsent);
     }
     {
         std::lock_guard lock(m_commandMutex);
         m_command.close();
     }
-    // What crossed nodes cannot continue: relayed frames may have been lost.
-    // Rooms of players all on this node go on as before.
-    std::vector<std::shared_ptr<RemotePeer>> guests;
-    {
-        std::lock_guard lock(m_mutex);
-        for (auto& [peer, local] : m_locals) {
-            if (local.seat == Seat::Joining || local.seat == Seat::Remote) orphanLocked(local);
-        }
-        for (auto& [key, guest] : m_guests) guests.push_back(std::move(guest));
-        m_guests.clear();
-    }
-    for (const auto& guest : guests) m_registry.detach(*guest);
     m_wake.notify_all();
 }
 
@@ -420,6 +636,9 @@ void ClusterRooms::beat() {
 }
 
 void ClusterRooms::checkNodes() {
+    // Just back from a Redis that restarted, the others may not have listed
+    // themselves again yet: none is judged gone before a heartbeat passed.
+    if (Clock::now() - m_upSince < m_heartbeat) return;
     const auto members = call({"SMEMBERS", keys::kNodes});
     if (!members || members->type != RedisReply::Type::Array) return;
     std::map<std::string, std::string> live;

@@ -511,6 +511,10 @@ void ClusterRooms::raiseEvent(Peer& peer, std::uint32_t requestId,
 void ClusterRooms::publish(const std::string& node, RelayMessage message) {
     message.fromNode = m_node;
     message.fromInstance = instance();
+    // Numbered and queued under one lock, so the numbers follow the order.
+    std::lock_guard order(m_sequenceMutex);
+    auto& last = m_sentSequence[{node, message.toInstance}];
+    message.sequence = message.kind == RelayKind::Sync ? last : ++last;
     enqueue({"PUBLISH", keys::channel(node), encodeRelay(message)});
 }
 
@@ -525,6 +529,7 @@ void ClusterRooms::relayToPlayer(const RemotePeer& guest, const SharedBytes& fra
 
 void ClusterRooms::onRelay(const RelayMessage& message) {
     if (message.toInstance != instance()) return;  // meant for this node before it restarted
+    if (!checkSequence(message)) return;
     const GuestKey key{message.fromNode, message.fromInstance, message.ticket};
     switch (message.kind) {
         case RelayKind::Join:
@@ -554,6 +559,8 @@ void ClusterRooms::onRelay(const RelayMessage& message) {
             m_registry.detach(*guest);
             return;
         }
+        case RelayKind::Sync:
+            return;  // handled with the sequence numbers
     }
 }
 

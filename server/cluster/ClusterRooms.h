@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -127,6 +128,23 @@ class ClusterRooms final : public RoomService, private SeatListener {
     void beat();
     std::string instance() const;
 
+    // ---- holding the relay through a Redis outage (ClusterLink.cpp) ----
+    // Ends the rooms this node shares with `node` (every node when empty):
+    // guests from there leave, players seated there are told the others left.
+    void endCrossNodeRooms(const std::string& node);
+    // Whether this node may keep its instance on coming back to Redis: the
+    // others then still know it, and the rooms it shares go on. Nothing when
+    // Redis cannot tell yet; *runId is the run id of the Redis it reached.
+    std::optional<bool> keepsInstance(const std::string& current, std::string* runId);
+    // Waits (bounded) until every node this one shares rooms with listens on
+    // its channel again, so that the held relay reaches it.
+    void waitForListeners();
+    // Tells every node this one has published to how far its messages went.
+    void sendSyncs();
+    // The subscriber's check of a relay message's sequence number; false when
+    // the message is a Sync (nothing more to do with it).
+    bool checkSequence(const RelayMessage& message);
+
     RoomRegistry& m_registry;
     const ServerConfig m_config;
     const std::string m_node;
@@ -161,6 +179,19 @@ class ClusterRooms final : public RoomService, private SeatListener {
     std::mutex m_queueMutex;
     std::condition_variable m_queueReady;
     std::deque<std::pair<std::uint64_t, Command>> m_queue;  // with their epoch
+    // While Redis is away: the relayed messages held for when it returns, in
+    // order (under m_queueMutex). Held at most the peers' idle time-out.
+    bool m_holding = false;
+    bool m_heldOverflow = false;
+    std::deque<Command> m_held;
+
+    // The sequence numbers of the relay: the last published to each (node,
+    // instance), under m_sequenceMutex, which also keeps publishing in that
+    // order (lock order: m_sequenceMutex, then m_publishMutex); the last
+    // received from each (node, instance), subscriber thread only.
+    std::mutex m_sequenceMutex;
+    std::map<std::pair<std::string, std::string>, std::uint64_t> m_sentSequence;
+    std::map<std::pair<std::string, std::string>, std::uint64_t> m_receivedSequence;
 
     // The publishing connection; whoever writes on it holds the mutex (the
     // publisher thread, or a thread that finds nothing queued before it).
@@ -178,6 +209,12 @@ class ClusterRooms final : public RoomService, private SeatListener {
     // The supervisor's view of the nodes at its last look: id -> instance.
     std::map<std::string, std::string> m_lastLive;
     bool m_reportedUnreachable = false;
+    // Supervisor thread: when the link went down and came up last, and the
+    // run id of the Redis it was connected to (a restarted Redis has a new
+    // one and has forgotten every key).
+    Clock::time_point m_downSince;
+    Clock::time_point m_upSince;
+    std::string m_redisRunId;
 };
 
 // The RoomServiceFactory of a cluster node (ServerConfig::roomService).

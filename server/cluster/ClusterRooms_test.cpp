@@ -358,7 +358,8 @@ TEST_F(ClusterTest, RedisRestartEndsCrossNodeRoomsClearlyAndLocalRoomsGoOn) {
         local.push_back(makePair(port, port, 200 + i));
     }
     ASSERT_FALSE(HasFailure());
-    // Traffic in flight while Redis goes.
+    // Traffic in flight while Redis goes: some of it is lost with Redis, and
+    // the rooms it concerned cannot go on.
     for (std::uint8_t i = 0; i < 20; ++i) {
         for (auto& p : cross) {
             p.a->send(10, move(i));
@@ -402,6 +403,99 @@ TEST_F(ClusterTest, RedisRestartEndsCrossNodeRoomsClearlyAndLocalRoomsGoOn) {
     const auto after = b0.readUntil<wire::Event>();
     ASSERT_TRUE(after);
     EXPECT_EQ(after->content, std::vector<std::uint8_t>{9});
+}
+
+// A Redis outage under rooms across the nodes, quiet when Redis goes (so
+// nothing is lost on the way): the nodes hold the relay and resume it when
+// Redis returns, unless the outage outlasts the players' idle time-out.
+class RedisOutageTest : public ClusterTest {
+  protected:
+    void startPairs(std::chrono::milliseconds idleTimeout) {
+        for (const char* id : {"one", "two"}) {
+            ServerConfig config = nodeConfig(redis.url(), id);
+            config.idleTimeout = idleTimeout;
+            nodes.push_back(std::make_unique<Server>(config));
+            ASSERT_TRUE(nodes.back()->start());
+        }
+        for (int i = 0; i < static_cast<int>(kPairs); ++i) {
+            as.push_back(std::make_unique<Player>(nodes[0]->port()));
+            bs.push_back(std::make_unique<Player>(nodes[1]->port()));
+            ASSERT_TRUE(as.back()->hello("a") && bs.back()->hello("b"));
+            as.back()->send(3, gradeRoom(300 + i));
+            ASSERT_EQ(as.back()->readUntil<wire::RoomResult>()->code, code::kOk);
+            bs.back()->send(3, searchFor(300 + i));
+            ASSERT_EQ(bs.back()->readUntil<wire::RoomResult>()->code, code::kOk);
+            ASSERT_TRUE(as.back()->readUntil<wire::PlayerJoined>());
+        }
+        for (std::size_t i = 0; i < kPairs; ++i) {
+            as[i]->send(10, move(1));
+            const auto got = nextEvent(*bs[i]);
+            ASSERT_TRUE(got);
+            ASSERT_EQ(got->content, std::vector<std::uint8_t>{1});
+        }
+    }
+    // The next event; nothing when a PlayerLeft comes first or none in time.
+    static std::optional<wire::Event> nextEvent(Player& p) {
+        while (const auto f = p.read(6000ms)) {
+            if (std::holds_alternative<wire::PlayerLeft>(f->message)) return std::nullopt;
+            if (const auto* e = std::get_if<wire::Event>(&f->message)) return *e;
+        }
+        return std::nullopt;
+    }
+    static constexpr std::size_t kPairs = 4;
+    std::vector<std::unique_ptr<Player>> as, bs;
+};
+
+TEST_F(RedisOutageTest, RoomsAcrossTheNodesResumeWhatWasSaidWhileRedisWasAway) {
+    for (const auto outage : {1000ms, 5000ms}) {
+        SCOPED_TRACE(std::to_string(outage.count()) + " ms");
+        startPairs(20000ms);
+        redis.stop();
+        // Said while Redis is away, both ways (once the nodes noticed).
+        std::this_thread::sleep_for(200ms);
+        for (std::size_t i = 0; i < kPairs; ++i) {
+            as[i]->send(11, move(2));
+            bs[i]->send(11, move(3));
+        }
+        std::this_thread::sleep_for(outage);
+        std::string error;
+        ASSERT_TRUE(redis.start(&error)) << error;
+        for (std::size_t i = 0; i < kPairs; ++i) {
+            const auto atB = nextEvent(*bs[i]);
+            const auto atA = nextEvent(*as[i]);
+            ASSERT_TRUE(atB && atA) << "pair " << i;
+            EXPECT_EQ(atB->content, std::vector<std::uint8_t>{2});
+            EXPECT_EQ(atA->content, std::vector<std::uint8_t>{3});
+            // And the relay goes on.
+            as[i]->send(12, move(4));
+            const auto later = nextEvent(*bs[i]);
+            ASSERT_TRUE(later);
+            EXPECT_EQ(later->content, std::vector<std::uint8_t>{4});
+        }
+        as.clear();
+        bs.clear();
+        for (auto& node : nodes) node->stop();
+        nodes.clear();
+    }
+}
+
+TEST_F(RedisOutageTest, AnOutageLongerThanTheIdleTimeOutEndsTheRoomsAcrossTheNodes) {
+    startPairs(3000ms);
+    redis.stop();
+    // The players keep their connections alive meanwhile (pings answered by
+    // their own node); after the idle time-out both are told the other left.
+    const auto deadline = Clock::now() + 3000ms + 2 * kHeartbeat;
+    while (Clock::now() < deadline) {
+        for (std::size_t i = 0; i < kPairs; ++i) {
+            as[i]->send(20, wire::Ping{1});
+            bs[i]->send(20, wire::Ping{1});
+        }
+        std::this_thread::sleep_for(300ms);
+    }
+    for (std::size_t i = 0; i < kPairs; ++i) {
+        EXPECT_TRUE(as[i]->readUntil<wire::PlayerLeft>()) << "pair " << i;
+        EXPECT_TRUE(bs[i]->readUntil<wire::PlayerLeft>()) << "pair " << i;
+    }
 }
 
 TEST_F(ClusterTest, RequestsWhileRedisIsDownGetAClearRefusal) {

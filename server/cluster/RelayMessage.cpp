@@ -5,7 +5,7 @@
 namespace janggi::server::cluster {
 namespace {
 
-constexpr std::uint8_t kRelayVersion = 1;
+constexpr std::uint8_t kRelayVersion = 2;
 constexpr std::size_t kMaxName = 64;
 // Ids of nodes and instances, room names and texts of a player all fit this.
 constexpr std::size_t kMaxText = 256;
@@ -28,6 +28,8 @@ std::string encodeRelay(const RelayMessage& m) {
     w.u32(static_cast<std::uint32_t>(m.ticket >> 32));
     w.u32(static_cast<std::uint32_t>(m.ticket));
     w.u32(m.requestId);
+    w.u32(static_cast<std::uint32_t>(m.sequence >> 32));
+    w.u32(static_cast<std::uint32_t>(m.sequence));
     switch (m.kind) {
         case RelayKind::Join:
             w.u8(static_cast<std::uint8_t>(m.op));
@@ -43,6 +45,7 @@ std::string encodeRelay(const RelayMessage& m) {
             w.blob(m.event.content);
             break;
         case RelayKind::Leave:
+        case RelayKind::Sync:
             break;
         case RelayKind::ToPlayer:
             w.blob(m.frame);
@@ -56,7 +59,7 @@ std::optional<RelayMessage> decodeRelay(std::span<const std::uint8_t> bytes) {
     if (r.u8() != kRelayVersion) return std::nullopt;
     RelayMessage m;
     const std::uint8_t kind = r.u8();
-    if (kind < 1 || kind > 4) return std::nullopt;
+    if (kind < 1 || kind > 5) return std::nullopt;
     m.kind = static_cast<RelayKind>(kind);
     m.fromNode = r.str(kMaxText);
     m.fromInstance = r.str(kMaxText);
@@ -64,6 +67,8 @@ std::optional<RelayMessage> decodeRelay(std::span<const std::uint8_t> bytes) {
     const std::uint64_t high = r.u32();
     m.ticket = (high << 32) | r.u32();
     m.requestId = r.u32();
+    const std::uint64_t sequenceHigh = r.u32();
+    m.sequence = (sequenceHigh << 32) | r.u32();
     switch (m.kind) {
         case RelayKind::Join: {
             const std::uint8_t op = r.u8();
@@ -82,6 +87,7 @@ std::optional<RelayMessage> decodeRelay(std::span<const std::uint8_t> bytes) {
             m.event.content = r.blob(wire::kMaxEventBytes);
             break;
         case RelayKind::Leave:
+        case RelayKind::Sync:
             break;
         case RelayKind::ToPlayer:
             m.frame = r.blob(wire::kMaxEventBytes + 4096);

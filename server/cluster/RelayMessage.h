@@ -21,7 +21,14 @@ enum class RelayKind : std::uint8_t {
     Event = 2,     // to the room's node: the player raised an event
     Leave = 3,     // to the room's node: the player left (or its connection ended)
     ToPlayer = 4,  // to the player's node: a frame for its connection
+    // After Redis came back: the sequence number of the last message the
+    // sender published to the receiver's instance; requestId kSyncAsks asks
+    // for the receiver's own in return, kSyncEnded says the sender found a
+    // gap and ended the rooms the two share.
+    Sync = 5,
 };
+inline constexpr std::uint32_t kSyncAsks = 1;
+inline constexpr std::uint32_t kSyncEnded = 2;
 
 struct RelayMessage {
     RelayKind kind = RelayKind::Join;
@@ -32,6 +39,9 @@ struct RelayMessage {
     std::string toInstance;
     std::uint64_t ticket = 0;
     std::uint32_t requestId = 0;
+    // Counts the messages from the sender's instance to the receiver's, from
+    // 1, so that a message lost while Redis was away shows as a gap.
+    std::uint64_t sequence = 0;
 
     // Join
     wire::RoomOp op = wire::RoomOp::JoinRandom;

@@ -32,9 +32,10 @@ RelayMessage sample(RelayKind kind) {
 }
 
 TEST(RelayMessage, EveryKindSurvivesTheTrip) {
-    for (const auto kind :
-         {RelayKind::Join, RelayKind::Event, RelayKind::Leave, RelayKind::ToPlayer}) {
-        const RelayMessage m = sample(kind);
+    for (const auto kind : {RelayKind::Join, RelayKind::Event, RelayKind::Leave,
+                            RelayKind::ToPlayer, RelayKind::Sync}) {
+        RelayMessage m = sample(kind);
+        m.sequence = (std::uint64_t{3} << 32) | 17;
         const auto back = decodeRelay(bytesOf(encodeRelay(m)));
         ASSERT_TRUE(back) << static_cast<int>(kind);
         EXPECT_EQ(back->kind, m.kind);
@@ -43,6 +44,7 @@ TEST(RelayMessage, EveryKindSurvivesTheTrip) {
         EXPECT_EQ(back->toInstance, m.toInstance);
         EXPECT_EQ(back->ticket, m.ticket);
         EXPECT_EQ(back->requestId, m.requestId);
+        EXPECT_EQ(back->sequence, m.sequence);
         EXPECT_EQ(back->room, m.room);
         EXPECT_EQ(back->playerName, m.playerName);
         EXPECT_EQ(back->op, m.op);
@@ -63,7 +65,7 @@ TEST(RelayMessage, TruncatedOrPaddedOrUnknownIsRefused) {
     wrongKind[1] = 9;
     EXPECT_FALSE(decodeRelay(bytesOf(wrongKind)));
     std::string wrongVersion = encodeRelay(sample(RelayKind::Leave));
-    wrongVersion[0] = 2;
+    wrongVersion[0] = 1;  // the format before the sequence numbers
     EXPECT_FALSE(decodeRelay(bytesOf(wrongVersion)));
 }
 

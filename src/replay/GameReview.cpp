@@ -4,7 +4,8 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/EngineState.h"
+#include "engine/Fen.h"
+#include "engine/MasterSearch.h"
 #include "engine/Search.h"
 #include "records/RecordRules.h"
 
@@ -12,13 +13,11 @@ namespace replay {
 
 namespace {
 
-// The strongest of the game's levels, with a second to think per position.
-constexpr int kReviewLevel = 5;
-constexpr int kReviewThinkSeconds = 2;
-
-int clampScore(long long s) {
-    return static_cast<int>(std::clamp<long long>(s, -kMaxReviewScore, kMaxReviewScore));
-}
+// The master strength to a fixed depth, so a review gives the same marks on
+// every machine; the time cap only guards against a position it cannot
+// finish.
+constexpr int kReviewDepth = 7;
+constexpr double kReviewSecondsCap = 10.0;
 
 }  // namespace
 
@@ -26,50 +25,39 @@ std::atomic<int> GameReview::s_inFlight{0};
 std::atomic<long long> GameReview::s_looked{0};
 
 records::ReviewPoint lookAtPosition(const Board& board, int moverColour, int bottomColour) {
-    // A game over: the side without its general has lost.
+    janggi::Position position;
     bool general[2] = {false, false};
-    for (const auto& row : board) {
-        for (const _MSTONE& cell : row) {
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kCols; ++c) {
+            const _MSTONE cell = board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+            position.board[r][c] = cell;
             if (cell.nType == kCho + kGeneral) general[0] = true;
             if (cell.nType == kHan + kGeneral) general[1] = true;
         }
     }
-    if (!general[0] || !general[1]) {
-        records::ReviewPoint over;
-        over.score = general[0] ? kMaxReviewScore : -kMaxReviewScore;
-        return over;
-    }
-    // The search plays the side at the top: the mover goes there.
-    const bool turned = moverColour == bottomColour;
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kCols; ++c) {
-            const std::size_t br = static_cast<std::size_t>(turned ? 9 - r : r);
-            const std::size_t bc = static_cast<std::size_t>(turned ? 8 - c : c);
-            m_pan[r][c] = board[br][bc];
-        }
-    }
-    m_eStone = moverColour;
-    m_uStone = other_colour(moverColour);
-    // The search gives what the best line gains from here; the position's own
-    // worth (pieces and where they stand) is added to it. Han counts positive.
-    long long worth = 0;
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kCols; ++c) {
-            const int code = m_pan[r][c].nType;
-            if (code == kNone || kind_of_code(code) == kGeneral) continue;
-            worth += (colour_of_code(code) == kHan ? 1 : -1) * G_STONEVAL[code];
-            worth += evaluate_xy(r, c);
-        }
-    }
-    J_play_ai(kReviewLevel, 0, kReviewThinkSeconds);
-    const _MMOVE best = m_best_move;
     records::ReviewPoint point;
-    point.score = clampScore(-(worth + J_ai_score()));
-    if (best.nFromX != best.nToX || best.nFromY != best.nToY) {
+    // A game over: the side without its general has lost.
+    if (!general[0] || !general[1]) {
+        point.score = general[0] ? kMaxReviewScore : -kMaxReviewScore;
+        return point;
+    }
+    position.side_to_move = moverColour;
+    janggi::master::Limits limits;
+    limits.seconds = kReviewSecondsCap;
+    limits.max_depth = kReviewDepth;
+    limits.threads = 1;
+    limits.external_stop = &J_stop_requested();
+    const janggi::master::Result result =
+        janggi::master::search_position(position, bottomColour, limits);
+    // The search scores from the mover's side; the review keeps cho's.
+    const int score = moverColour == kCho ? result.score : -result.score;
+    point.score = std::clamp(score, -kMaxReviewScore, kMaxReviewScore);
+    if (result.move != janggi::master::kNoMove) {
+        const int from = janggi::master::move_from(result.move);
+        const int to = janggi::master::move_to(result.move);
         point.hasBest = true;
-        point.bestFrom = {turned ? 8 - best.nFromX : best.nFromX,
-                          turned ? 9 - best.nFromY : best.nFromY};
-        point.bestTo = {turned ? 8 - best.nToX : best.nToX, turned ? 9 - best.nToY : best.nToY};
+        point.bestFrom = {from % kCols, from / kCols};
+        point.bestTo = {to % kCols, to / kCols};
     }
     return point;
 }

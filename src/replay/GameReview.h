@@ -3,10 +3,10 @@
 // would play there, from which the moves that lost the most are marked
 // (blunder, mistake) and the better move is shown.
 //
-// One review runs at a time on its own thread, which owns the engine's search
-// board until it ends; the replay meanwhile only touches the display board
-// (ReplayStepper). The record screen owns the review, starts and stops it on
-// the main thread and reads its progress there; stop() asks the running
+// One review runs at a time on its own thread; its search keeps a board of
+// its own and heeds the engine's stop request (J_stop_ai), while the replay
+// only touches the engine's display board (ReplayStepper). The record screen owns the review,
+// starts and stops it on the main thread and reads its progress there; stop() asks the running
 // search to stop and joins the thread, so nothing is left running when the
 // screen changes.
 #pragma once
@@ -23,8 +23,9 @@ namespace replay {
 
 // The search the review asks about one position (the mover to play, the
 // given colour at the bottom of the board): the score from cho's side and the
-// move it would play. The one place that names the search, so a stronger one
-// can take its place. Runs on the review thread.
+// move it would play. The one place that names the search: the master
+// strength on a board of its own, to a fixed depth so the marks are the same
+// on every machine. Runs on the review thread.
 records::ReviewPoint lookAtPosition(const Board& board, int moverColour, int bottomColour);
 
 // Scores beyond this (a general about to fall) are drawn and compared as this.

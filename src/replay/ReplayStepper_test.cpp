@@ -167,3 +167,27 @@ TEST(ReplayStepper, TurnsWithCellsOffTheBoardDoNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReplayStepper, AHandicapsRemovalsAreGoneFromEveryPosition) {
+    GiboData record;
+    record.setBase(0, 0, 1, 2);
+    record.addTurn(0, 6, 0, 5, 14);  // cho soldier forward
+    ReplayStepper stepper;
+    // The top side's left chariot and right cannon, and a cell with no piece.
+    ASSERT_TRUE(stepper.load(record, {{0, 0}, {7, 2}, {4, 4}}));
+    stepper.init();
+    EXPECT_EQ(J_get_type(0, 0), kNone);
+    EXPECT_EQ(J_get_type(2, 7), kNone);
+    EXPECT_NE(J_get_type(2, 1), kNone);
+    stepper.last();
+    EXPECT_EQ(J_get_type(0, 0), kNone);
+    EXPECT_EQ(J_get_type(5, 0), kCho + kSoldier);
+    stepper.jump(0);
+    EXPECT_EQ(stepper.current(), 0);
+    EXPECT_EQ(J_get_type(6, 0), kCho + kSoldier);
+    EXPECT_EQ(J_get_type(0, 0), kNone);
+}
+
+}  // namespace

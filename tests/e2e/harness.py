@@ -182,15 +182,27 @@ class Game:
 
 
 def read_trace(path):
+    """The events of a finished run's trace. A last line cut short (the game
+    died while writing it, or the disk was full) becomes a "torn_line" event
+    holding its text, so the test's own checks and description show it; any
+    other line that does not parse is an error."""
     events = []
     try:
         with open(path, encoding="utf-8") as f:
-            for line in f:
-                line = line.strip()
-                if line:
-                    events.append(json.loads(line))
+            lines = f.readlines()
     except FileNotFoundError:
-        pass
+        return events
+    for i, line in enumerate(lines):
+        text = line.strip()
+        if not text:
+            continue
+        if i == len(lines) - 1 and not line.endswith("\n"):
+            try:
+                events.append(json.loads(text))
+            except ValueError:
+                events.append({"kind": "torn_line", "text": text[:300]})
+            continue
+        events.append(json.loads(text))
     return events
 
 

@@ -14,15 +14,15 @@ completes, the survivor's result after the hosting window died
 import os
 import shutil
 import subprocess
+import sys
 import time
 import unittest
 
-from harness import OUT, PROGRAM, free_port
+from harness import OUT, PROGRAM, free_port, wait_for_trace
 from room_client import RoomClient, packet
 from menu_points import tap
 from test_online import (NOTICE_OK, READY, SEARCH, OnlineGame, OnlineTest, SilentService,
-                         playing, results,
-                         start_second_after_first, wait_for_trace)
+                         playing, results, start_second_after_first)
 from test_online_cluster import ClusterService, wait_for_port
 
 
@@ -44,8 +44,8 @@ class NodeListTest(OnlineTest):
         self.assertIsNone(run.first("popup_open", message="error"), run.describe())
 
 
-class RedisOutageSearchTest(OnlineTest):
-    """Two nodes over one Redis; Redis is away when the first player searches."""
+class RedisOutageTest(OnlineTest):
+    """Two nodes over one Redis, and Redis going away."""
 
     def setUp(self):
         super().setUp()
@@ -93,6 +93,45 @@ class RedisOutageSearchTest(OnlineTest):
 
 
 
+    def test_a_match_across_the_nodes_survives_a_redis_restart(self):
+        # A and B meet on different nodes and play (the helpers move); Redis
+        # is killed mid-match and started again OUTAGE seconds later. Both
+        # matches go on: moves cross the nodes again afterwards and nobody
+        # is told the other left.
+        outage = float(os.environ.get("JANGGI_REDIS_OUTAGE", "4"))
+        c = self.cluster
+        a = self.game("a", c.address(0), 1, autoplay="13:200")
+        b = self.game("b", c.address(1), 2, autoplay="14:200")
+        play = "until PlayScene 40\nwait %d\nshot after_the_outage_%%s\n" % (30 + outage)
+        started_a, started_b = start_second_after_first(
+            a, b, SEARCH + play % "a", SEARCH + play % "b")
+        self.assertIsNotNone(wait_for_trace(started_a, playing, 60), "A never played")
+        self.assertIsNotNone(wait_for_trace(
+            started_b, lambda e: e.get("kind") == "move" and e.get("by") == "han", 40),
+            "no move crossed the nodes")
+        c.redis.kill()
+        c.redis.wait()
+        killed = time.monotonic()
+        time.sleep(outage)
+        self.restart_redis()
+        back = time.monotonic()
+        back_wall = time.time()
+        ra, rb = a.finish(started_a, 150), b.finish(started_b, 150)
+        self.assertEqual((ra.status, rb.status), (0, 0), self.describe(ra, rb))
+        for r in (ra, rb):
+            self.assertEqual(results(r), [], r.describe())
+            self.assertIsNone(r.first("online_report", report="oppout"), r.describe())
+            self.assertIsNone(r.first("online_report", report="disconroom"), r.describe())
+        # Moves made after Redis came back crossed the nodes both ways.
+        for r in (ra, rb):
+            after = [e for e in r.events("online_recv")
+                     if e.get("code") == 200 and e["wall_ms"] / 1000.0 > back_wall]
+            self.assertTrue(after, r.describe())
+        self.assertMirrored(ra, rb, in_flight=1)
+        sys.stderr.write("a Redis outage of %.1f s survived (%d moves in all)\n" %
+                         (back - killed, len(rb.events("move"))))
+
+
 class RawPeer:
     """A raw client that makes a grade-0 room for the game to join."""
 
@@ -109,7 +148,6 @@ class RawPeer:
 
     def records_received(self):
         return [c for _, c in self.client.events if b'"sendsavedata"' in c]
-
 
 class HandshakeTest(OnlineTest):
 

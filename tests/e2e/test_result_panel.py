@@ -7,9 +7,10 @@ import json
 import os
 import unittest
 
+from harness import wait_for_trace
 from menu_points import ONLINE, START_GRADE, tap
 from room_client import RoomClient, packet
-from test_online import READY, OnlineTest, playing, wait_for_trace
+from test_online import READY, OnlineTest, playing
 
 SAVE_KEY = b"VKJ"
 
@@ -32,6 +33,7 @@ def give_save_two_wins(data_dir):
 
 
 class ResultPanelTest(OnlineTest):
+    time_scale = 4
 
     def test_the_win_that_promotes_leaves_the_new_grade_without_the_old_arrows(self):
         service = self.service()
@@ -49,7 +51,7 @@ class ResultPanelTest(OnlineTest):
         peer.create_room(0)
         self.assertTrue(peer.wait_for(lambda: peer.room_results, 10))
         started = game.start("until MenuScene 20\nwait 1.5\n" + tap(ONLINE) +
-                             "until PlayScene 40\nwait 1\n" + tap(READY) + "wait 10\n"
+                             "until PlayScene 40\nwait 1\n" + tap(READY) + "wait 20\n"
                              "shot promoted\nwait 0.5\n")
         self.assertTrue(peer.wait_for(lambda: peer.events, 40), "the game never joined")
         peer.send_event(b'{"cmd":"sendmydata","realname":"x","name":"opponent","parid":"p"}')

@@ -1,6 +1,7 @@
 #include "FileUtils.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -60,6 +61,14 @@ TEST_F(FileUtilsTest, ReadFileRespectsTheLimit) {
     EXPECT_TRUE(FileUtils::readFile(path, data));
     EXPECT_EQ(data.size(), 6u);
     EXPECT_FALSE(FileUtils::readFile(path, data, 5));
+    EXPECT_TRUE(data.empty());
+}
+
+TEST_F(FileUtilsTest, ReadFileRefusesAFifoInsteadOfBlockingOnIt) {
+    const std::string path = (root_ / "kdownlist.lst").string();
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    std::vector<std::uint8_t> data{1, 2, 3};
+    EXPECT_FALSE(FileUtils::readFile(path, data));
     EXPECT_TRUE(data.empty());
 }
 

@@ -15,6 +15,16 @@ bool isBreakAnywhere(char32_t code) {
            (code >= 0xFF01 && code <= 0xFF60);    // full-width forms
 }
 
+bool isCombiningMark(char32_t c) {
+    return (c >= 0x0300 && c <= 0x036F) ||                                  // Latin diacritics
+           c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E3A) ||                   // Thai vowels
+           (c >= 0x0E47 && c <= 0x0E4E) ||                                  // Thai tone marks
+           (c >= 0x0900 && c <= 0x0903) || (c >= 0x093A && c <= 0x094F) ||  // Devanagari signs
+           (c >= 0x0951 && c <= 0x0957) || (c >= 0x0962 && c <= 0x0963) || c == 0x200C ||
+           c == 0x200D ||                 // joiners
+           (c >= 0xFE00 && c <= 0xFE0F);  // variation selectors
+}
+
 float TextLayout::maxLineWidth() const {
     float w = 0.0f;
     for (const LaidOutLine& line : lines) w = std::max(w, line.width);
@@ -77,7 +87,10 @@ class LineBuilder {
             const char32_t c = w[k];
             const float kern = prev_ != 0 ? metrics_.kerning(prev_, c) : 0.0f;
             const float adv = metrics_.advance(c);
-            if (breakInside && hasContent_ && penX_ + kern + adv > maxWidth_) newLine();
+            if (breakInside && hasContent_ && !isCombiningMark(c) &&
+                penX_ + kern + adv > maxWidth_) {
+                newLine();
+            }
             glyph(c, source + k);
         }
     }

@@ -6,7 +6,8 @@
 // at spaces, so Latin words and Korean words (eojeol) stay whole; Chinese
 // characters and kana may break anywhere. A word wider than the whole line is
 // broken between characters. Spaces at the end of a line do not count towards
-// its width.
+// its width. A word broken between characters never leaves a mark without
+// the letter it sits on.
 //
 // Plain value types and functions; any thread.
 #pragma once
@@ -58,6 +59,9 @@ float alignedBlockTop(float blockHeight, float boxHeight, TextVAlignment align);
 
 // True for characters a line may break before or after without a space.
 bool isBreakAnywhere(char32_t code);
+// True for characters drawn on the one before them (combining marks, Thai
+// and Devanagari vowel signs, joiners): a line never breaks before one.
+bool isCombiningMark(char32_t code);
 bool isSpace(char32_t code);
 
 }  // namespace e2d

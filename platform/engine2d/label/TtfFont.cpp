@@ -44,16 +44,6 @@ const char* scriptOf(char32_t c) {
 
 }  // namespace
 
-bool isCombiningMark(char32_t c) {
-    return (c >= 0x0300 && c <= 0x036F) ||                 // Latin diacritics
-           c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E3A) ||  // Thai vowels above/below
-           (c >= 0x0E47 && c <= 0x0E4E) ||                 // Thai tone marks
-           (c >= 0x0900 && c <= 0x0903) || (c >= 0x093A && c <= 0x094F) ||  // Devanagari signs
-           (c >= 0x0951 && c <= 0x0957) || (c >= 0x0962 && c <= 0x0963) || c == 0x200C ||
-           c == 0x200D ||                 // joiners
-           (c >= 0xFE00 && c <= 0xFE0F);  // variation selectors
-}
-
 TtfFont::TtfFont(std::vector<std::string> chain, int pixelSize, std::unique_ptr<TtfFace> first)
     : chain_(std::move(chain)), pixelSize_(pixelSize) {
     faces_.resize(chain_.size());

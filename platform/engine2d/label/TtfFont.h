@@ -91,8 +91,4 @@ class TtfFontCache {
     bool initialised_ = false;
 };
 
-// True for characters drawn on the one before them (combining marks, vowel
-// signs, joiners): they stay in their base character's run.
-bool isCombiningMark(char32_t code);
-
 }  // namespace e2d

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include <GLES2/gl2.h>
@@ -254,6 +255,21 @@ TEST_F(OffscreenRenderTest, MouseDrivesTouchAndEscOrBackspaceSendTheBackKey) {
         view_->handleEvent(e);
     }
     EXPECT_EQ(log, (std::vector<std::string>{"began 360,640", "moved", "ended", "key 6", "key 6"}));
+}
+
+TEST_F(OffscreenRenderTest, AFileDroppedOnTheWindowIsHandedOnWithItsPath) {
+    std::vector<std::string> dropped;
+    view_->setDropCallback([&](const std::string& path) { dropped.push_back(path); });
+    SDL_Event e{};
+    e.type = SDL_DROPFILE;
+    const char path[] = "/home/player/game one.gib";
+    e.drop.file = static_cast<char*>(SDL_malloc(sizeof path));
+    std::memcpy(e.drop.file, path, sizeof path);
+    view_->handleEvent(e);
+    e = SDL_Event{};
+    e.type = SDL_DROPFILE;  // no file: nothing
+    view_->handleEvent(e);
+    EXPECT_EQ(dropped, (std::vector<std::string>{path}));
 }
 
 TEST_F(OffscreenRenderTest, DesktopKeysReachTheGameAndF11StaysWithTheWindow) {
