@@ -31,6 +31,9 @@ inline constexpr int32_t kMaxStack = 1024;
 
 // Positions seen before this board's own moves, as keys, oldest first.
 inline constexpr int32_t kMaxPast = 512;
+// Moves (and past positions) a game may put on a board: the rest of the
+// stack is the search's, which goes at most 128 plies deep.
+inline constexpr int32_t kMaxGameMoves = kMaxStack - 128;
 
 class Board {
   public:
@@ -81,6 +84,8 @@ class Board {
     static int32_t value(int32_t code);
     // Moves made since set (past positions not counted).
     [[nodiscard]] int32_t moves_made() const { return stack_size_ - past_; }
+    // Can a game still make a move on this board (see kMaxGameMoves)?
+    [[nodiscard]] bool has_room() const { return stack_size_ < kMaxGameMoves; }
 
   private:
     void put(int32_t sq, int32_t code);

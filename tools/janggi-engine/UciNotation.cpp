@@ -63,6 +63,10 @@ bool play(std::string_view move, Game& game, std::string& error) {
         return false;
     }
     master::Board& board = game.board;
+    if (!board.has_room()) {
+        error = "too many moves in one position command";
+        return false;
+    }
     if (from == to && from == board.general(board.side())) {
         board.make_null();
         ++game.plies;

@@ -134,6 +134,17 @@ TEST_F(UciTest, BadInputIsRefusedAndThePositionKept) {
     EXPECT_TRUE(legal_in("startpos", "a4b4", bestmove())) << bestmove();
 }
 
+TEST_F(UciTest, AMoveListLongerThanAGameCanHoldIsRefused) {
+    // Two horses shuffling back and forth, far past what a board keeps.
+    std::string moves;
+    for (int i = 0; i < 300; ++i) moves += " b1c3 b10c8 c3b1 c8b10";
+    session().handle("position startpos moves" + moves);
+    EXPECT_NE(output().find("info string too many moves"), std::string::npos);
+    session().handle("go depth 2");
+    session().wait();
+    EXPECT_TRUE(legal_in("startpos", "", bestmove())) << "the position before stays";
+}
+
 TEST_F(UciTest, StopEndsAnInfiniteSearchWithABestMove) {
     session().handle("position startpos");
     session().handle("go infinite");

@@ -1,5 +1,6 @@
 #include "EngineProcess.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,10 +14,13 @@ namespace janggi::match {
 EngineProcess::~EngineProcess() { stop(); }
 
 bool EngineProcess::start(const std::string& command) {
+    // Close-on-exec, so that no other engine inherits this one's pipe ends
+    // (an inherited write end would keep the engine from ever seeing the
+    // end of its input when the runner goes).
     int in_pipe[2];
     int out_pipe[2];
-    if (pipe(in_pipe) != 0) return false;
-    if (pipe(out_pipe) != 0) {
+    if (pipe2(in_pipe, O_CLOEXEC) != 0) return false;
+    if (pipe2(out_pipe, O_CLOEXEC) != 0) {
         close(in_pipe[0]);
         close(in_pipe[1]);
         return false;

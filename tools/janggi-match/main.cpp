@@ -112,7 +112,8 @@ bool parse_args(int argc, char** argv, Args& args, std::string& error) {
             args.games = static_cast<int32_t>(n);
         } else if (name == "--concurrency" && parse_number(value, 1, 64, n)) {
             args.concurrency = static_cast<int32_t>(n);
-        } else if (name == "--max-plies" && parse_number(value, 2, 100000, n)) {
+        } else if (name == "--max-plies" &&
+                   parse_number(value, 2, janggi::master::kMaxGameMoves, n)) {
             args.max_plies = static_cast<int32_t>(n);
         } else {
             error = "bad option or value: " + std::string(name) + " " + std::string(value);
@@ -325,7 +326,7 @@ int main(int argc, char** argv) {
     std::printf("games %lld: W/D/L %lld/%lld/%lld, score %.1f%%, Elo %+.0f +- %.0f (95%%)\n",
                 static_cast<long long>(wins + draws + losses), static_cast<long long>(wins),
                 static_cast<long long>(draws), static_cast<long long>(losses), e.score * 100.0,
-                e.elo, e.error);
+                e.elo + 0.0, e.error);
     for (int k = 0; k < 2; ++k) {
         const std::vector<double>& v = shared.move_seconds[k];
         std::printf("engine %d time per move: %zu moves, median %.3f s, p99 %.3f s, max %.3f s\n",
