@@ -28,7 +28,9 @@ constexpr Termination kTerminations[] = {{EndReason::General, "normal"},
 
 std::string cellText(Cell c, bool hanAtBottom) {
     const Cell v = choView(c, hanAtBottom);
-    return std::string(1, static_cast<char>('a' + v.col)) + std::to_string(10 - v.row);
+    std::string text(1, static_cast<char>('a' + v.col));
+    text += std::to_string(10 - v.row);
+    return text;
 }
 
 void addTag(std::string& text, const char* name, const std::string& value) {

@@ -160,7 +160,10 @@ struct Session::State {
                                   static_cast<int64_t>(r.nodes * 1000 / static_cast<uint64_t>(ms)));
         if (r.pv_length > 0) {
             line += " pv";
-            for (int32_t i = 0; i < r.pv_length; ++i) line += " " + move_text(r.pv[i]);
+            for (int32_t i = 0; i < r.pv_length; ++i) {
+                line += ' ';
+                line += move_text(r.pv[i]);
+            }
         }
         self->say(line);
     }
@@ -245,10 +248,14 @@ struct Session::State {
         std::string value;
         std::size_t i = 1;
         if (i < w.size() && w[i] == "name") ++i;
-        for (; i < w.size() && w[i] != "value"; ++i)
-            name += (name.empty() ? "" : " ") + std::string(w[i]);
+        // Names and values may hold spaces: their words are joined again.
+        const auto join = [](std::string& to, std::string_view word) {
+            if (!to.empty()) to += ' ';
+            to += word;
+        };
+        for (; i < w.size() && w[i] != "value"; ++i) join(name, w[i]);
         if (i < w.size()) ++i;
-        for (; i < w.size(); ++i) value += (value.empty() ? "" : " ") + std::string(w[i]);
+        for (; i < w.size(); ++i) join(value, w[i]);
         int64_t n = 0;
         if (same_word(name, "Threads") && number(value, n) && n >= 1 && n <= 64) {
             threads = static_cast<int32_t>(n);
