@@ -23,6 +23,8 @@ constexpr std::chrono::milliseconds kRedisTimeout{1000};
 // Commands waiting to be sent when Redis stops taking them: beyond this the
 // link counts as lost.
 constexpr std::size_t kMaxQueued = 200000;
+// Commands kept once written, to be sent again after the link broke.
+constexpr std::size_t kKeptWritten = 1024;
 
 std::string newInstanceId() {
     std::random_device rd;
@@ -151,6 +153,7 @@ void ClusterRooms::enqueue(Command command) {
             }
             if (idle) {
                 const bool written = m_publisher.append(command) && m_publisher.flush();
+                keepWritten(std::move(command));
                 publishing.unlock();
                 if (!written) markDown("the publisher connection broke");
                 return;
@@ -187,6 +190,12 @@ void ClusterRooms::markDown(const char* why) {
         m_downRequested = true;
     }
     m_wake.notify_all();
+}
+
+void ClusterRooms::keepWritten(Command command) {
+    if (command.front() != "PUBLISH") return;
+    m_written.push_back(std::move(command));
+    if (m_written.size() > kKeptWritten) m_written.pop_front();
 }
 
 // Writes what was queued in batches, in the order it was queued. Redis is
@@ -231,6 +240,7 @@ void ClusterRooms::publisherLoop() {
                 ok = false;
                 break;
             }
+            keepWritten(std::move(command));
         }
         if (!ok || !m_publisher.flush()) markDown("the publisher connection broke");
     }
@@ -388,6 +398,10 @@ bool ClusterRooms::bringUp() {
             m_held.clear();
             m_holding = false;
         }
+        {
+            std::lock_guard lock(m_publishMutex);
+            m_written.clear();
+        }
         inst = newInstanceId();
         std::lock_guard lock(m_instanceMutex);
         m_instance = inst;
@@ -441,8 +455,21 @@ bool ClusterRooms::bringUp() {
               m_url.describe().c_str(), owned.size(), kept ? ", resuming its relay" : "");
     bool overflowed = false;
     {
-        // The held relay goes first, in its order, then whatever follows.
+        // What was written last before the link broke goes first (it may
+        // have been lost on the way), then the held relay, in its order, then
+        // whatever follows. Sync messages are not repeated: they carry no
+        // number of their own.
+        std::lock_guard publishing(m_publishMutex);
         std::lock_guard queue(m_queueMutex);
+        for (auto& command : m_written) {
+            const auto& payload = command.back();
+            const auto message = decodeRelay(
+                std::span(reinterpret_cast<const std::uint8_t*>(payload.data()), payload.size()));
+            if (message && message->kind != RelayKind::Sync) {
+                m_queue.emplace_back(epoch, std::move(command));
+            }
+        }
+        m_written.clear();
         for (auto& command : m_held) m_queue.emplace_back(epoch, std::move(command));
         m_held.clear();
         overflowed = m_heldOverflow;
@@ -559,6 +586,8 @@ bool ClusterRooms::checkSequence(const RelayMessage& message) {
         }
         return false;
     }
+    // Sent again after Redis returned, and had already arrived.
+    if (message.sequence <= last) return false;
     if (message.sequence != last + 1) {
         JLOG_WARN("cluster",
                   "a message from node %s was lost (%llu after %llu); the rooms shared "

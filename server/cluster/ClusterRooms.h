@@ -117,6 +117,8 @@ class ClusterRooms final : public RoomService, private SeatListener {
 
     // ---- Redis link (ClusterLink.cpp) ----
     void enqueue(Command command);
+    // Keeps a command just written on the publisher (m_publishMutex held).
+    void keepWritten(Command command);
     std::optional<RedisReply> call(const Command& command);
     void markDown(const char* why);
     void publisherLoop();
@@ -199,6 +201,11 @@ class ClusterRooms final : public RoomService, private SeatListener {
     std::mutex m_publishMutex;
     RedisConnection m_publisher;
     std::uint64_t m_publisherEpoch = 0;
+    // The last commands written on it, oldest first (under m_publishMutex).
+    // Redis does not answer on this connection, so those written just before
+    // it went away may never have arrived: they are sent again, before the
+    // held relay, when it returns (the receivers drop what they already had).
+    std::deque<Command> m_written;
 
     std::mutex m_wakeMutex;
     std::condition_variable m_wake;

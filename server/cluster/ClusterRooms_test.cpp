@@ -332,7 +332,7 @@ TEST_F(ClusterTest, KilledNodesPlayersLeaveWithinTheHeartbeatAndMatchesGoOn) {
     EXPECT_EQ(again->code, code::kOk);
 }
 
-TEST_F(ClusterTest, RedisRestartEndsCrossNodeRoomsClearlyAndLocalRoomsGoOn) {
+TEST_F(ClusterTest, RedisRestartUnderTrafficLosesNothingAcrossTheNodesAndLocalRoomsGoOn) {
     startNodes();
     // Thirty pairs play across the nodes, six on one node each.
     constexpr int kCross = 30;
@@ -358,8 +358,9 @@ TEST_F(ClusterTest, RedisRestartEndsCrossNodeRoomsClearlyAndLocalRoomsGoOn) {
         local.push_back(makePair(port, port, 200 + i));
     }
     ASSERT_FALSE(HasFailure());
-    // Traffic in flight while Redis goes: some of it is lost with Redis, and
-    // the rooms it concerned cannot go on.
+    // Traffic in flight while Redis goes: what Redis took but never passed
+    // on is sent again when it returns, so every cross-node pair gets every
+    // move, in order, and nobody is told the other left.
     for (std::uint8_t i = 0; i < 20; ++i) {
         for (auto& p : cross) {
             p.a->send(10, move(i));
@@ -369,14 +370,21 @@ TEST_F(ClusterTest, RedisRestartEndsCrossNodeRoomsClearlyAndLocalRoomsGoOn) {
     std::string error;
     ASSERT_TRUE(redis.restart(&error)) << error;
 
-    // Every cross-node pair is told, each about the other; nothing hangs.
-    for (auto& p : cross) {
-        const auto leftA = p.a->readUntil<wire::PlayerLeft>(2 * kHeartbeat);
-        const auto leftB = p.b->readUntil<wire::PlayerLeft>(2 * kHeartbeat);
-        ASSERT_TRUE(leftA);
-        ASSERT_TRUE(leftB);
-        EXPECT_EQ(leftA->number, 2);
-        EXPECT_EQ(leftB->number, 1);
+    const auto nextEvent = [](Player& p) -> std::optional<wire::Event> {
+        while (const auto f = p.read(2 * kHeartbeat + 2000ms)) {
+            if (std::holds_alternative<wire::PlayerLeft>(f->message)) return std::nullopt;
+            if (const auto* e = std::get_if<wire::Event>(&f->message)) return *e;
+        }
+        return std::nullopt;
+    };
+    for (std::size_t n = 0; n < cross.size(); ++n) {
+        for (std::uint8_t i = 0; i < 20; ++i) {
+            for (auto* p : {cross[n].a.get(), cross[n].b.get()}) {
+                const auto got = nextEvent(*p);
+                ASSERT_TRUE(got) << "pair " << n << ", move " << int{i};
+                EXPECT_EQ(got->content, std::vector<std::uint8_t>{i});
+            }
+        }
     }
     // The pairs on one node play on.
     for (auto& p : local) {
