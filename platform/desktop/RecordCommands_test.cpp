@@ -7,19 +7,10 @@
 #include "records/RecordFiles.h"
 #include "records/RecordTestGames.h"
 #include "util/Files.h"
+#include "util/StreamText.h"
 #include "util/TempFolder.h"
 
 namespace {
-
-std::string slurp(std::FILE* f) {
-    std::string text;
-    std::rewind(f);
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    std::fclose(f);
-    return text;
-}
 
 class RecordCommandsTest : public ::testing::Test {
   protected:
@@ -45,7 +36,7 @@ TEST_F(RecordCommandsTest, ImportsThenExportsSayingWhatHappenedToEachFile) {
         m_store, {}, {gibFile("a.gib", 1), m_files.path() + "none.gib", gibFile("b.gib", 2)}, out,
         err);
     EXPECT_EQ(status, 1);
-    const std::string said = slurp(out), complaints = slurp(err);
+    const std::string said = vkutils::readAndClose(out), complaints = vkutils::readAndClose(err);
     EXPECT_NE(said.find("saved as record 1"), std::string::npos) << said;
     EXPECT_NE(said.find("saved as record 2"), std::string::npos) << said;
     EXPECT_NE(complaints.find("none.gib: cannot be read"), std::string::npos) << complaints;
@@ -55,8 +46,8 @@ TEST_F(RecordCommandsTest, ImportsThenExportsSayingWhatHappenedToEachFile) {
     EXPECT_EQ(janggi::desktop::runRecordCommands(m_store, {{2, m_files.path() + "two.pgn"}}, {},
                                                  out, err),
               0);
-    EXPECT_NE(slurp(out).find("record 2 written to"), std::string::npos);
-    slurp(err);
+    EXPECT_NE(vkutils::readAndClose(out).find("record 2 written to"), std::string::npos);
+    vkutils::readAndClose(err);
 }
 
 TEST_F(RecordCommandsTest, DroppedFilesWaitForAScreenWithoutAGame) {

@@ -1,6 +1,6 @@
 // janggi-engine convert: a record through every pair of forms and back, the
 // facts beside a binary record kept, and bad files refused with one line.
-#include "EngineCli.h"
+#include "CliTestRun.h"
 
 #include <gtest/gtest.h>
 
@@ -16,29 +16,7 @@
 
 namespace {
 
-struct Ran {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(std::FILE* f) {
-    std::string text;
-    std::rewind(f);
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    std::fclose(f);
-    return text;
-}
-
-Ran convert(const std::string& in, const std::string& to) {
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    const std::vector<std::string_view> args = {"convert", in, to};
-    const int code = janggi::cli::run(args, out, err);
-    return {code, slurp(out), slurp(err)};
-}
+CliRun convert(const std::string& in, const std::string& to) { return runCli({"convert", in, to}); }
 
 std::string readAll(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
@@ -60,7 +38,7 @@ TEST(ConvertCommand, ARecordGoesThroughEveryFormAndBack) {
     ASSERT_TRUE(records::writeRecord(game, records::RecordFormat::Gib, bytes, error)) << error;
     writeAll(dir.path() + "start.gib", bytes);
 
-    Ran r = convert(dir.path() + "start.gib", dir.path() + "game.sav");
+    CliRun r = convert(dir.path() + "start.gib", dir.path() + "game.sav");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("moves written to"), std::string::npos);
     EXPECT_FALSE(readAll(dir.path() + "game.info").empty());
@@ -93,7 +71,7 @@ TEST(ConvertCommand, BadFilesGetOneLineAndCodeTwo) {
         {dir.path() + "bad.gib", dir.path() + "x.txt", "must end in"},
     };
     for (const Case& c : cases) {
-        const Ran r = convert(c.in, c.to);
+        const CliRun r = convert(c.in, c.to);
         EXPECT_EQ(r.code, 2);
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;

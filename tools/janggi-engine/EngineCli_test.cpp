@@ -1,6 +1,6 @@
 // The janggi-engine command line: what the commands print, and bad input
 // refused with exit code 2 and a single error line.
-#include "EngineCli.h"
+#include "CliTestRun.h"
 
 #include "util/TempFolder.h"
 
@@ -14,35 +14,7 @@
 
 namespace {
 
-struct CliRun {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(std::FILE* file) {
-    std::string text;
-    std::rewind(file);
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, file)) > 0) text.append(buf, n);
-    std::fclose(file);
-    return text;
-}
-
-CliRun run(std::vector<std::string_view> args) {
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    CliRun result;
-    if (out == nullptr || err == nullptr) {
-        ADD_FAILURE() << "no temporary file";
-        return result;
-    }
-    result.code = janggi::cli::run(args, out, err);
-    result.out = slurp(out);
-    result.err = slurp(err);
-    return result;
-}
+CliRun run(std::vector<std::string_view> args) { return runCli(args); }
 
 std::size_t count_of(const std::string& text, const std::string& part) {
     std::size_t n = 0;
