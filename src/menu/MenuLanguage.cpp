@@ -3,12 +3,8 @@
 #include "Sprite.h"
 #include "menu/MenuLayout.h"
 #include "menu/MenuScene.h"
-#include "menu/MenuTrace.h"
 #include "play/FrameSprite.h"
-#include "shell/AppManager.h"
 #include "shell/LanguageFolder.h"
-#include "shell/LanguageSwitch.h"
-#include "shell/VarList.h"
 
 // The language choice of the options slide: a popup with the sixteen
 // languages, each by its own name, the current one framed. A choice is kept
@@ -48,7 +44,7 @@ void MenuScene::buildLanguagePopup() {
 
 void MenuScene::openLanguagePopup() {
     if (m_pops[kPopLanguage] == nullptr) buildLanguagePopup();
-    const int current = janggi::shell::languageChoiceIndexFor(VarList::get("SVR_LANGUAGE"));
+    const int current = janggi::shell::languageChoiceIndexFor(language());
     if (m_languageCursor != nullptr) m_languageCursor->setPosition(languageButtonAt(current));
     showPop(kPopLanguage);
 }
@@ -66,11 +62,11 @@ bool MenuScene::onClick_Language(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id
     Json::Value v(Json::objectValue);
     v["name"] = "language";
     v["value"] = choice.code;
-    menu::trace("option", v);
+    trace("option", v);
     hidePop();
-    janggi::shell::switchLanguage(choice.code);
+    if (m_env.switchLanguage) m_env.switchLanguage(choice.code);
     // The menu is built again with the new language's pictures and texts.
     setInputEnabled(false);
-    AppManager::replaceScene("MenuScene", 0.3f);
+    if (m_env.changeScene) m_env.changeScene("MenuScene", 0.3f);
     return true;
 }

@@ -5,7 +5,6 @@
 #include "Label.h"
 #include "SettingsStore.h"
 #include "Sprite.h"
-#include "host/Host.h"
 #include "menu/GradePanel.h"
 #include "menu/MenuLayout.h"
 #include "menu/MenuLinks.h"
@@ -13,9 +12,7 @@
 #include "menu/MenuScene.h"
 #include "menu/MenuTrace.h"
 #include "play/FrameSprite.h"
-#include "shell/AppManager.h"
-#include "shell/Logo.h"
-#include "shell/VarList.h"
+#include "shell/AppManagerCore.h"
 #include "ui/PopLayer.h"
 #include "ui/UiServices.h"
 
@@ -87,7 +84,7 @@ void MenuScene::showHelpPage(int page) {
     v["page"] = m_helpPage;
     v["prev"] = hasPrev;
     v["next"] = hasNext;
-    menu::trace("help_page", v);
+    trace("help_page", v);
 }
 
 bool MenuScene::onClick_Help(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, int tag,
@@ -143,11 +140,11 @@ bool MenuScene::onClick_SkinChoice(TouchSprite* sender, e2d::Touch*, tagCLICK_EV
     const ClickGuard g = guardClick(this, id, inside);
     if (g != ClickGuard::Perform) return g == ClickGuard::Track;
     m_skinCursor->setPosition(sender->getPosition());
-    menu::storeSkin(*AppManager::sharedAppManager(), tag);
+    menu::storeSkin(*m_env.app, tag);
     Json::Value v(Json::objectValue);
     v["name"] = "skin";
     v["value"] = tag;
-    menu::trace("option", v);
+    trace("option", v);
     return true;
 }
 
@@ -172,10 +169,10 @@ bool MenuScene::onClick_StartGrade(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID 
     if (m_shownPop != kPopStartGrade) return false;
     const ClickGuard g = guardClick(this, id, inside);
     if (g != ClickGuard::Perform) return g == ClickGuard::Track;
-    menu::chooseStartingGrade(*AppManager::sharedAppManager(), tag);
+    menu::chooseStartingGrade(*m_env.app, tag);
     Json::Value v(Json::objectValue);
     v["grade"] = tag;
-    menu::trace("start_grade", v);
+    trace("start_grade", v);
     setInputEnabled(true);
     hidePop();
     refresh_ui();
@@ -197,39 +194,37 @@ void MenuScene::openExitPopup() {
     pop->setNoClickFunc(this, callfunc_selector(MenuScene::OnClick_ExitNo));
     m_exitPopupOpen = true;
     addLayer(pop, true, L::kModalZ);
-    janggi::host::Host& host = janggi::host::Host::getInstance();
-    host.showMidAd(0);
-    host.hideAd();
+    services().showMediumAd(0);
+    services().hideBanner();
     ui::playSound("POP_WARN");
-    host.igaworksendsession();
-    menu::trace("popup_open", named("exit"));
+    services().reportSessionEnd();
+    trace("popup_open", named("exit"));
 }
 
 void MenuScene::OnClick_ExitYes() {
-    menu::trace("popup_close", named("exit"));
-    menu::traceAction("quit");
+    trace("popup_close", named("exit"));
+    trace("menu", menu::menuAction("quit"));
     m_exitPopupOpen = false;
-    AppManager::sharedAppManager()->endEngine();
+    if (m_env.quit) m_env.quit();
 }
 
 void MenuScene::OnClick_ExitNo() {
     if (!m_exitPopupOpen) return;
     m_exitPopupOpen = false;
-    janggi::host::Host::getInstance().hideMidAd();
-    menu::trace("popup_close", named("exit"));
+    services().hideMediumAd();
+    trace("popup_close", named("exit"));
 }
 
 void MenuScene::OnClick_ExitMoreGames() {
-    janggi::host::Host::getInstance().sendTrackerInfo("MENU", "MAINMENU", "SELECT", "END_CALLSHOP",
-                                                      1);
+    services().reportEvent("MENU", "MAINMENU", "SELECT", "END_CALLSHOP", 1);
     OnClick_ExitNo();
     openMoreGames();
 }
 
 void MenuScene::openMoreGames() {
     // No related-apps feed runs on this build: the maker's store page opens.
-    menu::traceAction("more_games");
-    janggi::host::Host::getInstance().goGoogleVelkor();
+    trace("menu", menu::menuAction("more_games"));
+    services().openMakerStore();
 }
 
 // [Record reset]
@@ -244,15 +239,14 @@ void MenuScene::openResetPopup() {
     pop->hide_Back_Btn();
     addLayer(pop, true, L::kModalZ);
     ui::playSound("POP_WARN");
-    menu::trace("popup_open", named("reset"));
+    trace("popup_open", named("reset"));
 }
 
-void MenuScene::OnClick_ResetNo() { menu::trace("popup_close", named("reset")); }
+void MenuScene::OnClick_ResetNo() { trace("popup_close", named("reset")); }
 
 void MenuScene::OnClick_ResetYes() {
-    menu::trace("popup_close", named("reset"));
-    AppManager* app = AppManager::sharedAppManager();
-    if (!app->getSaveData().getReviewClicked()) {
+    trace("popup_close", named("reset"));
+    if (!m_env.app->getSaveData().getReviewClicked()) {
         doRecordReset();
         return;
     }
@@ -263,7 +257,7 @@ void MenuScene::OnClick_ResetYes() {
     VkLayer* swallow = VkLayer::create();
     swallow->addChild(cover);
     addLayer(swallow, true, L::kModalZ + 1);
-    janggi::host::Host::getInstance().showFullAd();
+    services().showFullAd();
     scheduleOnce(
         [this, swallow](float) {
             removeLayer(swallow);
@@ -275,8 +269,8 @@ void MenuScene::OnClick_ResetYes() {
 
 void MenuScene::doRecordReset() {
     if (m_optionsOpen) closeOptions();
-    menu::resetRecord(*AppManager::sharedAppManager());
-    menu::traceAction("record_reset");
+    menu::resetRecord(*m_env.app);
+    trace("menu", menu::menuAction("record_reset"));
     refresh_ui();
     entryCheck();
 }
@@ -284,7 +278,7 @@ void MenuScene::doRecordReset() {
 // [Review prompt]
 
 void MenuScene::runReviewCheck() {
-    if (!menu::takeReviewPrompt(*AppManager::sharedAppManager())) return;
+    if (!menu::takeReviewPrompt(*m_env.app)) return;
     PopLayer* pop = picturePopup("common/popup_txt_review.webp");
     if (pop == nullptr) return;
     pop->addYesBtnFrame("menuui/popup_btn_review0.webp", L::kPopupYes.x, L::kPopupYes.y, this,
@@ -294,17 +288,17 @@ void MenuScene::runReviewCheck() {
     pop->hide_Back_Btn();
     addLayer(pop, true, L::kModalZ);
     ui::playSound("POP_WARN");
-    menu::trace("popup_open", named("review"));
+    trace("popup_open", named("review"));
 }
 
 void MenuScene::OnClick_ReviewYes() {
-    menu::trace("popup_close", named("review"));
-    menu::acceptReview(*AppManager::sharedAppManager());
-    janggi::host::Host::getInstance().goMarketApp(4, Logo::kAppId);
+    trace("popup_close", named("review"));
+    menu::acceptReview(*m_env.app);
+    services().openStorePage();
 }
 
 void MenuScene::OnClick_ReviewLater() {
-    menu::trace("popup_close", named("review"));
+    trace("popup_close", named("review"));
     entryCheck();
 }
 
@@ -312,8 +306,7 @@ void MenuScene::OnClick_ReviewLater() {
 
 void MenuScene::showGiftNotice() {
     m_giftShown = true;
-    AppManager* app = AppManager::sharedAppManager();
-    const std::int64_t amount = menu::takeGift(*app);
+    const std::int64_t amount = menu::takeGift(*m_env.app);
     PopLayer* pop = PopLayer::create();
     if (pop == nullptr) return;
     if (amount >= 1) {
@@ -323,7 +316,7 @@ void MenuScene::showGiftNotice() {
         pop->setMessage(text);
     }
     if (e2d::Sprite* plate = e2d::Sprite::createWithSpriteFrameName("common/blank.webp")) {
-        auto* label = e2d::Label::createWithBMFont("fonts/vkarial.fnt", "Gift ");
+        auto* label = bitmapLabel("fonts/vkarial.fnt", "Gift ", 32);
         label->setScale(0.8125f);
         label->setPosition(plate->getContentSize().width / 2, plate->getContentSize().height / 2);
         plate->addChild(label);
@@ -336,12 +329,12 @@ void MenuScene::showGiftNotice() {
     addLayer(pop, true, L::kModalZ);
     Json::Value v = named("gift");
     v["amount"] = static_cast<Json::Int64>(amount);
-    menu::trace("popup_open", v);
+    trace("popup_open", v);
 }
 
 void MenuScene::OnClick_GiftOk() {
     m_giftShown = false;
-    menu::trace("popup_close", named("gift"));
+    trace("popup_close", named("gift"));
     refresh_ui();
     entryCheck();
 }
@@ -362,7 +355,7 @@ void MenuScene::openConsentPopup() {
     pop->addNoBtnFrame("gdpr/bt_disagree.webp", L::kConsentDisagree.x, L::kConsentDisagree.y, this,
                        callfunc_selector(MenuScene::OnClick_ConsentDisagree));
     addLayer(pop, true, L::kModalZ);
-    menu::trace("popup_open", named("consent"));
+    trace("popup_open", named("consent"));
 }
 
 void MenuScene::OnClick_ConsentAgree() {
@@ -373,7 +366,7 @@ void MenuScene::OnClick_ConsentAgree() {
     Json::Value v(Json::objectValue);
     v["name"] = "consent";
     v["value"] = true;
-    menu::trace("option", v);
+    trace("option", v);
 }
 
 void MenuScene::OnClick_ConsentDisagree() {
@@ -384,13 +377,13 @@ void MenuScene::OnClick_ConsentDisagree() {
     Json::Value v(Json::objectValue);
     v["name"] = "consent";
     v["value"] = false;
-    menu::trace("option", v);
+    trace("option", v);
 }
 
 void MenuScene::OnClick_ConsentLearnMore() {
-    const std::string url = menu::supportUrl(VarList::get("SVR_LANGUAGE"));
+    const std::string url = menu::supportUrl(language());
     Json::Value v(Json::objectValue);
     v["url"] = url;
-    menu::traceAction("consent_learn_more", v);
-    janggi::host::Host::getInstance().gdpr_openUrl(url);
+    trace("menu", menu::menuAction("consent_learn_more", v));
+    services().openConsentUrl(url);
 }

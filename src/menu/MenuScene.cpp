@@ -1,19 +1,19 @@
 #include "menu/MenuScene.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "Actions.h"
 #include "Director.h"
 #include "Label.h"
 #include "Scene.h"
 #include "Sprite.h"
-#include "host/Host.h"
 #include "menu/GradePanel.h"
 #include "menu/MenuLayout.h"
 #include "menu/MenuRecord.h"
 #include "menu/MenuTrace.h"
-#include "shell/AppManager.h"
-#include "shell/Logo.h"
+#include "online/VkPlayGameDispatcher.h"
+#include "shell/AppManagerCore.h"
 #include "ui/UiServices.h"
 #include "util/Log.h"
 
@@ -59,14 +59,14 @@ const char* popName(int pop) {
 
 // [SECTION] Life cycle
 
-e2d::Scene* MenuScene::scene() {
+e2d::Scene* MenuScene::scene(MenuEnv env) {
     e2d::Scene* scene = e2d::Scene::create();
-    if (MenuScene* layer = MenuScene::create()) scene->addChild(layer);
+    if (MenuScene* layer = MenuScene::create(std::move(env))) scene->addChild(layer);
     return scene;
 }
 
-MenuScene* MenuScene::create() {
-    auto* layer = new MenuScene();
+MenuScene* MenuScene::create(MenuEnv env) {
+    auto* layer = new MenuScene(std::move(env));
     if (!layer->init()) {
         delete layer;
         return nullptr;
@@ -75,21 +75,39 @@ MenuScene* MenuScene::create() {
     return layer;
 }
 
-MenuScene::MenuScene()
-    : m_optionsDrag(menu::SlideDrag::Side::Right, L::kOptionsShownX),
+MenuScene::MenuScene(MenuEnv env)
+    : m_env(std::move(env)),
+      m_optionsDrag(menu::SlideDrag::Side::Right, L::kOptionsShownX),
       m_servicesDrag(menu::SlideDrag::Side::Left, L::kServicesShownX) {}
 
 MenuScene::~MenuScene() {
-    if (AppManager* app = AppManager::peekSharedAppManager()) {
-        app->removeVkPlayGameListener(this);
-        if (app->getMainLayer() == this) app->setMainLayer(nullptr);
-    }
-    if (janggi::host::getRewardListener() == this) janggi::host::setRewardListener(nullptr);
+    if (janggi::online::VkPlayGameDispatcher* d = dispatcher()) d->removeVkPlayGameListener(this);
+    if (m_env.clearMainLayer) m_env.clearMainLayer(this);
+    services().clearRewardListener(this);
+}
+
+janggi::shell::AppServices& MenuScene::services() const {
+    static janggi::shell::AppServices s_none;
+    return m_env.services != nullptr ? *m_env.services : s_none;
+}
+
+janggi::online::VkPlayGameDispatcher* MenuScene::dispatcher() const {
+    return m_env.dispatcher ? m_env.dispatcher() : nullptr;
+}
+
+bool MenuScene::signedIn() const {
+    const janggi::online::VkPlayGameDispatcher* d = dispatcher();
+    return d != nullptr && d->isSignedIn();
+}
+
+void MenuScene::trace(const char* kind, const Json::Value& fields) const {
+    if (m_env.trace) m_env.trace(kind, fields);
 }
 
 bool MenuScene::init() {
+    if (m_env.app == nullptr) return false;
     if (!VkLayer::init(true)) return false;
-    AppManager* app = AppManager::sharedAppManager();
+    AppManagerCore* app = m_env.app;
     m_pendingAction = -1;
     m_pendingFlag = false;
     m_randomJoinLimit = 3;
@@ -102,7 +120,7 @@ bool MenuScene::init() {
 }
 
 void MenuScene::applyMenuEntry() {
-    AppManager* app = AppManager::sharedAppManager();
+    AppManagerCore* app = m_env.app;
     app->onMenuBuilt();
     m_giftShown = m_servicesOpen = m_servicesMoving = m_optionsOpen = m_optionsMoving = false;
     m_exitPopupOpen = false;
@@ -113,10 +131,8 @@ void MenuScene::applyMenuEntry() {
     buildRecordInfoPopup();
     buildSlides();
     buildMatchingPanel();
-    janggi::host::Host& host = janggi::host::Host::getInstance();
-    host.sendTrackerScreenInfo("MENU");
-    host.sendScreenname("MENU");
-    menu::collectPendingRewards(*app);
+    services().reportScreen("MENU");
+    menu::collectPendingRewards(*app, services().takePendingReward());
     AppManagerCore::setYoutubeShowOn(!AppManagerCore::getYoutubeShowOn());
     refreshOptionImages();
     checkGoogleLogin();
@@ -126,8 +142,8 @@ void MenuScene::applyMenuEntry() {
 void MenuScene::onEnter() {
     VkLayer::onEnter();
     m_entranceFinished = false;
-    AppManager::sharedAppManager()->addVkPlayGameListener(this);
-    menu::trace("scene_enter", [] {
+    if (janggi::online::VkPlayGameDispatcher* d = dispatcher()) d->addVkPlayGameListener(this);
+    trace("scene_enter", [] {
         Json::Value v(Json::objectValue);
         v["name"] = "MenuScene";
         return v;
@@ -139,30 +155,30 @@ void MenuScene::onEnter() {
 void MenuScene::onEnterTransitionDidFinish() {
     VkLayer::onEnterTransitionDidFinish();
     m_entranceFinished = true;
-    AppManager* app = AppManager::sharedAppManager();
-    app->playBackgroundTrack("snd1.wav");
-    janggi::host::Host::getInstance().hideMidAd();
+    if (m_env.setMusic) m_env.setMusic(true);
+    services().hideMediumAd();
     checkGoogleLogin();
-    janggi::host::setRewardListener(this);
-    app->setMainLayer(this);
-    onChangeState(janggi::host::Host::getInstance().getAdmobRewardState());
+    services().setRewardListener(this);
+    if (m_env.setMainLayer) m_env.setMainLayer(this);
+    onChangeState(services().rewardedVideoReady());
 }
 
 void MenuScene::onExitTransitionDidStart() {
     VkLayer::onExitTransitionDidStart();
-    janggi::host::Host& host = janggi::host::Host::getInstance();
-    host.hideAd();
-    host.hideMidAd();
-    AppManager* app = AppManager::sharedAppManager();
-    app->removeVkPlayGameListener(this);
-    if (app->getMainLayer() == this) app->setMainLayer(nullptr);
-    if (janggi::host::getRewardListener() == this) janggi::host::setRewardListener(nullptr);
+    services().hideBanner();
+    services().hideMediumAd();
+    AppManagerCore* app = m_env.app;
+    if (janggi::online::VkPlayGameDispatcher* d = dispatcher()) d->removeVkPlayGameListener(this);
+    if (m_env.clearMainLayer) m_env.clearMainLayer(this);
+    services().clearRewardListener(this);
+    // At teardown the manager and its save data are already gone.
+    if (m_env.appAlive && !m_env.appAlive()) return;
     if (!app->saveSaveData()) JLOG_WARN(kTag, "save data not written on leaving the menu");
     if (!app->saveSaveDataInfo()) JLOG_WARN(kTag, "slot directory not written on leaving");
 }
 
 void MenuScene::onPause() {
-    AppManager* app = AppManager::sharedAppManager();
+    AppManagerCore* app = m_env.app;
     app->saveSaveData();
     app->saveSaveDataInfo();
     if (m_shownPop == kPopMatching) hidePop();
@@ -174,7 +190,7 @@ void MenuScene::onResume() {
 }
 
 void MenuScene::onLoginSuccess() {
-    if (m_pendingFlag && AppManager::sharedAppManager()->getDispatcher().isSignedIn()) {
+    if (m_pendingFlag && signedIn()) {
         if (m_pendingAction == 2) sendServicesCommand("googleleaderboard");
         if (m_pendingAction == 1) sendServicesCommand("googleachivement");
     }
@@ -184,12 +200,10 @@ void MenuScene::onLoginSuccess() {
 }
 
 void MenuScene::sendServicesCommand(const char* cmd) {
-    Json::Value command(Json::objectValue);
-    command["cmd"] = cmd;
     Json::Value fields(Json::objectValue);
     fields["cmd"] = cmd;
-    menu::trace("services_command", fields);
-    janggi::host::Host::getInstance().vkPlayGameMessage(Json::FastWriter().write(command));
+    trace("services_command", fields);
+    services().sendServicesCommand(cmd);
 }
 void MenuScene::onLoginFail() {
     m_pendingAction = -1;
@@ -206,12 +220,9 @@ void MenuScene::onLoginInvited() { answerInvitations(); }
 void MenuScene::onInvited() { answerInvitations(); }
 
 void MenuScene::answerInvitations() {
-    AppManager* app = AppManager::sharedAppManager();
-    if (app->isInvitedAtLogin()) {
-        app->setInvitedAtLogin(false);
+    if (m_env.takeInvitationAtLogin && m_env.takeInvitationAtLogin()) {
         sendServicesCommand("gcminviteedok");
-    } else if (app->isInvited()) {
-        app->setInvited(false);
+    } else if (m_env.takeInvitation && m_env.takeInvitation()) {
         sendServicesCommand("googleinviteedok");
     }
 }
@@ -219,11 +230,11 @@ void MenuScene::answerInvitations() {
 void MenuScene::onChangeState(bool ready) {
     Json::Value v(Json::objectValue);
     v["ready"] = ready;
-    menu::trace("reward_state", v);
+    trace("reward_state", v);
 }
 
 void MenuScene::onReward(int amount) {
-    AppManager* app = AppManager::sharedAppManager();
+    AppManagerCore* app = m_env.app;
     SaveData& save = app->getSaveData();
     save.setGold(save.getGold() + amount);
     app->saveSaveData();
@@ -237,7 +248,7 @@ void MenuScene::onKeyReleased(e2d::KeyCode key, e2d::Event*) {
         return;
     }
     if (isUpLayerExistAndModal()) return;
-    menu::traceAction("back_key");
+    trace("menu", menu::menuAction("back_key"));
     if (m_servicesOpen) {
         closeServices();
         return;
@@ -265,6 +276,13 @@ void MenuScene::onKeyReleased(e2d::KeyCode key, e2d::Event*) {
             hidePop();
             return;
     }
+}
+
+// Starting a match: the application sets the play screen's game mode and
+// brings it up through the loading screen (a modal layer on the menu, so no
+// second tap gets through).
+void MenuScene::loadPlayScreen(int gamemode) {
+    if (m_env.startMatch) m_env.startMatch(this, gamemode);
 }
 
 // [SECTION] Main screen
@@ -300,10 +318,14 @@ bool MenuScene::performPopup(int eventId, bool inside, const char* sound) {
     return guardClick(this, eventId, inside, sound) == ClickGuard::Perform;
 }
 
+e2d::Label* MenuScene::bitmapLabel(const char* font, const std::string& text, float systemSize) {
+    if (e2d::Label* label = e2d::Label::createWithBMFont(font, text)) return label;
+    return e2d::Label::createWithSystemFont(text, "", systemSize);
+}
+
 void MenuScene::buildMainScreen() {
-    AppManager* app = AppManager::sharedAppManager();
     e2d::Sprite* bg = frameSprite("bg/bg.webp", L::kCentre);
-    bg->setScale(app->getFullScreenScaleFactorX(), app->getFullScreenScaleFactorY());
+    bg->setScale(m_env.fullScreenScaleX, m_env.fullScreenScaleY);
     addChild(bg, -10);
 
     buildGradePanel();
@@ -346,7 +368,7 @@ void MenuScene::buildMainScreen() {
     backdrop->setIgnoreAnchorPointForPosition(false);
     backdrop->setAnchorPoint({0.5f, 0.5f});
     backdrop->setPosition(L::kCentre);
-    backdrop->setScale(app->getFullScreenScaleFactorX(), app->getFullScreenScaleFactorY());
+    backdrop->setScale(m_env.fullScreenScaleX, m_env.fullScreenScaleY);
     backdrop->setVisible(false);
     addChild(backdrop, L::kBackdropZ);
     m_backdrop = backdrop;
@@ -402,7 +424,7 @@ void MenuScene::buildGradePanel() {
         caption->setTextColor({240, 220, 170, 255});
         caption->setPosition(at.x, at.y + 22);
         m_gradePanel->addChild(caption);
-        auto* value = e2d::Label::createWithBMFont("fonts/num1.fnt", "0");
+        auto* value = bitmapLabel("fonts/num1.fnt", "0", 41);
         value->setScale(28.0f / 41.0f);
         value->setPosition(at.x, at.y - 16);
         m_gradePanel->addChild(value);
@@ -411,8 +433,7 @@ void MenuScene::buildGradePanel() {
 }
 
 void MenuScene::refresh_ui() {
-    AppManager* app = AppManager::sharedAppManager();
-    const menu::GradeRecord record = menu::gradeRecordOf(*app);
+    const menu::GradeRecord record = menu::gradeRecordOf(*m_env.app);
     const menu::GradePanelView v = menu::makeGradePanelView(record);
     for (int i = 0; i < 3; ++i) {
         m_lossMarks[static_cast<std::size_t>(i)]->setVisible(i < v.lossMarks);
@@ -455,12 +476,11 @@ void MenuScene::refresh_ui() {
         // The width the bar is drawn at, as the player sees it.
         fields["gauge"] = m_gaugeFill->getContentSize().width * m_gaugeFill->getScaleX();
     }
-    menu::trace("grade_panel", fields);
+    trace("grade_panel", fields);
 }
 
 void MenuScene::checkGoogleLogin() {
-    AppManager* app = AppManager::sharedAppManager();
-    const bool signedIn = app->getDispatcher().isSignedIn();
+    const bool signedIn = this->signedIn();
     if (m_signOut != nullptr) m_signOut->setVisible(signedIn);
     if (m_signIn != nullptr) m_signIn->setVisible(!signedIn);
     if (m_servicesAchieve != nullptr) m_servicesAchieve->setEnabled(signedIn);
@@ -470,7 +490,7 @@ void MenuScene::checkGoogleLogin() {
 }
 
 void MenuScene::entryCheck() {
-    AppManager* app = AppManager::sharedAppManager();
+    AppManagerCore* app = m_env.app;
     if (menu::giftWaiting(*app)) {
         showGiftNotice();
     } else if (menu::startingGradeChosen(*app)) {
@@ -502,7 +522,7 @@ void MenuScene::showPop(int pop) {
     m_shownPop = pop;
     Json::Value fields(Json::objectValue);
     fields["name"] = popName(pop);
-    menu::trace("popup_open", fields);
+    trace("popup_open", fields);
 }
 
 void MenuScene::hidePop() {
@@ -515,7 +535,7 @@ void MenuScene::hidePop() {
     if (was != kPopNone) {
         Json::Value fields(Json::objectValue);
         fields["name"] = popName(was);
-        menu::trace("popup_close", fields);
+        trace("popup_close", fields);
     }
 }
 
@@ -526,7 +546,7 @@ bool MenuScene::onClick_MultiPlayer(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID
     if (g != ClickGuard::Perform) return g == ClickGuard::Track;
     Json::Value fields(Json::objectValue);
     fields["available"] = m_matching != nullptr;
-    menu::traceAction("online", fields);
+    trace("menu", menu::menuAction("online", fields));
     startOnlineSearch();
     return true;
 }
@@ -554,10 +574,10 @@ bool MenuScene::onClick_Gibo(TouchSprite* sender, e2d::Touch*, tagCLICK_EVENT_ID
     if (mainButtonsBlocked()) return false;
     const ClickGuard g = guardClick(this, id, inside);
     if (g != ClickGuard::Perform) return g == ClickGuard::Track;
-    menu::traceAction("records");
+    trace("menu", menu::menuAction("records"));
     sender->setVisible(false);
     setInputEnabled(false);
-    if (!AppManager::replaceScene("GiboScene", 0.5f)) {
+    if (!m_env.changeScene || !m_env.changeScene("GiboScene", 0.5f)) {
         sender->setVisible(true);
         setInputEnabled(true);
     }
@@ -568,8 +588,7 @@ bool MenuScene::onClick_Info(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, in
     if (mainButtonsBlocked()) return false;
     const ClickGuard g = guardClick(this, id, inside);
     if (g != ClickGuard::Perform) return g == ClickGuard::Track;
-    const menu::CursorPlace p =
-        menu::gradeCursorPlace(AppManager::sharedAppManager()->getSaveData().getLevel());
+    const menu::CursorPlace p = menu::gradeCursorPlace(m_env.app->getSaveData().getLevel());
     if (m_gradeCursor != nullptr) m_gradeCursor->setPosition(p.x, p.y);
     showPop(kPopRecordInfo);
     return true;
@@ -588,7 +607,7 @@ bool MenuScene::onClick_Skin(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, in
     const ClickGuard g = guardClick(this, id, inside);
     if (g != ClickGuard::Perform) return g == ClickGuard::Track;
     if (!m_skinBuilt) buildSkinPopup();
-    const int skin = menu::storedSkin(*AppManager::sharedAppManager());
+    const int skin = menu::storedSkin(*m_env.app);
     if (m_skinCursor != nullptr && m_skinButtons[static_cast<std::size_t>(skin)] != nullptr) {
         m_skinCursor->setPosition(m_skinButtons[static_cast<std::size_t>(skin)]->getPosition());
     }
@@ -601,14 +620,12 @@ bool MenuScene::onClick_TopBar(TouchSprite* sender, e2d::Touch*, tagCLICK_EVENT_
     if (mainButtonsBlocked()) return false;
     const ClickGuard g = guardClick(this, id, inside);
     if (g != ClickGuard::Perform) return g == ClickGuard::Track;
-    AppManager* app = AppManager::sharedAppManager();
-    janggi::host::Host& host = janggi::host::Host::getInstance();
     switch (tag) {
         case kTagAchieve:
         case kTagLeader: {
             const bool achieve = tag == kTagAchieve;
-            menu::traceAction(achieve ? "achievements" : "leaderboard");
-            if (app->getDispatcher().isSignedIn()) {
+            trace("menu", menu::menuAction(achieve ? "achievements" : "leaderboard"));
+            if (signedIn()) {
                 sendServicesCommand(achieve ? "googleachivement" : "googleleaderboard");
             } else {
                 // Shown once the sign-in asked for here succeeds.
@@ -619,12 +636,12 @@ bool MenuScene::onClick_TopBar(TouchSprite* sender, e2d::Touch*, tagCLICK_EVENT_
             break;
         }
         case kTagShare:
-            menu::traceAction("share");
-            host.goshare(4);
+            trace("menu", menu::menuAction("share"));
+            services().share(4);
             break;
         case kTagReview:
-            menu::traceAction("store_page");
-            host.goMarketApp(4, Logo::kAppId);
+            trace("menu", menu::menuAction("store_page"));
+            services().openStorePage();
             break;
         case kTagMore:
             (void)sender;

@@ -5,7 +5,7 @@
 #include "menu/MenuScene.h"
 #include "menu/MenuTrace.h"
 #include "play/FrameSprite.h"
-#include "shell/AppManager.h"
+#include "shell/AppManagerCore.h"
 #include "ui/UiServices.h"
 
 // The vs-computer and two-player set-up popups (5 and 6): every choice goes
@@ -156,21 +156,21 @@ void MenuScene::buildMasterButton(e2d::Node* board, SEL_ClickHandler choice) {
 }
 
 void MenuScene::openComputerPopup() {
-    AppManager* app = AppManager::sharedAppManager();
+    AppManagerCore* app = m_env.app;
     menu::openComputerSetup(app->getMyData(), app->getOppData());
     placeSetupCursors();
     showPop(kPopComputer);
 }
 
 void MenuScene::openTwoPlayerPopup() {
-    AppManager* app = AppManager::sharedAppManager();
+    AppManagerCore* app = m_env.app;
     menu::openTwoPlayerSetup(app->getMyData(), app->getOppData());
     placeSetupCursors();
     showPop(kPopTwoPlayer);
 }
 
 void MenuScene::placeSetupCursors() {
-    AppManager* app = AppManager::sharedAppManager();
+    AppManagerCore* app = m_env.app;
     const PlayerDataInfo& me = app->getMyData();
     const PlayerDataInfo& opp = app->getOppData();
     const bool cho = me.team == 0;
@@ -201,7 +201,7 @@ bool MenuScene::onClick_ComputerChoice(TouchSprite*, e2d::Touch*, tagCLICK_EVENT
     if (m_shownPop != kPopComputer) return false;
     const ClickGuard g = guardClick(this, id, inside);
     if (g != ClickGuard::Perform) return g == ClickGuard::Track;
-    AppManager* app = AppManager::sharedAppManager();
+    AppManagerCore* app = m_env.app;
     PlayerDataInfo& me = app->getMyData();
     PlayerDataInfo& opp = app->getOppData();
     const int group = tag / 10;
@@ -228,7 +228,7 @@ bool MenuScene::onClick_ComputerChoice(TouchSprite*, e2d::Touch*, tagCLICK_EVENT
     fields["choice"] = choiceName(group);
     fields["value"] = value;
     fields["oppLevel"] = opp.level;
-    menu::trace("setup", fields);
+    trace("setup", fields);
     return true;
 }
 
@@ -237,7 +237,7 @@ bool MenuScene::onClick_TwoPlayerChoice(TouchSprite*, e2d::Touch*, tagCLICK_EVEN
     if (m_shownPop != kPopTwoPlayer) return false;
     const ClickGuard g = guardClick(this, id, inside);
     if (g != ClickGuard::Perform) return g == ClickGuard::Track;
-    AppManager* app = AppManager::sharedAppManager();
+    AppManagerCore* app = m_env.app;
     const int group = tag / 10;
     const int value = tag % 10;
     if (group == kHanArrGroup) {
@@ -250,7 +250,7 @@ bool MenuScene::onClick_TwoPlayerChoice(TouchSprite*, e2d::Touch*, tagCLICK_EVEN
     fields["popup"] = "two_player";
     fields["choice"] = choiceName(group);
     fields["value"] = value;
-    menu::trace("setup", fields);
+    trace("setup", fields);
     return true;
 }
 
@@ -259,11 +259,12 @@ bool MenuScene::onClick_SetupStart(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID 
     if (m_shownPop != tag) return false;
     const ClickGuard g = guardClick(this, id, inside);
     if (g != ClickGuard::Perform) return g == ClickGuard::Track;
-    AppManager* app = AppManager::sharedAppManager();
+    AppManagerCore* app = m_env.app;
     hidePop();
     const int mode = tag == kPopComputer
                          ? menu::startComputerMatch(app->getMyData(), app->getOppData())
                          : menu::startTwoPlayerMatch(app->getMyData(), app->getOppData());
+    trace("match_setup", menu::matchSetupFields(mode, app->getMyData(), app->getOppData()));
     loadPlayScreen(mode);
     return true;
 }

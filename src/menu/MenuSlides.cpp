@@ -3,14 +3,11 @@
 #include "Scale9Sprite.h"
 #include "ScrollPhysics.h"
 #include "Sprite.h"
-#include "host/Host.h"
 #include "menu/MenuLayout.h"
 #include "menu/MenuLinks.h"
 #include "menu/MenuScene.h"
 #include "menu/MenuTrace.h"
-#include "shell/AppManager.h"
-#include "shell/Logo.h"
-#include "shell/VarList.h"
+#include "shell/AppManagerCore.h"
 #include "ui/UiServices.h"
 
 // The options slide (from the right) and the game-services panel (from the
@@ -50,12 +47,11 @@ Json::Value slideFields(const char* name, const char* state) {
 }  // namespace
 
 void MenuScene::buildSlides() {
-    AppManager* app = AppManager::sharedAppManager();
     auto* backdrop = e2d::LayerColor::create(e2d::Color4B{0, 0, 0, 140}, 720.0f, 1280.0f);
     backdrop->setIgnoreAnchorPointForPosition(false);
     backdrop->setAnchorPoint({0.5f, 0.5f});
     backdrop->setPosition(L::kCentre);
-    backdrop->setScale(app->getFullScreenScaleFactorX(), app->getFullScreenScaleFactorY());
+    backdrop->setScale(m_env.fullScreenScaleX, m_env.fullScreenScaleY);
     backdrop->setVisible(false);
     addChild(backdrop, L::kSlideBackdropZ);
     m_slideBackdrop = backdrop;
@@ -82,7 +78,7 @@ void MenuScene::buildSlides() {
     addButton(m_options, "menuui/slide_btn_language.webp", L::kLanguageButton, opt, kTagLanguage);
     addButton(m_options, "menuui/slide_guide.webp", L::kGuideButton, opt, kTagGuide);
     addButton(m_options, "menuui/slide_reset.webp", L::kResetButton, opt, kTagReset);
-    auto* version = e2d::Label::createWithBMFont("fonts/vkarial.fnt", "Ver 1.1.2GG");
+    auto* version = bitmapLabel("fonts/vkarial.fnt", "Ver 1.1.2GG", 32);
     version->setScale(0.5625f);
     version->setAnchorPoint({0, 0.5f});
     version->setPosition(L::kVersionLabel);
@@ -141,12 +137,12 @@ void MenuScene::moveSlide(e2d::Node* slide, float toX, bool opening, bool option
             slide->setVisible(false);
             slide->setPositionX(options ? L::kOptionsHiddenX : L::kServicesHiddenX);
         }
-        menu::trace("slide", slideFields(name, opening ? "open" : "closed"));
+        trace("slide", slideFields(name, opening ? "open" : "closed"));
     });
     slide->runAction(
         e2d::Sequence::create({e2d::MoveTo::create(L::kSlideSeconds, {toX, L::kSlideY}),
                                e2d::DelayTime::create(0.01f), done}));
-    menu::trace("slide", slideFields(name, opening ? "opening" : "closing"));
+    trace("slide", slideFields(name, opening ? "opening" : "closing"));
 }
 
 void MenuScene::openOptions() {
@@ -179,22 +175,17 @@ void MenuScene::setOptionSound(bool on) {
     Json::Value v(Json::objectValue);
     v["name"] = "sound";
     v["value"] = on;
-    menu::trace("option", v);
+    trace("option", v);
 }
 
 void MenuScene::setOptionMusic(bool on) {
     AppManagerCore::setMusicOn(on);
-    AppManager* app = AppManager::sharedAppManager();
-    if (on) {
-        app->playBackgroundTrack("snd1.wav");
-    } else {
-        app->stopBackgroundTrack();
-    }
+    if (m_env.setMusic) m_env.setMusic(on);
     refreshOptionImages();
     Json::Value v(Json::objectValue);
     v["name"] = "music";
     v["value"] = on;
-    menu::trace("option", v);
+    trace("option", v);
 }
 
 bool MenuScene::onClick_Options(TouchSprite*, e2d::Touch* touch, tagCLICK_EVENT_ID id, int tag,
@@ -210,7 +201,7 @@ bool MenuScene::onClick_Options(TouchSprite*, e2d::Touch* touch, tagCLICK_EVENT_
         if (mainButtonsBlocked()) return false;
         const ClickGuard g = guardClick(this, id, inside, nullptr);
         if (g != ClickGuard::Perform) return g == ClickGuard::Track;
-        menu::traceAction("options");
+        trace("menu", menu::menuAction("options"));
         openOptions();
         return true;
     }
@@ -219,7 +210,7 @@ bool MenuScene::onClick_Options(TouchSprite*, e2d::Touch* touch, tagCLICK_EVENT_
     const bool silent = tag == kTagSlideClose || tag == kTagEffect;
     const ClickGuard g = guardClick(this, id, inside, silent ? nullptr : "BTN_CLICK");
     if (g != ClickGuard::Perform) return g == ClickGuard::Track;
-    janggi::host::Host& host = janggi::host::Host::getInstance();
+    janggi::shell::AppServices& app = services();
     Json::Value fields(Json::objectValue);
     switch (tag) {
         case kTagSlideClose:
@@ -233,26 +224,26 @@ bool MenuScene::onClick_Options(TouchSprite*, e2d::Touch* touch, tagCLICK_EVENT_
             return true;
         case kTagLink:
             if (AppManagerCore::getYoutubeShowOn()) {
-                menu::traceAction("video_channel");
-                host.goVelkorYouTube();
+                trace("menu", menu::menuAction("video_channel"));
+                app.openVideoChannel();
             } else {
                 fields["url"] = menu::socialPageUrl();
-                menu::traceAction("social_page", fields);
-                host.openUrl(menu::socialPageUrl());
+                trace("menu", menu::menuAction("social_page", fields));
+                app.openUrl(menu::socialPageUrl());
             }
             return true;
         case kTagStoreReview:
-            menu::traceAction("store_page");
-            host.goMarketApp(4, Logo::kAppId);
+            trace("menu", menu::menuAction("store_page"));
+            app.openStorePage();
             return true;
         case kTagSupport:
-            fields["url"] = menu::supportUrl(VarList::get("SVR_LANGUAGE"));
-            menu::traceAction("support", fields);
-            host.openUrl(fields["url"].asString());
+            fields["url"] = menu::supportUrl(language());
+            trace("menu", menu::menuAction("support", fields));
+            app.openUrl(fields["url"].asString());
             return true;
         case kTagSlideShare:
-            menu::traceAction("share");
-            host.goshare(4);
+            trace("menu", menu::menuAction("share"));
+            app.share(4);
             return true;
         case kTagConsent:
             openConsentPopup();
@@ -288,7 +279,7 @@ bool MenuScene::onClick_Services(TouchSprite*, e2d::Touch* touch, tagCLICK_EVENT
         if (mainButtonsBlocked()) return false;
         const ClickGuard g = guardClick(this, id, inside, nullptr);
         if (g != ClickGuard::Perform) return g == ClickGuard::Track;
-        menu::traceAction("services");
+        trace("menu", menu::menuAction("services"));
         openServices();
         return true;
     }
@@ -324,7 +315,7 @@ bool MenuScene::slideButtonDrag(bool options, e2d::Touch* touch, int eventId) {
     menu::SlideDrag& drag = options ? m_optionsDrag : m_servicesDrag;
     e2d::Node* slide = options ? m_options : m_services;
     const float x = touch->getLocation().x;
-    const std::int64_t now = AppManager::sharedAppManager()->clockNowMs();
+    const std::int64_t now = m_env.app->clockNowMs();
     switch (eventId) {
         case CLICK_EVENT_BEGAN:
             drag.press(x, now);
@@ -357,7 +348,7 @@ void MenuScene::onTouchesBegan(const std::vector<e2d::Touch*>& touches, e2d::Eve
     if (!(m_optionsOpen || m_servicesOpen) || m_optionsMoving || m_servicesMoving) return;
     e2d::Touch* t = touches.front();
     m_dragTouch = t->getID();
-    const std::int64_t now = AppManager::sharedAppManager()->clockNowMs();
+    const std::int64_t now = m_env.app->clockNowMs();
     (m_optionsOpen ? m_optionsDrag : m_servicesDrag).press(t->getLocation().x, now);
 }
 
@@ -382,7 +373,7 @@ void MenuScene::onTouchesEnded(const std::vector<e2d::Touch*>& touches, e2d::Eve
         if (!options && !m_servicesOpen) return;
         menu::SlideDrag& drag = options ? m_optionsDrag : m_servicesDrag;
         e2d::Node* slide = options ? m_options : m_services;
-        const std::int64_t now = AppManager::sharedAppManager()->clockNowMs();
+        const std::int64_t now = m_env.app->clockNowMs();
         const e2d::Vec2 at = t->getLocation();
         const bool swipe = drag.release(at.x, now);
         const bool moved = (at - t->getStartLocation()).length() > 10.0f;
