@@ -3,7 +3,6 @@
 #include "ListView.h"
 #include "Sprite.h"
 #include "engine/Engine.h"
-#include "host/Host.h"
 #include "play/BoardGeometry.h"
 #include "play/FrameSprite.h"
 #include "play/SkinTables.h"
@@ -432,9 +431,8 @@ void GiboScene::showPlayPauseLayer() {
     move_kimulEnd();
     refreshPauseSwitches();
     m_pauseLayer->setVisible(true);
-    janggi::host::Host& host = janggi::host::Host::getInstance();
-    host.hideAd();
-    host.showMidAd(0);
+    services().hideBanner();
+    services().showMediumAd(0);
     Json::Value v(Json::objectValue);
     v["name"] = "replay_pause";
     trace("popup_open", v);
@@ -442,9 +440,8 @@ void GiboScene::showPlayPauseLayer() {
 
 void GiboScene::hidePlayPauseLayer() {
     m_pauseLayer->setVisible(false);
-    janggi::host::Host& host = janggi::host::Host::getInstance();
-    host.showAd(0);
-    host.hideMidAd();
+    services().showBanner(0);
+    services().hideMediumAd();
     Json::Value v(Json::objectValue);
     v["name"] = "replay_pause";
     trace("popup_close", v);
@@ -533,6 +530,6 @@ void GiboScene::leaveToMenu() {
         load();
         return;
     }
-    janggi::host::Host::getInstance().showFullAd();
+    services().showFullAd();
     scheduleOnce([load](float) { load(); }, 0.5f, "leave");
 }

@@ -11,7 +11,6 @@
 #include "Scene.h"
 #include "Sprite.h"
 #include "engine/Engine.h"
-#include "host/Host.h"
 #include "play/BoardGeometry.h"
 #include "play/FrameSprite.h"
 #include "records/RecordSlots.h"
@@ -125,6 +124,11 @@ void GiboScene::trace(const char* kind, const Json::Value& fields) const {
     if (m_env.trace) m_env.trace(kind, fields);
 }
 
+janggi::shell::AppServices& GiboScene::services() const {
+    static janggi::shell::AppServices s_none;
+    return m_env.services != nullptr ? *m_env.services : s_none;
+}
+
 bool GiboScene::init() {
     if (!VkLayer::init(true)) return false;
     AppManagerCore* app = m_env.app;
@@ -149,9 +153,8 @@ bool GiboScene::init() {
 
 void GiboScene::onEnterTransitionDidFinish() {
     VkLayer::onEnterTransitionDidFinish();
-    janggi::host::Host& host = janggi::host::Host::getInstance();
-    host.showAd(0);
-    host.hideMidAd();
+    services().showBanner(0);
+    services().hideMediumAd();
     if (m_env.setMainLayer) m_env.setMainLayer(this);
 }
 
@@ -159,9 +162,8 @@ void GiboScene::onExitTransitionDidStart() {
     VkLayer::onExitTransitionDidStart();
     stopReview();
     if (m_env.clearMainLayer) m_env.clearMainLayer(this);
-    janggi::host::Host& host = janggi::host::Host::getInstance();
-    host.hideAd();
-    host.hideMidAd();
+    services().hideBanner();
+    services().hideMediumAd();
 }
 
 void GiboScene::onResume() { refreshUi(); }
@@ -419,7 +421,7 @@ bool GiboScene::onClick_GiboView(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id
         return true;
     }
     setInputEnabled(false);
-    janggi::host::Host::getInstance().showFullAd();
+    services().showFullAd();
     scheduleOnce(
         [this](float) {
             setInputEnabled(true);
