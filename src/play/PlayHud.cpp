@@ -237,10 +237,9 @@ void PlayScene::updateThinking(float dt) {
         m_thinkingTime = 0.0f;
         m_thinkingDots = -1;
         m_thinkingLabel->setVisible(thinking);
-        Json::Value ev;
-        ev["ev"] = "thinking";
+        Json::Value ev(Json::objectValue);
         ev["on"] = thinking;
-        trace(ev);
+        trace("thinking", ev);
     }
     if (!thinking) return;
     m_thinkingTime += dt;
@@ -351,9 +350,8 @@ bool PlayScene::onClick_gameUndo(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id
         // Disabled first: a host that grants at once reports readiness again
         // inside showVideoAd, and that must win.
         onChangeState(false);
-        Json::Value ev;
-        ev["ev"] = "reward_video";
-        trace(ev);
+        Json::Value ev(Json::objectValue);
+        trace("reward_video", ev);
         janggi::host::Host::getInstance().showVideoAd();
         return true;
     }
@@ -365,13 +363,12 @@ bool PlayScene::onClick_gameUndo(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id
     m_env.app->saveSaveData();
     draw_gimul();
     refreshUi();
-    Json::Value ev;
-    ev["ev"] = "undo";
+    Json::Value ev(Json::objectValue);
     ev["undo_left"] = count - 1;
     ev["plies"] = m_solver->record().getTurnCount();
     ev["board"] = screenBoardText();
     ev["engine"] = engineBoardText();
-    trace(ev);
+    trace("undo", ev);
     return true;
 }
 
@@ -383,10 +380,9 @@ void PlayScene::onChangeState(bool ready) {
 void PlayScene::onReward(int) {
     m_env.app->getSaveData().setAppDataInt(kUndoGroup, kUndoIndex, undoCount() + 1);
     refreshUi();
-    Json::Value ev;
-    ev["ev"] = "reward";
+    Json::Value ev(Json::objectValue);
     ev["undo_left"] = undoCount();
-    trace(ev);
+    trace("reward", ev);
 }
 
 // [SECTION] Effects
@@ -461,12 +457,11 @@ void PlayScene::showEffect(int effect) {
         }
     }
     if (effect != 2) {
-        Json::Value ev;
-        ev["ev"] = "effect";
+        Json::Value ev(Json::objectValue);
         ev["code"] = effect;
         if (effect == 3) ev["call"] = "check";
         if (effect == 4) ev["call"] = "check_answered";
-        trace(ev);
+        trace("effect", ev);
     }
 }
 
@@ -620,17 +615,15 @@ void PlayScene::pauseFromButton() {
     }
     m_solver->pauseGame();
     showPlayPauseLayer();
-    Json::Value ev;
-    ev["ev"] = "pause";
-    trace(ev);
+    Json::Value ev(Json::objectValue);
+    trace("pause", ev);
 }
 
 void PlayScene::resumeFromPause() {
     hidePlayPauseLayer();
     if (m_solver && m_solver->state() == GST_PAUSE) m_solver->resumeGame();
-    Json::Value ev;
-    ev["ev"] = "resume";
-    trace(ev);
+    Json::Value ev(Json::objectValue);
+    trace("resume", ev);
 }
 
 bool PlayScene::onClick_gamePause(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, int,
@@ -712,9 +705,8 @@ void PlayScene::OnClick_GameQuit_OK() {
     m_leaving = true;
     TouchSprite* cover = makeBackdrop(this, 0);
     if (cover != nullptr) cover->setLocalZOrder(1000);
-    Json::Value ev;
-    ev["ev"] = "leave_match";
-    trace(ev);
+    Json::Value ev(Json::objectValue);
+    trace("leave_match", ev);
     if (AppManagerCore::getReviewOk()) {
         janggi::host::Host::getInstance().showFullAd();
         scheduleOnce(

@@ -231,8 +231,7 @@ void PlayScene::showResult(int kind) {
     m_layers[kResultLayer]->setVisible(true);
     const int k = kind >= 0 && kind <= 2 ? kind : 2;
     m_resultKind = k;
-    Json::Value ev;
-    ev["ev"] = "result";
+    Json::Value ev(Json::objectValue);
     ev["mode"] = m_mode;
     ev["outcome"] = k == 0 ? "win" : (k == 1 ? "loss" : "draw");
     if (m_mode == MODE_TWO_PLAYERS) {
@@ -277,7 +276,7 @@ void PlayScene::showResult(int kind) {
         ev["score_opp"] = m_solver->player2().getGameScore();
         ev["plies"] = m_solver->record().getTurnCount();
     }
-    trace(ev);
+    trace("result", ev);
     if (m_mode != MODE_ONLINE && m_giboSaveButton != nullptr) {
         m_giboSaveButton->setEnabled(m_env.app->getGiboInfoData().getFirstEmptyIndex() >= 0);
     }
@@ -296,10 +295,9 @@ void PlayScene::showResultButtons() {
 void PlayScene::showResultMessage(const std::string& image) {
     if (m_resultMessage != nullptr) m_resultMessage->setSpriteFrame(image);
     m_opponentExitText->setVisible(true);
-    Json::Value ev;
-    ev["ev"] = "result_message";
+    Json::Value ev(Json::objectValue);
     ev["image"] = image;
-    trace(ev);
+    trace("result_message", ev);
 }
 
 // [SECTION] Online grade display
@@ -347,8 +345,7 @@ void PlayScene::refreshGradeDisplay() {
         const e2d::Rect r = m_gradeGaugeFill->getTextureRect();
         m_gradeGaugeFill->setTextureRect(e2d::Rect(r.origin.x, r.origin.y, width, r.size.height));
     }
-    Json::Value ev;
-    ev["ev"] = "grade_display";
+    Json::Value ev(Json::objectValue);
     ev["grade"] = g;
     int upShown = 0, downShown = 0;
     for (int i = 0; i < 3; ++i) {
@@ -357,7 +354,7 @@ void PlayScene::refreshGradeDisplay() {
     }
     ev["up_arrows"] = upShown;
     ev["down_arrows"] = downShown;
-    trace(ev);
+    trace("grade_display", ev);
 }
 
 void PlayScene::refreshBattleResultUi() {
@@ -441,8 +438,7 @@ bool PlayScene::onClick_resultMultiRetry(TouchSprite*, e2d::Touch*, tagCLICK_EVE
     CLICK_GUARD("BTN_CLICK")
     if (!toFinalState()) return true;
     m_solver->requestRematch();
-    Json::Value ev;
-    ev["ev"] = "rematch_asked";
-    trace(ev);
+    Json::Value ev(Json::objectValue);
+    trace("rematch_asked", ev);
     return true;
 }

@@ -226,28 +226,23 @@ void PlayScene::update(float dt) {
 
 // [SECTION] Trace
 
-void PlayScene::trace(Json::Value event) {
-    if (!m_env.trace) return;
-    const std::string kind = event["ev"].asString();
-    event.removeMember("ev");
-    m_env.trace(kind, event);
+void PlayScene::trace(const char* kind, const Json::Value& fields) const {
+    if (m_env.trace) m_env.trace(kind, fields);
 }
 
 void PlayScene::traceState() {
     if (!m_solver || m_solver->state() == m_tracedState) return;
     m_tracedState = m_solver->state();
-    Json::Value ev;
-    ev["ev"] = "match_state";
+    Json::Value ev(Json::objectValue);
     ev["state"] = static_cast<int>(m_tracedState);
     ev["mode"] = m_mode;
     ev["turn"] = m_solver->turn();
-    trace(ev);
+    trace("match_state", ev);
 }
 
 void PlayScene::traceMove(int fromRow, int fromCol, int toRow, int toCol, int piece, int captured,
                           bool computer) {
-    Json::Value ev;
-    ev["ev"] = "move";
+    Json::Value ev(Json::objectValue);
     ev["from"].append(fromRow);
     ev["from"].append(fromCol);
     ev["to"].append(toRow);
@@ -258,7 +253,7 @@ void PlayScene::traceMove(int fromRow, int fromCol, int toRow, int toCol, int pi
     ev["ply"] = m_solver ? m_solver->record().getTurnCount() : 0;
     ev["board"] = screenBoardText();
     ev["engine"] = engineBoardText();
-    trace(ev);
+    trace("move", ev);
 }
 
 // [SECTION] Queries

@@ -177,9 +177,8 @@ void PlayScene::showMaSang() {
     m_maSangButtons[1]->setVisible(team != 0);
     placeMaSangCursors(m_solver ? m_solver->player1().arrangement : 0);
     if (m_readyButton != nullptr) m_readyButton->setVisible(true);
-    Json::Value ev;
-    ev["ev"] = "arrangement_screen";
-    trace(ev);
+    Json::Value ev(Json::objectValue);
+    trace("arrangement_screen", ev);
 }
 
 void PlayScene::hideMaSang() { m_layers[kMaSangLayer]->setVisible(false); }
@@ -219,9 +218,8 @@ bool PlayScene::onClick_gameMaSangReady(TouchSprite*, e2d::Touch*, tagCLICK_EVEN
 
 void PlayScene::showJubLayer() {
     m_layers[kJubLayer]->setVisible(true);
-    Json::Value ev;
-    ev["ev"] = "handicap_editor";
-    trace(ev);
+    Json::Value ev(Json::objectValue);
+    trace("handicap_editor", ev);
 }
 
 void PlayScene::hideJubLayer() { m_layers[kJubLayer]->setVisible(false); }
@@ -234,13 +232,12 @@ bool PlayScene::onClick_gameJubStart(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_I
                                      bool inside) {
     CLICK_GUARD("BTN_CLICK")
     if (!m_solver || !m_solver->handicapOpen()) return true;
-    Json::Value ev;
-    ev["ev"] = "handicap_start";
+    Json::Value ev(Json::objectValue);
     ev["removed"] = static_cast<int>(m_solver->removals().size());
     m_solver->startAfterHandicap();
     ev["score_me"] = m_solver->player1().getGameScore();
     ev["score_opp"] = m_solver->player2().getGameScore();
-    trace(ev);
+    trace("handicap_start", ev);
     return true;
 }
 
