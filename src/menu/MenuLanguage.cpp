@@ -3,8 +3,8 @@
 #include "Sprite.h"
 #include "menu/MenuLayout.h"
 #include "menu/MenuScene.h"
-#include "play/FrameSprite.h"
 #include "shell/LanguageFolder.h"
+#include "ui/FrameSprite.h"
 
 // The language choice of the options slide: a popup with the sixteen
 // languages, each by its own name, the current one framed. A choice is kept
@@ -27,19 +27,19 @@ void MenuScene::buildLanguagePopup() {
     root->setVisible(false);
     addChild(root, L::kPopupZ);
     m_pops[kPopLanguage] = root;
-    play::addFrameSprite(root, "bg/setting_board.webp", L::kLanguageBoard);
-    play::addFrameSprite(root, "menuui/lang_txt_title.webp", L::kLanguageTitle, 1);
+    ui::addFrameSprite(root, "bg/setting_board.webp", L::kLanguageBoard);
+    ui::addFrameSprite(root, "menuui/lang_txt_title.webp", L::kLanguageTitle, 1);
     const SEL_ClickHandler choose = click_selector(MenuScene::onClick_Language);
     for (int i = 0; i < janggi::shell::kLanguageChoiceCount; ++i) {
         char frame[48];
         std::snprintf(frame, sizeof frame, "menuui/lang_btn_%s.webp",
                       janggi::shell::languageChoice(i).folder);
         m_languageButtons[static_cast<std::size_t>(i)] =
-            addButton(root, frame, languageButtonAt(i), choose, i, 1);
+            ui::frameButton(root, frame, languageButtonAt(i), this, choose, i, 1);
     }
     m_languageCursor =
-        play::addFrameSprite(root, "menuui/lang_btn_cursor.webp", languageButtonAt(0), 2);
-    addButton(root, "common/btn_close.webp", L::kLanguageClose, choose, -1, 3);
+        ui::addFrameSprite(root, "menuui/lang_btn_cursor.webp", languageButtonAt(0), 2);
+    ui::frameButton(root, "common/btn_close.webp", L::kLanguageClose, this, choose, -1, 3);
 }
 
 void MenuScene::openLanguagePopup() {

@@ -11,8 +11,8 @@
 #include "menu/MenuRecord.h"
 #include "menu/MenuScene.h"
 #include "menu/MenuTrace.h"
-#include "play/FrameSprite.h"
 #include "shell/AppManagerCore.h"
+#include "ui/FrameSprite.h"
 #include "ui/PopLayer.h"
 #include "ui/UiServices.h"
 
@@ -54,17 +54,17 @@ void MenuScene::buildHelpPopup() {
     root->setVisible(false);
     addChild(root, L::kPopupZ);
     m_pops[kPopHelp] = root;
-    e2d::Sprite* board = play::addFrameSprite(root, "bg/setting_board.webp", L::kHelpBoard);
+    e2d::Sprite* board = ui::addFrameSprite(root, "bg/setting_board.webp", L::kHelpBoard);
     m_helpImage = e2d::Sprite::create("help/help_img_page0.webp");
     if (m_helpImage == nullptr) m_helpImage = e2d::Sprite::create();
     m_helpImage->setPosition(L::kHelpPage);
     root->addChild(m_helpImage, 1);
-    m_helpPrev = addButton(board, "menuui/help_btn_pagearrow.webp", L::kHelpPrevArrow, help,
-                           kTagHelpPrev, 2);
-    m_helpNext = addButton(board, "menuui/help_btn_pagearrow.webp", L::kHelpNextArrow, help,
-                           kTagHelpNext, 2);
+    m_helpPrev = ui::frameButton(board, "menuui/help_btn_pagearrow.webp", L::kHelpPrevArrow, this,
+                                 help, kTagHelpPrev, 2);
+    m_helpNext = ui::frameButton(board, "menuui/help_btn_pagearrow.webp", L::kHelpNextArrow, this,
+                                 help, kTagHelpNext, 2);
     if (m_helpNext != nullptr) m_helpNext->setRotation(180.0f);
-    addButton(board, "common/btn_close.webp", L::kHelpClose, help, 0, 2);
+    ui::frameButton(board, "common/btn_close.webp", L::kHelpClose, this, help, 0, 2);
 }
 
 void MenuScene::showHelpPage(int page) {
@@ -106,12 +106,12 @@ bool MenuScene::onClick_Help(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, in
 
 void MenuScene::buildRecordInfoPopup() {
     e2d::Sprite* panel =
-        play::addFrameSprite(this, "menu/gradepanel.webp", L::kRecordInfoPanel, L::kPopupZ);
+        ui::addFrameSprite(this, "menu/gradepanel.webp", L::kRecordInfoPanel, L::kPopupZ);
     panel->setVisible(false);
     m_pops[kPopRecordInfo] = panel;
-    m_gradeCursor = play::addFrameSprite(panel, "menuui/gradepanel_img_cursor.webp", {102, 133}, 1);
-    addButton(panel, "common/btn_close.webp", L::kRecordInfoClose,
-              click_selector(MenuScene::onClick_PopClose), kPopRecordInfo, 2);
+    m_gradeCursor = ui::addFrameSprite(panel, "menuui/gradepanel_img_cursor.webp", {102, 133}, 1);
+    ui::frameButton(panel, "common/btn_close.webp", L::kRecordInfoClose, this,
+                    click_selector(MenuScene::onClick_PopClose), kPopRecordInfo, 2);
 }
 
 // [Skin]
@@ -119,19 +119,20 @@ void MenuScene::buildRecordInfoPopup() {
 void MenuScene::buildSkinPopup() {
     m_skinBuilt = true;
     e2d::Sprite* panel =
-        play::addFrameSprite(this, "menu/skinselect_panel.webp", L::kSkinPanel, L::kPopupZ);
+        ui::addFrameSprite(this, "menu/skinselect_panel.webp", L::kSkinPanel, L::kPopupZ);
     panel->setVisible(false);
     m_pops[kPopSkin] = panel;
     for (int k = 0; k < 6; ++k) {
         char frame[48];
         std::snprintf(frame, sizeof frame, "menuui/skinselect_btn_%d.webp", k);
-        m_skinButtons[static_cast<std::size_t>(k)] = addButton(
-            panel, frame, L::kSkinButtons[k], click_selector(MenuScene::onClick_SkinChoice), k);
+        m_skinButtons[static_cast<std::size_t>(k)] =
+            ui::frameButton(panel, frame, L::kSkinButtons[k], this,
+                            click_selector(MenuScene::onClick_SkinChoice), k, 1);
     }
     m_skinCursor =
-        play::addFrameSprite(panel, "menuui/skinselect_btn_cursor.webp", L::kSkinButtons[0], 2);
-    addButton(panel, "common/btn_close.webp", L::kSkinClose,
-              click_selector(MenuScene::onClick_PopClose), kPopSkin, 3);
+        ui::addFrameSprite(panel, "menuui/skinselect_btn_cursor.webp", L::kSkinButtons[0], 2);
+    ui::frameButton(panel, "common/btn_close.webp", L::kSkinClose, this,
+                    click_selector(MenuScene::onClick_PopClose), kPopSkin, 3);
 }
 
 bool MenuScene::onClick_SkinChoice(TouchSprite* sender, e2d::Touch*, tagCLICK_EVENT_ID id, int tag,
@@ -153,15 +154,15 @@ bool MenuScene::onClick_SkinChoice(TouchSprite* sender, e2d::Touch*, tagCLICK_EV
 void MenuScene::buildStartGradePopup() {
     m_startGradeBuilt = true;
     e2d::Sprite* panel =
-        play::addFrameSprite(this, "nopolygon/popup_panel.webp", L::kStartGradePanel, L::kPopupZ);
+        ui::addFrameSprite(this, "nopolygon/popup_panel.webp", L::kStartGradePanel, L::kPopupZ);
     panel->setVisible(false);
     m_pops[kPopStartGrade] = panel;
-    play::addFrameSprite(panel, "common/popup_txt_startgrade.webp", L::kStartGradeText);
+    ui::addFrameSprite(panel, "common/popup_txt_startgrade.webp", L::kStartGradeText);
     const SEL_ClickHandler choose = click_selector(MenuScene::onClick_StartGrade);
-    addButton(panel, "common/grade_img_00.webp", L::kStartGradeButtons[0], choose,
-              menu::kStartingGrades[0]);
-    addButton(panel, "common/grade_img_04.webp", L::kStartGradeButtons[1], choose,
-              menu::kStartingGrades[1]);
+    ui::frameButton(panel, "common/grade_img_00.webp", L::kStartGradeButtons[0], this, choose,
+                    menu::kStartingGrades[0], 1);
+    ui::frameButton(panel, "common/grade_img_04.webp", L::kStartGradeButtons[1], this, choose,
+                    menu::kStartingGrades[1], 1);
 }
 
 bool MenuScene::onClick_StartGrade(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, int tag,
@@ -346,8 +347,8 @@ void MenuScene::openConsentPopup() {
     if (pop == nullptr) return;
     pop->setPopSize(L::kConsentWidth, L::kConsentHeight);
     e2d::Node* panel = pop->getPanel();
-    play::addFrameSprite(panel, "gdpr/title_gdpr.webp", L::kConsentTitle, PopLayer::kBackgroundZ);
-    play::addFrameSprite(panel, "gdpr/content_gdpr.webp", L::kConsentText, PopLayer::kBackgroundZ);
+    ui::addFrameSprite(panel, "gdpr/title_gdpr.webp", L::kConsentTitle, PopLayer::kBackgroundZ);
+    ui::addFrameSprite(panel, "gdpr/content_gdpr.webp", L::kConsentText, PopLayer::kBackgroundZ);
     pop->addOkBtnFrame("gdpr/learnmore.webp", L::kConsentLearnMore.x, L::kConsentLearnMore.y, this,
                        callfunc_selector(MenuScene::OnClick_ConsentLearnMore));
     pop->addYesBtnFrame("gdpr/bt_agree_b.webp", L::kConsentAgree.x, L::kConsentAgree.y, this,

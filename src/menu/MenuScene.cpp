@@ -14,6 +14,7 @@
 #include "menu/MenuTrace.h"
 #include "online/VkPlayGameDispatcher.h"
 #include "shell/AppManagerCore.h"
+#include "ui/FrameSprite.h"
 #include "ui/UiServices.h"
 #include "util/Log.h"
 
@@ -24,13 +25,6 @@ constexpr const char* kTag = "menu";
 
 // Set once the first menu of the process was built (the daily log-in count).
 bool s_menuBuiltOnce = false;
-
-e2d::Sprite* frameSprite(const char* name, const e2d::Vec2& at) {
-    e2d::Sprite* s = e2d::Sprite::createWithSpriteFrameName(name);
-    if (s == nullptr) s = e2d::Sprite::create();
-    s->setPosition(at);
-    return s;
-}
 
 const char* popName(int pop) {
     switch (pop) {
@@ -287,22 +281,6 @@ void MenuScene::loadPlayScreen(int gamemode) {
 
 // [SECTION] Main screen
 
-TouchSprite* MenuScene::addButton(e2d::Node* parent, const char* frame, const e2d::Vec2& at,
-                                  SEL_ClickHandler handler, int tag, int z) {
-    TouchSprite* button =
-        TouchSprite::createWithSpriteFrameName(frame, nullptr, nullptr, this, handler);
-    if (button == nullptr) {
-        JLOG_WARN(kTag, "button %s cannot be made", frame);
-        button = TouchSprite::createWithSpriteFrameName(nullptr, nullptr, nullptr, this, handler);
-        if (button == nullptr) return nullptr;
-    }
-    button->setSelectedImageAutoCreate();
-    button->setPosition(at);
-    button->setTag(tag);
-    parent->addChild(button, z);
-    return button;
-}
-
 bool MenuScene::mainButtonsBlocked() const {
     return !isInputEnabled() || m_giftShown || m_servicesOpen || m_servicesMoving ||
            m_optionsOpen || m_optionsMoving || m_exitPopupOpen || m_shownPop != kPopNone;
@@ -324,44 +302,45 @@ e2d::Label* MenuScene::bitmapLabel(const char* font, const std::string& text, fl
 }
 
 void MenuScene::buildMainScreen() {
-    e2d::Sprite* bg = frameSprite("bg/bg.webp", L::kCentre);
+    e2d::Sprite* bg = ui::addFrameSprite(this, "bg/bg.webp", L::kCentre, -10);
     bg->setScale(m_env.fullScreenScaleX, m_env.fullScreenScaleY);
-    addChild(bg, -10);
 
     buildGradePanel();
 
-    addButton(this, "menuui/main_btn_online.webp", L::kOnlineButton,
-              click_selector(MenuScene::onClick_MultiPlayer));
-    addButton(this, "menuui/main_btn_ai.webp", L::kComputerButton,
-              click_selector(MenuScene::onClick_Computer));
-    addButton(this, "menuui/main_btn_2p.webp", L::kTwoPlayerButton,
-              click_selector(MenuScene::onClick_TwoPlayer));
-    m_recordsButton = addButton(this, "menuui/main_btn_gibo.webp", L::kRecordsButton,
-                                click_selector(MenuScene::onClick_Gibo));
-    addButton(this, "menuui/main_btn_info.webp", L::kInfoButton,
-              click_selector(MenuScene::onClick_Info), 0, 2);
-    addButton(this, "menuui/main_btn_exit.webp", L::kExitButton,
-              click_selector(MenuScene::onClick_Exit));
-    addButton(this, "menuui/main_btn_skinselect.webp", L::kSkinButton,
-              click_selector(MenuScene::onClick_Skin));
+    ui::frameButton(this, "menuui/main_btn_online.webp", L::kOnlineButton, this,
+                    click_selector(MenuScene::onClick_MultiPlayer), 0, 1);
+    ui::frameButton(this, "menuui/main_btn_ai.webp", L::kComputerButton, this,
+                    click_selector(MenuScene::onClick_Computer), 0, 1);
+    ui::frameButton(this, "menuui/main_btn_2p.webp", L::kTwoPlayerButton, this,
+                    click_selector(MenuScene::onClick_TwoPlayer), 0, 1);
+    m_recordsButton = ui::frameButton(this, "menuui/main_btn_gibo.webp", L::kRecordsButton, this,
+                                      click_selector(MenuScene::onClick_Gibo), 0, 1);
+    ui::frameButton(this, "menuui/main_btn_info.webp", L::kInfoButton, this,
+                    click_selector(MenuScene::onClick_Info), 0, 2);
+    ui::frameButton(this, "menuui/main_btn_exit.webp", L::kExitButton, this,
+                    click_selector(MenuScene::onClick_Exit), 0, 1);
+    ui::frameButton(this, "menuui/main_btn_skinselect.webp", L::kSkinButton, this,
+                    click_selector(MenuScene::onClick_Skin), 0, 1);
 
     e2d::Node* top = e2d::Node::create();
     top->setPosition(0, L::kTopBarY);
     addChild(top, 5);
     const SEL_ClickHandler bar = click_selector(MenuScene::onClick_TopBar);
-    addButton(top, "menuui/top_btn_google.webp", {L::kTopGoogleX, L::kTopButtonY},
-              click_selector(MenuScene::onClick_Services));
-    addButton(top, "menuui/top_btn_achieve.webp", {L::kTopAchieveX, L::kTopButtonY}, bar,
-              kTagAchieve);
-    addButton(top, "menuui/top_btn_leader.webp", {L::kTopLeaderX, L::kTopButtonY}, bar, kTagLeader);
-    addButton(top, "menuui/top_btn_share.webp", {L::kTopShareX, L::kTopButtonY}, bar, kTagShare);
-    m_reviewTopButton = addButton(top, "menuui/top_btn_review.webp",
-                                  {L::kTopShareX, L::kTopButtonY}, bar, kTagReview);
+    ui::frameButton(top, "menuui/top_btn_google.webp", {L::kTopGoogleX, L::kTopButtonY}, this,
+                    click_selector(MenuScene::onClick_Services), 0, 1);
+    ui::frameButton(top, "menuui/top_btn_achieve.webp", {L::kTopAchieveX, L::kTopButtonY}, this,
+                    bar, kTagAchieve, 1);
+    ui::frameButton(top, "menuui/top_btn_leader.webp", {L::kTopLeaderX, L::kTopButtonY}, this, bar,
+                    kTagLeader, 1);
+    ui::frameButton(top, "menuui/top_btn_share.webp", {L::kTopShareX, L::kTopButtonY}, this, bar,
+                    kTagShare, 1);
+    m_reviewTopButton = ui::frameButton(top, "menuui/top_btn_review.webp",
+                                        {L::kTopShareX, L::kTopButtonY}, this, bar, kTagReview, 1);
     if (m_reviewTopButton != nullptr) m_reviewTopButton->setVisible(false);
-    m_moreButton =
-        addButton(top, "menuui/top_btn_more.webp", {L::kTopMoreX, L::kTopButtonY}, bar, kTagMore);
-    addButton(top, "menuui/top_btn_option.webp", {L::kTopOptionX, L::kTopButtonY},
-              click_selector(MenuScene::onClick_Options));
+    m_moreButton = ui::frameButton(top, "menuui/top_btn_more.webp", {L::kTopMoreX, L::kTopButtonY},
+                                   this, bar, kTagMore, 1);
+    ui::frameButton(top, "menuui/top_btn_option.webp", {L::kTopOptionX, L::kTopButtonY}, this,
+                    click_selector(MenuScene::onClick_Options), 0, 1);
 
     // The dark backdrop behind every popup of the menu.
     auto* backdrop = e2d::LayerColor::create(e2d::Color4B{0, 0, 0, 196}, 720.0f, 1280.0f);
@@ -377,35 +356,32 @@ void MenuScene::buildMainScreen() {
 void MenuScene::buildGradePanel() {
     m_gradePanel = e2d::Node::create();
     addChild(m_gradePanel, 1);
-    m_previousFrame = frameSprite("menuui/main_img_gradepanel_down.webp", L::kGradePrevious);
-    m_gradePanel->addChild(m_previousFrame);
-    m_previousGrade = frameSprite("common/grade_img_00.webp", L::kGradePrevious);
+    m_previousFrame =
+        ui::addFrameSprite(m_gradePanel, "menuui/main_img_gradepanel_down.webp", L::kGradePrevious);
+    m_previousGrade =
+        ui::addFrameSprite(m_gradePanel, "common/grade_img_00.webp", L::kGradePrevious, 1);
     m_previousGrade->setScale(L::kSideGradeScale);
-    m_gradePanel->addChild(m_previousGrade, 1);
-    m_nextFrame = frameSprite("menuui/main_img_gradepanel_up.webp", L::kGradeNext);
-    m_gradePanel->addChild(m_nextFrame);
-    m_nextGrade = frameSprite("common/grade_img_01.webp", L::kGradeNext);
+    m_nextFrame =
+        ui::addFrameSprite(m_gradePanel, "menuui/main_img_gradepanel_up.webp", L::kGradeNext);
+    m_nextGrade = ui::addFrameSprite(m_gradePanel, "common/grade_img_01.webp", L::kGradeNext, 1);
     m_nextGrade->setScale(L::kSideGradeScale);
-    m_gradePanel->addChild(m_nextGrade, 1);
-    m_currentFrame = frameSprite("menuui/main_img_gradepanel_normal.webp", L::kGradeCurrent);
-    m_gradePanel->addChild(m_currentFrame);
-    m_topFrame = frameSprite("common/main_img_gradepanel_max.webp", L::kGradeCurrent);
-    m_gradePanel->addChild(m_topFrame);
-    m_currentGrade = frameSprite("common/grade_img_00.webp", L::kGradeCurrent);
-    m_gradePanel->addChild(m_currentGrade, 1);
+    m_currentFrame = ui::addFrameSprite(m_gradePanel, "menuui/main_img_gradepanel_normal.webp",
+                                        L::kGradeCurrent);
+    m_topFrame =
+        ui::addFrameSprite(m_gradePanel, "common/main_img_gradepanel_max.webp", L::kGradeCurrent);
+    m_currentGrade =
+        ui::addFrameSprite(m_gradePanel, "common/grade_img_00.webp", L::kGradeCurrent, 1);
     for (int i = 0; i < 3; ++i) {
         const e2d::Vec2 loss{L::kLossMarkX[i], L::kMarkY};
         const e2d::Vec2 win{L::kWinMarkX[i], L::kMarkY};
-        m_gradePanel->addChild(frameSprite("menuui/main_img_empty.webp", loss));
-        m_gradePanel->addChild(frameSprite("menuui/main_img_empty.webp", win));
+        ui::addFrameSprite(m_gradePanel, "menuui/main_img_empty.webp", loss);
+        ui::addFrameSprite(m_gradePanel, "menuui/main_img_empty.webp", win);
         m_lossMarks[static_cast<std::size_t>(i)] =
-            frameSprite("menuui/main_img_downarrow.webp", loss);
-        m_winMarks[static_cast<std::size_t>(i)] = frameSprite("menuui/main_img_uparrow.webp", win);
-        m_gradePanel->addChild(m_lossMarks[static_cast<std::size_t>(i)], 1);
-        m_gradePanel->addChild(m_winMarks[static_cast<std::size_t>(i)], 1);
+            ui::addFrameSprite(m_gradePanel, "menuui/main_img_downarrow.webp", loss, 1);
+        m_winMarks[static_cast<std::size_t>(i)] =
+            ui::addFrameSprite(m_gradePanel, "menuui/main_img_uparrow.webp", win, 1);
     }
-    m_gauge = frameSprite("common/main_img_gradegauge_panel.webp", L::kGauge);
-    m_gradePanel->addChild(m_gauge);
+    m_gauge = ui::addFrameSprite(m_gradePanel, "common/main_img_gradegauge_panel.webp", L::kGauge);
     m_gaugeFill = e2d::Sprite::createWithSpriteFrameName("nopolygon/main_img_gradegauge.webp");
     if (m_gaugeFill != nullptr) {
         m_gaugeFullWidth = m_gaugeFill->getContentSize().width;

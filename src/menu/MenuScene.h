@@ -237,8 +237,6 @@ class MenuScene : public VkLayer,
     static e2d::Label* bitmapLabel(const char* font, const std::string& text, float systemSize);
     void buildMainScreen();
     void buildGradePanel();
-    TouchSprite* addButton(e2d::Node* parent, const char* frame, const e2d::Vec2& at,
-                           SEL_ClickHandler handler, int tag = 0, int z = 1);
     bool performMain(int eventId, bool inside, const char* sound = "BTN_CLICK");
     bool performPopup(int eventId, bool inside, const char* sound = "BTN_CLICK");
     void applyMenuEntry();

@@ -8,6 +8,7 @@
 #include "menu/MenuScene.h"
 #include "menu/MenuTrace.h"
 #include "shell/AppManagerCore.h"
+#include "ui/FrameSprite.h"
 #include "ui/UiServices.h"
 
 // The options slide (from the right) and the game-services panel (from the
@@ -59,25 +60,34 @@ void MenuScene::buildSlides() {
     const SEL_ClickHandler opt = click_selector(MenuScene::onClick_Options);
     m_options = makeSlide(L::kOptionsHiddenX);
     addChild(m_options, L::kSlideZ);
-    addButton(m_options, "menuui/top_btn_option.webp", L::kOptionsClose, opt, kTagSlideClose);
-    m_effectOn =
-        addButton(m_options, "menuui/slide_effecton.webp", L::kEffectSwitch, opt, kTagEffect);
-    m_effectOff =
-        addButton(m_options, "menuui/slide_effectoff.webp", L::kEffectSwitch, opt, kTagEffect);
-    m_musicOn = addButton(m_options, "menuui/slide_bgmon.webp", L::kMusicSwitch, opt, kTagMusic);
-    m_musicOff = addButton(m_options, "menuui/slide_bgmoff.webp", L::kMusicSwitch, opt, kTagMusic);
-    m_facebook = addButton(m_options, "menuui/slide_facebook.webp", L::kLinkButton, opt, kTagLink);
-    m_youtube = addButton(m_options, "menuui/slide_youtube.webp", L::kLinkButton, opt, kTagLink);
-    addButton(m_options, "menuui/slide_review.webp", L::kReviewButton, opt, kTagStoreReview);
-    addButton(m_options, "menuui/slide_help.webp", L::kSupportButton, opt, kTagSupport);
-    addButton(m_options, "menuui/slide_share.webp", L::kShareButton, opt, kTagSlideShare);
-    if (TouchSprite* consent =
-            addButton(m_options, "gdpr/bt_option_gdpr.webp", L::kConsentButton, opt, kTagConsent)) {
+    ui::frameButton(m_options, "menuui/top_btn_option.webp", L::kOptionsClose, this, opt,
+                    kTagSlideClose, 1);
+    m_effectOn = ui::frameButton(m_options, "menuui/slide_effecton.webp", L::kEffectSwitch, this,
+                                 opt, kTagEffect, 1);
+    m_effectOff = ui::frameButton(m_options, "menuui/slide_effectoff.webp", L::kEffectSwitch, this,
+                                  opt, kTagEffect, 1);
+    m_musicOn = ui::frameButton(m_options, "menuui/slide_bgmon.webp", L::kMusicSwitch, this, opt,
+                                kTagMusic, 1);
+    m_musicOff = ui::frameButton(m_options, "menuui/slide_bgmoff.webp", L::kMusicSwitch, this, opt,
+                                 kTagMusic, 1);
+    m_facebook = ui::frameButton(m_options, "menuui/slide_facebook.webp", L::kLinkButton, this, opt,
+                                 kTagLink, 1);
+    m_youtube = ui::frameButton(m_options, "menuui/slide_youtube.webp", L::kLinkButton, this, opt,
+                                kTagLink, 1);
+    ui::frameButton(m_options, "menuui/slide_review.webp", L::kReviewButton, this, opt,
+                    kTagStoreReview, 1);
+    ui::frameButton(m_options, "menuui/slide_help.webp", L::kSupportButton, this, opt, kTagSupport,
+                    1);
+    ui::frameButton(m_options, "menuui/slide_share.webp", L::kShareButton, this, opt,
+                    kTagSlideShare, 1);
+    if (TouchSprite* consent = ui::frameButton(m_options, "gdpr/bt_option_gdpr.webp",
+                                               L::kConsentButton, this, opt, kTagConsent, 1)) {
         consent->setScale(L::kConsentScale);
     }
-    addButton(m_options, "menuui/slide_btn_language.webp", L::kLanguageButton, opt, kTagLanguage);
-    addButton(m_options, "menuui/slide_guide.webp", L::kGuideButton, opt, kTagGuide);
-    addButton(m_options, "menuui/slide_reset.webp", L::kResetButton, opt, kTagReset);
+    ui::frameButton(m_options, "menuui/slide_btn_language.webp", L::kLanguageButton, this, opt,
+                    kTagLanguage, 1);
+    ui::frameButton(m_options, "menuui/slide_guide.webp", L::kGuideButton, this, opt, kTagGuide, 1);
+    ui::frameButton(m_options, "menuui/slide_reset.webp", L::kResetButton, this, opt, kTagReset, 1);
     auto* version = bitmapLabel("fonts/vkarial.fnt", "Ver 1.1.2GG", 32);
     version->setScale(0.5625f);
     version->setAnchorPoint({0, 0.5f});
@@ -91,17 +101,19 @@ void MenuScene::buildSlides() {
     const SEL_ClickHandler svc = click_selector(MenuScene::onClick_Services);
     m_services = makeSlide(L::kServicesHiddenX);
     addChild(m_services, L::kSlideZ);
-    addButton(m_services, "menuui/top_btn_google.webp", L::kServicesClose, svc, kTagSlideClose);
-    m_servicesAchieve =
-        addButton(m_services, "menuui/slide_achieve.webp", L::kServicesAchieve, svc, kTagAchieve);
-    m_servicesLeader =
-        addButton(m_services, "menuui/slide_leader.webp", L::kServicesLeader, svc, kTagLeader);
+    ui::frameButton(m_services, "menuui/top_btn_google.webp", L::kServicesClose, this, svc,
+                    kTagSlideClose, 1);
+    m_servicesAchieve = ui::frameButton(m_services, "menuui/slide_achieve.webp",
+                                        L::kServicesAchieve, this, svc, kTagAchieve, 1);
+    m_servicesLeader = ui::frameButton(m_services, "menuui/slide_leader.webp", L::kServicesLeader,
+                                       this, svc, kTagLeader, 1);
     for (TouchSprite* b : {m_servicesAchieve, m_servicesLeader}) {
         if (b != nullptr) b->setDisabledImageAutoCreate();
     }
-    m_signIn = addButton(m_services, "menuui/slide_signin.webp", L::kServicesSign, svc, kTagSignIn);
-    m_signOut =
-        addButton(m_services, "menuui/slide_signout.webp", L::kServicesSign, svc, kTagSignOut);
+    m_signIn = ui::frameButton(m_services, "menuui/slide_signin.webp", L::kServicesSign, this, svc,
+                               kTagSignIn, 1);
+    m_signOut = ui::frameButton(m_services, "menuui/slide_signout.webp", L::kServicesSign, this,
+                                svc, kTagSignOut, 1);
 }
 
 void MenuScene::refreshOptionImages() {

@@ -153,8 +153,6 @@ class GiboScene : public VkLayer {
     void trace(const char* kind, const Json::Value& fields) const;
     janggi::shell::AppServices& services() const;
 
-    TouchSprite* addButton(e2d::Node* parent, const char* frame, const e2d::Vec2& at,
-                           SEL_ClickHandler handler, int tag = 0, int z = 1);
     // The click guard, refusing everything once the screen is leaving.
     ClickGuard guard(int eventId, bool inside, const char* sound = "BTN_CLICK") const;
     void buildListLayer();
