@@ -1,10 +1,10 @@
 #include "play/FrameSprite.h"
 
-#include "SkeletonAnimation.h"
-#include "SkeletonCache.h"
-#include "SkeletonData.h"
-#include "Sprite.h"
-#include "util/Log.h"
+#include "base/Log.h"
+#include "engine2d/scene/Sprite.h"
+#include "engine2d/spine/SkeletonAnimation.h"
+#include "engine2d/spine/SkeletonCache.h"
+#include "engine2d/spine/SkeletonData.h"
 
 namespace play {
 

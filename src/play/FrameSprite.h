@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "Geometry.h"
+#include "engine2d/base/Geometry.h"
 
 namespace e2d {
 class Node;
