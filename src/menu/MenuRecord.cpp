@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/Log.h"
 #include "match/GradeLadder.h"
 #include "shell/AppManagerCore.h"
-#include "util/Log.h"
 
 namespace menu {
 

@@ -3,11 +3,12 @@
 #include <cstdio>
 #include <utility>
 
-#include "Actions.h"
-#include "Director.h"
-#include "Label.h"
-#include "Scene.h"
-#include "Sprite.h"
+#include "base/Log.h"
+#include "engine2d/label/Label.h"
+#include "engine2d/scene/Actions.h"
+#include "engine2d/scene/Director.h"
+#include "engine2d/scene/Scene.h"
+#include "engine2d/scene/Sprite.h"
 #include "menu/GradePanel.h"
 #include "menu/MenuLayout.h"
 #include "menu/MenuRecord.h"
@@ -16,7 +17,6 @@
 #include "shell/AppManagerCore.h"
 #include "ui/FrameSprite.h"
 #include "ui/UiServices.h"
-#include "util/Log.h"
 
 namespace {
 

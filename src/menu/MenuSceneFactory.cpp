@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "Scene.h"
+#include "engine2d/scene/Scene.h"
 #include "menu/MenuScene.h"
 #include "shell/AppManager.h"
 #include "shell/HostAppServices.h"

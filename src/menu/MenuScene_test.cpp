@@ -10,17 +10,17 @@
 #include <utility>
 #include <vector>
 
-#include "Director.h"
-#include "GLView.h"
-#include "SettingsStore.h"
+#include "base/Files.h"
+#include "base/TempFolder.h"
+#include "engine2d/scene/Director.h"
+#include "engine2d/scene/GLView.h"
+#include "engine2d/settings/SettingsStore.h"
 #include "menu/MenuLayout.h"
 #include "menu/MenuRecord.h"
 #include "online/RecordingGameServices.h"
 #include "online/VkPlayGameDispatcher.h"
 #include "shell/AppManagerCore.h"
 #include "ui/ScreenTestSupport.h"
-#include "util/Files.h"
-#include "util/TempFolder.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "Label.h"
-#include "Scene.h"
-#include "SkeletonAnimation.h"
-#include "SkeletonCache.h"
-#include "Sprite.h"
+#include "engine2d/label/Label.h"
+#include "engine2d/scene/Scene.h"
+#include "engine2d/scene/Sprite.h"
+#include "engine2d/spine/SkeletonAnimation.h"
+#include "engine2d/spine/SkeletonCache.h"
 #include "host/Host.h"
 #include "play/PlayScene.h"
 #include "play/PreparedAnimation.h"

@@ -12,11 +12,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "Actions.h"
-#include "Label.h"
-#include "Scene.h"
-#include "Sprite.h"
 #include "engine/Engine.h"
+#include "engine2d/label/Label.h"
+#include "engine2d/scene/Actions.h"
+#include "engine2d/scene/Scene.h"
+#include "engine2d/scene/Sprite.h"
 #include "play/PlayScene.h"
 #include "ui/FrameSprite.h"
 

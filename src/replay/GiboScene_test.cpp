@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "Director.h"
-#include "GLView.h"
-#include "ListView.h"
-#include "SettingsStore.h"
+#include "base/Files.h"
 #include "engine/Engine.h"
+#include "engine2d/scene/Director.h"
+#include "engine2d/scene/GLView.h"
+#include "engine2d/settings/SettingsStore.h"
+#include "engine2d/widgets/ListView.h"
 #include "play/PlayTestSupport.h"
 #include "replay/GiboLayout.h"
 #include "replay/ReplayStepper.h"
 #include "shell/AppManagerCore.h"
 #include "shell/AppServices.h"
-#include "util/Files.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <json/json.h>
 
+#include "base/JsonText.h"
 #include "host/Host.h"
 #include "host/HostCallbacks.h"
 #include "shell/Logo.h"
-#include "util/JsonText.h"
 
 namespace janggi::shell {
 
