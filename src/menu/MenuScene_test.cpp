@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -149,6 +150,7 @@ class MenuSceneTest : public screentest::ScreenTest {
             line["kind"] = kind;
             trace_.push_back(line);
         };
+        env.appAlive = [this] { return alive_; };
         env.language = [] { return std::string("en"); };
         env.setMainLayer = [this](VkLayer* layer) { mainLayer_ = layer; };
         env.clearMainLayer = [this](VkLayer* layer) {
@@ -159,7 +161,7 @@ class MenuSceneTest : public screentest::ScreenTest {
         e2d::Scene* scene = MenuScene::scene(std::move(env));
         ASSERT_EQ(scene->getChildrenCount(), 1u);
         screen_ = static_cast<MenuScene*>(scene->getChildren().front());
-        e2d::Director::getInstance().runWithScene(scene);
+        e2d::Director::getInstance().replaceScene(scene);
         e2d::Director::getInstance().step(0.0f);
     }
     static void frames(int n) {
@@ -206,6 +208,7 @@ class MenuSceneTest : public screentest::ScreenTest {
     VkLayer* mainLayer_ = nullptr;
     int quits_ = 0;
     bool invited_ = false;
+    bool alive_ = true;
 };
 
 TEST_F(MenuSceneTest, TheComputerSetUpStartsTheMatchWithTheChosenSettings) {
@@ -381,6 +384,21 @@ TEST_F(MenuSceneTest, AchievementsWaitForTheSignInTheyAskFor) {
     EXPECT_TRUE(dispatcher_.getVkPlayGameListener().empty());
     EXPECT_EQ(mainLayer_, nullptr);
     EXPECT_EQ(services_.listener, nullptr);
+}
+
+TEST_F(MenuSceneTest, LeavingWritesTheSaveDataUnlessTheApplicationIsGone) {
+    returningPlayer();
+    const std::filesystem::path save = std::filesystem::path(folder_.path()) /
+                                       AppManagerCore::saveFileName(app_.getCurUserIndex());
+    for (const bool alive : {true, false}) {
+        start();
+        alive_ = alive;
+        std::filesystem::remove(save);
+        e2d::Director::getInstance().replaceScene(e2d::Scene::create());
+        frames(2);
+        EXPECT_EQ(std::filesystem::exists(save), alive)
+            << (alive ? "leaving for another screen" : "the application's teardown");
+    }
 }
 
 TEST_F(MenuSceneTest, TheStartingGradeComesFirstAndIsKept) {

@@ -2,6 +2,8 @@
 
 #include <json/json.h>
 
+#include <atomic>
+
 #include "base/JsonText.h"
 #include "host/Host.h"
 #include "host/HostCallbacks.h"
@@ -24,12 +26,14 @@ class HostServices final : public AppServices {
 
     bool rewardedVideoReady() override { return host().getAdmobRewardState(); }
     void setRewardListener(RewardListener* listener) override {
-        m_forwarder.target = listener;
+        m_forwarder.target.store(listener);
         janggi::host::setRewardListener(listener != nullptr ? &m_forwarder : nullptr);
     }
     void clearRewardListener(RewardListener* listener) override {
-        if (listener == nullptr || m_forwarder.target != listener) return;
-        m_forwarder.target = nullptr;
+        AppServices::RewardListener* expected = listener;
+        if (listener == nullptr || !m_forwarder.target.compare_exchange_strong(expected, nullptr)) {
+            return;
+        }
         if (janggi::host::getRewardListener() == &m_forwarder) {
             janggi::host::setRewardListener(nullptr);
         }
@@ -64,15 +68,16 @@ class HostServices final : public AppServices {
     static janggi::host::Host& host() { return janggi::host::Host::getInstance(); }
 
     // The host knows one listener of its own kind; this one hands its news
-    // to the screen that listens now.
+    // to the screen that listens now. The host may call it from its own
+    // thread, hence the atomic.
     struct Forwarder final : janggi::host::RewardListener {
         void onChangeState(bool ready) override {
-            if (target != nullptr) target->onChangeState(ready);
+            if (AppServices::RewardListener* t = target.load()) t->onChangeState(ready);
         }
         void onReward(int amount) override {
-            if (target != nullptr) target->onReward(amount);
+            if (AppServices::RewardListener* t = target.load()) t->onReward(amount);
         }
-        AppServices::RewardListener* target = nullptr;
+        std::atomic<AppServices::RewardListener*> target{nullptr};
     };
     Forwarder m_forwarder;
 };
