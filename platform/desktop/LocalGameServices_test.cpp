@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "LocalFiles.h"
+#include "util/JsonText.h"
 #include "util/TempFolder.h"
 
 namespace janggi::desktop {
@@ -56,7 +57,7 @@ TEST_F(LocalGameServicesTest, CloudCopyIsKeptAndOfferedBackAtSignIn) {
     command["value"] = save;
     {
         LocalGameServices services = make();
-        EXPECT_EQ(retCode(services.handle(Json::FastWriter().write(command))), "0");
+        EXPECT_EQ(retCode(services.handle(compactJson(command))), "0");
     }
     LocalGameServices nextLaunch = make();
     nextLaunch.handle(R"({"cmd":"googlelogin"})");
