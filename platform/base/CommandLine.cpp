@@ -43,9 +43,10 @@ bool collect(const std::vector<std::string>& args, const po::parsed_options& par
              bool valueAfterEquals, std::vector<CommandLineItem>* items, CommandLineFault* fault) {
     std::size_t words = 0;
     for (const po::option& option : parsed.options) {
+        const std::size_t at = words;
         words += option.original_tokens.size();
         if (option.string_key.empty()) {
-            items->push_back(CommandLineItem{{}, option.value});
+            items->push_back(CommandLineItem{{}, option.value, at});
             continue;
         }
         // Program_options splits "--name=value" even where values are to come
@@ -56,7 +57,7 @@ bool collect(const std::vector<std::string>& args, const po::parsed_options& par
             items->clear();
             return false;
         }
-        items->push_back(CommandLineItem{"--" + option.string_key, option.value});
+        items->push_back(CommandLineItem{"--" + option.string_key, option.value, at});
     }
     // Program_options drops a lone "--" (its end of options).
     if (words != args.size()) {

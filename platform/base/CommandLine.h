@@ -7,6 +7,7 @@
 // are not declared. Plain functions; nothing thrown; any thread.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ struct CommandLineOption {
 struct CommandLineItem {
     std::string option;  // "--name"
     std::vector<std::string> values;
+    std::size_t at = 0;  // where in args its first word stands
 };
 
 // Why a command line could not be split, with the option at fault as written.

@@ -61,6 +61,16 @@ TEST(CommandLine, SplitsOptionsAndWordsInOrder) {
     }
 }
 
+TEST(CommandLine, ItemsSayWhereTheyStand) {
+    std::vector<CommandLineItem> items;
+    CommandLineFault fault;
+    ASSERT_TRUE(splitCommandLine({"w", "--files", "a", "b", "--pair", "1", "2", "--size=3", "x"},
+                                 kOptions, true, &items, &fault));
+    std::vector<std::size_t> places;
+    for (const CommandLineItem& item : items) places.push_back(item.at);
+    EXPECT_EQ(places, (std::vector<std::size_t>{0, 1, 4, 7, 8}));
+}
+
 TEST(CommandLine, RefusalsNameTheOptionAsWritten) {
     using Kind = CommandLineFault::Kind;
     struct Case {
