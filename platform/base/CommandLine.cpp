@@ -1,7 +1,6 @@
 #include "base/CommandLine.h"
 
 #include <exception>
-#include <memory>
 
 #include <boost/program_options/cmdline.hpp>
 #include <boost/program_options/errors.hpp>
