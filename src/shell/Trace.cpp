@@ -5,8 +5,8 @@
 #include <mutex>
 #include <utility>
 
-#include "util/JsonText.h"
-#include "util/Log.h"
+#include "base/JsonText.h"
+#include "base/Log.h"
 
 namespace janggi::shell {
 namespace {

@@ -1,4 +1,4 @@
-#include "MatchArgs.h"
+#include "tools/janggi-match/MatchArgs.h"
 
 #include <cstdlib>
 

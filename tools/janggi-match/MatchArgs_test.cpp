@@ -1,6 +1,6 @@
 // The janggi-match command line: what it accepts, and the one line each
 // refusal gets.
-#include "MatchArgs.h"
+#include "tools/janggi-match/MatchArgs.h"
 
 #include <gtest/gtest.h>
 
