@@ -60,61 +60,6 @@ bool checkAddresses(const ProgramOptions& options, const std::string& serverName
     return true;
 }
 
-}  // namespace
-
-std::string programUsage() {
-    return "usage: janggi [options]\n"
-           "Ninefold Board, a game of Janggi (Korean chess).\n"
-           "\n"
-           "  --offscreen          no window: render into an offscreen GLES2 surface\n"
-           "  --size WxH           window size in pixels (default: the size it had last\n"
-           "                       time, first the largest that fits the screen;\n"
-           "                       offscreen 504x896)\n"
-           "  --fullscreen         full screen (F11 switches in the game)\n"
-           "  --data-dir DIR       where the game keeps its files\n"
-           "                       (default $XDG_DATA_HOME/ninefold-board)\n"
-           "  --lang CODE          the language instead of the device's (ko, en, ...)\n"
-           "  --server ADDR        room service: embedded (default), embedded:PORT,\n"
-           "                       ws://host:port or wss://host:port, or a list of\n"
-           "                       nodes (ws://a:9090,ws://b:9090): the first that answers\n"
-           "  --version-server URL where the version document is asked for\n"
-           "                       (default: the room service)\n"
-           "  --seed N             seeds the game's random generator and the\n"
-           "                       computer's tie-break\n"
-           "  --fixed-step         every frame advances exactly 1/60 s, as fast as the\n"
-           "                       machine allows\n"
-           "  --time-scale N       for tests: game time and the service's time-outs run\n"
-           "                       N times as fast as the wall clock (1..20, default 1)\n"
-           "  --script FILE        drives the game from an input script\n"
-           "  --shots DIR          where the script's shot commands write PNG files\n"
-           "  --trace FILE         writes what happens, one JSON object a line\n"
-           "  --assets DIR         the asset root (default: the build's)\n"
-           "  --start MATCH        skips the menu: computer:LEVEL:cho|han:ARRANGEMENT[:handicap]\n"
-           "                       (LEVEL 0..5, or master)\n"
-           "                       (LEVEL 0..5, ARRANGEMENT 0..3) or two-players\n"
-           "  --autoplay S[:PLIES[:DELAY]] a test helper taps the local side's moves from S\n"
-           "                       seconds on the play screen, taking no general before\n"
-           "                       PLIES plies, DELAY seconds into each turn (default 0.3)\n"
-           "  --import FILE...     puts each record file (.gib, .pgn or .sav) into a free\n"
-           "                       record slot, says where or why not, and exits\n"
-           "  --export N FILE      writes record N of the list to FILE (.gib, .pgn or\n"
-           "                       .sav, by its extension) and exits\n"
-           "  --help               this text\n"
-           "\n"
-           "The data folder may hold config.json: {\"server\": ADDR, \"version_server\": URL};\n"
-           "options given here win over it.\n"
-           "\n"
-           "Script commands, one a line (# starts a comment; design pixels, origin at\n"
-           "the top left of the 720 x 1280 design area):\n"
-           "  wait S | tap X Y | drag X1 Y1 X2 Y2 S | key back | shot NAME |\n"
-           "  until SCENE S | until-trace KIND [FIELD=VALUE ...] S | quit\n"
-           "\n"
-           "Exit status: 0 done, 2 bad arguments, script line or no display,\n"
-           "3 an until or until-trace command timed out.\n";
-}
-
-namespace {
-
 constexpr vkutils::CommandLineOption kOptions[] = {
     {"help"},
     {"offscreen"},
@@ -218,6 +163,57 @@ bool applyOption(const vkutils::CommandLineItem& item, ProgramOptions* options,
 }
 
 }  // namespace
+
+std::string programUsage() {
+    return "usage: janggi [options]\n"
+           "Ninefold Board, a game of Janggi (Korean chess).\n"
+           "\n"
+           "  --offscreen          no window: render into an offscreen GLES2 surface\n"
+           "  --size WxH           window size in pixels (default: the size it had last\n"
+           "                       time, first the largest that fits the screen;\n"
+           "                       offscreen 504x896)\n"
+           "  --fullscreen         full screen (F11 switches in the game)\n"
+           "  --data-dir DIR       where the game keeps its files\n"
+           "                       (default $XDG_DATA_HOME/ninefold-board)\n"
+           "  --lang CODE          the language instead of the device's (ko, en, ...)\n"
+           "  --server ADDR        room service: embedded (default), embedded:PORT,\n"
+           "                       ws://host:port or wss://host:port, or a list of\n"
+           "                       nodes (ws://a:9090,ws://b:9090): the first that answers\n"
+           "  --version-server URL where the version document is asked for\n"
+           "                       (default: the room service)\n"
+           "  --seed N             seeds the game's random generator and the\n"
+           "                       computer's tie-break\n"
+           "  --fixed-step         every frame advances exactly 1/60 s, as fast as the\n"
+           "                       machine allows\n"
+           "  --time-scale N       for tests: game time and the service's time-outs run\n"
+           "                       N times as fast as the wall clock (1..20, default 1)\n"
+           "  --script FILE        drives the game from an input script\n"
+           "  --shots DIR          where the script's shot commands write PNG files\n"
+           "  --trace FILE         writes what happens, one JSON object a line\n"
+           "  --assets DIR         the asset root (default: the build's)\n"
+           "  --start MATCH        skips the menu: computer:LEVEL:cho|han:ARRANGEMENT[:handicap]\n"
+           "                       (LEVEL 0..5, or master)\n"
+           "                       (LEVEL 0..5, ARRANGEMENT 0..3) or two-players\n"
+           "  --autoplay S[:PLIES[:DELAY]] a test helper taps the local side's moves from S\n"
+           "                       seconds on the play screen, taking no general before\n"
+           "                       PLIES plies, DELAY seconds into each turn (default 0.3)\n"
+           "  --import FILE...     puts each record file (.gib, .pgn or .sav) into a free\n"
+           "                       record slot, says where or why not, and exits\n"
+           "  --export N FILE      writes record N of the list to FILE (.gib, .pgn or\n"
+           "                       .sav, by its extension) and exits\n"
+           "  --help               this text\n"
+           "\n"
+           "The data folder may hold config.json: {\"server\": ADDR, \"version_server\": URL};\n"
+           "options given here win over it.\n"
+           "\n"
+           "Script commands, one a line (# starts a comment; design pixels, origin at\n"
+           "the top left of the 720 x 1280 design area):\n"
+           "  wait S | tap X Y | drag X1 Y1 X2 Y2 S | key back | shot NAME |\n"
+           "  until SCENE S | until-trace KIND [FIELD=VALUE ...] S | quit\n"
+           "\n"
+           "Exit status: 0 done, 2 bad arguments, script line or no display,\n"
+           "3 an until or until-trace command timed out.\n";
+}
 
 bool parseProgramOptions(const std::vector<std::string>& args, ProgramOptions* options,
                          std::string* error) {

@@ -44,43 +44,6 @@ bool validNodeId(const std::string& id) {
     return true;
 }
 
-}  // namespace
-
-std::string serverUsage() {
-    return "usage: janggi-server [options]\n"
-           "  --bind ADDRESS            listen address (default 127.0.0.1)\n"
-           "  --port N                  port, 0 for any free one (default 9090)\n"
-           "  --threads N               network threads (default 2)\n"
-           "  --app-id ID               accept only this application id\n"
-           "  --regions a,b             region names offered to clients (default kr)\n"
-           "  --version-file PATH       served at /versioncheck/version.json\n"
-           "  --tls-cert PATH           certificate chain (PEM); with --tls-key: wss only\n"
-           "  --tls-key PATH            private key (PEM)\n"
-           "  --max-connections N       open connections (default 5000; fewer when the\n"
-           "                            descriptor limit allows fewer)\n"
-           "  --connections-per-address N  open connections from one address (default 128)\n"
-           "  --handshakes-per-address N   connections from one address that have not\n"
-           "                            said hello yet (default 16)\n"
-           "  --max-frame-bytes N       largest accepted frame (default 66560)\n"
-           "  --rate N                  messages per second per connection (default 50)\n"
-           "  --burst N                 message burst per connection (default 100)\n"
-           "  --max-refused N           refused messages before a flood is cut (default 200)\n"
-           "  --max-rooms N             rooms on the server (default 10000)\n"
-           "  --rooms-per-connection N  rooms one connection may create (default 32)\n"
-           "  --rooms-per-address N     rooms the connections of one address may hold\n"
-           "                            (default 1000)\n"
-           "  --max-queued-bytes N      bytes waiting for one client before it is dropped\n"
-           "                            as a slow reader (default 266240)\n"
-           "  --idle-timeout-ms N       silence before a client counts as gone (default 20000)\n"
-           "  --redis URL               run as one node of several sharing rooms through Redis\n"
-           "                            (redis://[:password@]host[:port][/db]; or the\n"
-           "                            password in JANGGI_REDIS_PASSWORD)\n"
-           "  --node-id ID              this node's name among them (letters, digits, - _)\n"
-           "  --heartbeat-ms N          a silent node counts as gone after this (default 3000)\n";
-}
-
-namespace {
-
 // Every option but --help takes one value.
 constexpr vkutils::CommandLineOption kOptions[] = {
     {"help"},
@@ -184,6 +147,39 @@ bool applyOption(const std::string& name, const std::string& value, ServerConfig
 }
 
 }  // namespace
+
+std::string serverUsage() {
+    return "usage: janggi-server [options]\n"
+           "  --bind ADDRESS            listen address (default 127.0.0.1)\n"
+           "  --port N                  port, 0 for any free one (default 9090)\n"
+           "  --threads N               network threads (default 2)\n"
+           "  --app-id ID               accept only this application id\n"
+           "  --regions a,b             region names offered to clients (default kr)\n"
+           "  --version-file PATH       served at /versioncheck/version.json\n"
+           "  --tls-cert PATH           certificate chain (PEM); with --tls-key: wss only\n"
+           "  --tls-key PATH            private key (PEM)\n"
+           "  --max-connections N       open connections (default 5000; fewer when the\n"
+           "                            descriptor limit allows fewer)\n"
+           "  --connections-per-address N  open connections from one address (default 128)\n"
+           "  --handshakes-per-address N   connections from one address that have not\n"
+           "                            said hello yet (default 16)\n"
+           "  --max-frame-bytes N       largest accepted frame (default 66560)\n"
+           "  --rate N                  messages per second per connection (default 50)\n"
+           "  --burst N                 message burst per connection (default 100)\n"
+           "  --max-refused N           refused messages before a flood is cut (default 200)\n"
+           "  --max-rooms N             rooms on the server (default 10000)\n"
+           "  --rooms-per-connection N  rooms one connection may create (default 32)\n"
+           "  --rooms-per-address N     rooms the connections of one address may hold\n"
+           "                            (default 1000)\n"
+           "  --max-queued-bytes N      bytes waiting for one client before it is dropped\n"
+           "                            as a slow reader (default 266240)\n"
+           "  --idle-timeout-ms N       silence before a client counts as gone (default 20000)\n"
+           "  --redis URL               run as one node of several sharing rooms through Redis\n"
+           "                            (redis://[:password@]host[:port][/db]; or the\n"
+           "                            password in JANGGI_REDIS_PASSWORD)\n"
+           "  --node-id ID              this node's name among them (letters, digits, - _)\n"
+           "  --heartbeat-ms N          a silent node counts as gone after this (default 3000)\n";
+}
 
 bool parseServerOptions(const std::vector<std::string>& args, ServerConfig* config, bool* wantsHelp,
                         std::string* error) {
