@@ -36,8 +36,8 @@ function(janggi_add_fuzz_target name)
   set(target fuzz-${name})
   add_executable(${target} EXCLUDE_FROM_ALL ${ARG_SOURCES})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
-  # janggi_util for the logger every target silences (fuzz/QuietLog.h).
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} janggi_util)
+  # janggi_base for the logger every target silences (fuzz/QuietLog.h).
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} janggi_base)
   target_link_options(${target} PRIVATE -fsanitize=fuzzer)
   # The libraries are held warning-free by the GCC presets; clang's own
   # warnings in them do not stop this build, the targets' own files must be clean.

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "BMFontConfiguration.h"
+#include "engine2d/label/BMFontConfiguration.h"
 #include "fuzz/QuietLog.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) { return fuzzQuietLog(); }

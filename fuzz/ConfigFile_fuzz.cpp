@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "ProgramOptions.h"
+#include "app/ProgramOptions.h"
 #include "fuzz/QuietLog.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) { return fuzzQuietLog(); }

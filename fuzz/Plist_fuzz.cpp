@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "Plist.h"
+#include "engine2d/base/Plist.h"
 #include "fuzz/QuietLog.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) { return fuzzQuietLog(); }

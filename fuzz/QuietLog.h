@@ -2,7 +2,7 @@
 // otherwise each write a warning line.
 #pragma once
 
-#include "util/Log.h"
+#include "base/Log.h"
 
 inline int fuzzQuietLog() {
     janggi::log::setLevel(janggi::log::Level::Off);

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "SettingsStore.h"
+#include "engine2d/settings/SettingsStore.h"
 #include "fuzz/QuietLog.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "TextureContainer.h"
+#include "engine2d/base/TextureContainer.h"
 #include "fuzz/QuietLog.h"
 #include "janggi/ProductKeys.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "SourceTable.h"
+#include "server/SourceTable.h"
 
 namespace janggi::server {
 

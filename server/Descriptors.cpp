@@ -1,4 +1,4 @@
-#include "Descriptors.h"
+#include "server/Descriptors.h"
 
 #include <sys/resource.h>
 

@@ -14,8 +14,8 @@
 #include <memory>
 #include <optional>
 
-#include "HttpAnswer.h"
-#include "ServerCore.h"
+#include "server/HttpAnswer.h"
+#include "server/ServerCore.h"
 
 namespace janggi::server {
 

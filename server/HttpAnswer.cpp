@@ -1,8 +1,8 @@
-#include "HttpAnswer.h"
+#include "server/HttpAnswer.h"
 
 #include <fstream>
 
-#include "util/Log.h"
+#include "base/Log.h"
 
 namespace janggi::server {
 

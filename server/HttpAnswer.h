@@ -6,7 +6,7 @@
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/string_body.hpp>
 
-#include "ServerConfig.h"
+#include "server/ServerConfig.h"
 
 namespace janggi::server {
 

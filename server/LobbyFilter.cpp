@@ -1,7 +1,7 @@
 // [SECTION] Tokens
 // [SECTION] Parser (recursive descent, depth-bounded)
 // [SECTION] Evaluation
-#include "LobbyFilter.h"
+#include "server/LobbyFilter.h"
 
 #include <cctype>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "LobbyFilter.h"
+#include "server/LobbyFilter.h"
 
 #include <gtest/gtest.h>
 

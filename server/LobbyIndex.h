@@ -16,8 +16,8 @@
 #include <random>
 #include <string>
 
-#include "LobbyFilter.h"
 #include "messaging/wire/Frame.h"
+#include "server/LobbyFilter.h"
 
 namespace janggi::server {
 

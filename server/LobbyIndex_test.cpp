@@ -1,4 +1,4 @@
-#include "LobbyIndex.h"
+#include "server/LobbyIndex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The plain (ws, http) connection: the first request over a bare TCP stream.
-#include "FirstRequest.h"
-#include "PlainSession.h"
+#include "server/FirstRequest.h"
+#include "server/PlainSession.h"
 
 namespace janggi::server {
 

@@ -1,6 +1,6 @@
-#include "PlainSession.h"
+#include "server/PlainSession.h"
 
-#include "WsSession.h"
+#include "server/WsSession.h"
 
 namespace janggi::server {
 

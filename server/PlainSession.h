@@ -4,8 +4,8 @@
 
 #include <boost/beast/core/tcp_stream.hpp>
 
-#include "HttpAnswer.h"
-#include "ServerCore.h"
+#include "server/HttpAnswer.h"
+#include "server/ServerCore.h"
 
 namespace janggi::server {
 

@@ -1,4 +1,4 @@
-#include "RequestCheck.h"
+#include "server/RequestCheck.h"
 
 #include <gtest/gtest.h>
 

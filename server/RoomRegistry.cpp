@@ -5,11 +5,11 @@
 // [SECTION] Entering and leaving
 // [SECTION] Events
 // [SECTION] Upkeep
-#include "RoomRegistry.h"
+#include "server/RoomRegistry.h"
 
 #include <algorithm>
 
-#include "util/Log.h"
+#include "base/Log.h"
 
 namespace janggi::server {
 

@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "LobbyFilter.h"
-#include "LobbyIndex.h"
-#include "Peer.h"
 #include "messaging/wire/Frame.h"
+#include "server/LobbyFilter.h"
+#include "server/LobbyIndex.h"
+#include "server/Peer.h"
 
 namespace janggi::server {
 

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <thread>
 
-#include "RoomRegistry.h"
+#include "server/RoomRegistry.h"
 
 namespace janggi::server {
 namespace {

@@ -1,10 +1,10 @@
-#include "RoomRegistry.h"
+#include "server/RoomRegistry.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "GradeRoom.h"
+#include "server/GradeRoom.h"
 
 namespace janggi::server {
 namespace {

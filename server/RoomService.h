@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "Peer.h"
-#include "RoomRegistry.h"
 #include "messaging/wire/Frame.h"
+#include "server/Peer.h"
+#include "server/RoomRegistry.h"
 
 namespace janggi::server {
 

@@ -1,4 +1,4 @@
-#include "Server.h"
+#include "server/Server.h"
 
 #include <boost/asio/ip/address.hpp>
 #include <boost/asio/strand.hpp>
@@ -12,10 +12,10 @@
 #include <malloc.h>
 #endif
 
-#include "Descriptors.h"
-#include "LogThrottle.h"
-#include "ServerCore.h"
-#include "util/Log.h"
+#include "base/Log.h"
+#include "server/Descriptors.h"
+#include "server/LogThrottle.h"
+#include "server/ServerCore.h"
 
 namespace janggi::server {
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "RoomRegistry.h"
-#include "ServerConfig.h"
+#include "server/RoomRegistry.h"
+#include "server/ServerConfig.h"
 
 namespace janggi::server {
 

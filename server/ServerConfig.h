@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "RoomRegistry.h"
 #include "messaging/wire/Frame.h"
+#include "server/RoomRegistry.h"
 
 namespace janggi::server {
 

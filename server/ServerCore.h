@@ -18,12 +18,12 @@
 #include <thread>
 #include <vector>
 
-#include "ConnectionSlot.h"
-#include "RoomRegistry.h"
-#include "RoomService.h"
-#include "ServerConfig.h"
-#include "SessionBase.h"
-#include "SourceTable.h"
+#include "server/ConnectionSlot.h"
+#include "server/RoomRegistry.h"
+#include "server/RoomService.h"
+#include "server/ServerConfig.h"
+#include "server/SessionBase.h"
+#include "server/SourceTable.h"
 
 namespace janggi::server {
 

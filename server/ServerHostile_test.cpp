@@ -24,11 +24,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "GradeRoom.h"
-#include "RawTestClient.h"
-#include "RoomService.h"
-#include "Server.h"
-#include "util/Log.h"
+#include "base/Log.h"
+#include "server/GradeRoom.h"
+#include "server/RawTestClient.h"
+#include "server/RoomService.h"
+#include "server/Server.h"
 
 namespace janggi::server {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ServerConfig.h"
+#include "server/ServerConfig.h"
 
 namespace janggi::server {
 

@@ -1,6 +1,6 @@
 // The room service on loopback against raw WebSocket and HTTP clients that
 // send what a well-behaved client never would.
-#include "Server.h"
+#include "server/Server.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +17,10 @@
 
 #include <unistd.h>
 
-#include "GradeRoom.h"
-#include "RawTestClient.h"
-#include "ServerOptions.h"
 #include "messaging/wire/Frame.h"
+#include "server/GradeRoom.h"
+#include "server/RawTestClient.h"
+#include "server/ServerOptions.h"
 
 namespace janggi::server {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Peer.h"
+#include "server/Peer.h"
 
 namespace janggi::server {
 

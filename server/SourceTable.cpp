@@ -1,4 +1,4 @@
-#include "SourceTable.h"
+#include "server/SourceTable.h"
 
 #include <cstdio>
 

@@ -2,8 +2,8 @@
 // time-out, then the first request over the TLS stream.
 #include <boost/beast/ssl.hpp>
 
-#include "FirstRequest.h"
-#include "TlsSession.h"
+#include "server/FirstRequest.h"
+#include "server/TlsSession.h"
 
 namespace janggi::server {
 

@@ -1,8 +1,8 @@
-#include "TlsSession.h"
+#include "server/TlsSession.h"
 
 #include <boost/beast/websocket/ssl.hpp>
 
-#include "WsSession.h"
+#include "server/WsSession.h"
 
 namespace janggi::server {
 

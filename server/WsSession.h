@@ -15,12 +15,12 @@
 #include <span>
 #include <type_traits>
 
-#include "HttpAnswer.h"
-#include "RateLimiter.h"
-#include "RequestCheck.h"
-#include "ServerCore.h"
+#include "base/Log.h"
 #include "messaging/wire/Frame.h"
-#include "util/Log.h"
+#include "server/HttpAnswer.h"
+#include "server/RateLimiter.h"
+#include "server/RequestCheck.h"
+#include "server/ServerCore.h"
 
 namespace janggi::server {
 

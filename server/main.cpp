@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "Server.h"
-#include "ServerOptions.h"
-#include "cluster/ClusterRooms.h"
-#include "util/Log.h"
+#include "base/Log.h"
+#include "server/Server.h"
+#include "server/ServerOptions.h"
+#include "server/cluster/ClusterRooms.h"
 
 namespace {
 

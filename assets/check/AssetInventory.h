@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "FileUtils.h"
-#include "TextureCache.h"
-#include "TextureContainer.h"
+#include "engine2d/base/FileUtils.h"
+#include "engine2d/base/TextureContainer.h"
+#include "engine2d/renderer/TextureCache.h"
 #include "janggi/ProductKeys.h"
 
 namespace assetcheck {

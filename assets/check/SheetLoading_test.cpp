@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "AssetInventory.h"
-#include "AutoreleasePoolGuard.h"
-#include "SpriteFrameCache.h"
+#include "assets/check/AssetInventory.h"
+#include "engine2d/base/AutoreleasePoolGuard.h"
+#include "engine2d/scene/SpriteFrameCache.h"
 
 namespace {
 

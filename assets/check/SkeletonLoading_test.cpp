@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "AssetInventory.h"
-#include "AutoreleasePoolGuard.h"
-#include "SkeletonAnimation.h"
-#include "SkeletonCache.h"
-#include "Texture2D.h"
+#include "assets/check/AssetInventory.h"
+#include "engine2d/base/AutoreleasePoolGuard.h"
+#include "engine2d/renderer/Texture2D.h"
+#include "engine2d/spine/SkeletonAnimation.h"
+#include "engine2d/spine/SkeletonCache.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include <string>
 
-#include "AssetInventory.h"
-#include "OffscreenTestSupport.h"
-#include "Scene.h"
-#include "SkeletonAnimation.h"
-#include "SkeletonCache.h"
+#include "assets/check/AssetInventory.h"
+#include "engine2d/label/OffscreenTestSupport.h"
+#include "engine2d/scene/Scene.h"
+#include "engine2d/spine/SkeletonAnimation.h"
+#include "engine2d/spine/SkeletonCache.h"
 
 namespace {
 

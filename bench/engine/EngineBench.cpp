@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "ReferenceApi.h"
+#include "bench/engine/reference/ReferenceApi.h"
 #include "engine/Engine.h"
 #include "engine/Fen.h"
 #include "engine/MoveGen.h"

@@ -14,13 +14,13 @@
 #include <string_view>
 #include <vector>
 
-#include "CliCommon.h"
-#include "PositionsFile.h"
-#include "ReferenceApi.h"
+#include "bench/engine/reference/ReferenceApi.h"
 #include "engine/Engine.h"
 #include "engine/Fen.h"
 #include "engine/Perft.h"
 #include "engine/Search.h"
+#include "tools/janggi-engine/CliCommon.h"
+#include "tools/janggi-engine/PositionsFile.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "ReferenceApi.h"
+#include "bench/engine/reference/ReferenceApi.h"
 #include "engine/Engine.h"
 #include "engine/Fen.h"
 #include "engine/MoveGen.h"

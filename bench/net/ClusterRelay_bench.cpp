@@ -28,12 +28,12 @@
 #include <random>
 #include <thread>
 
+#include "base/Log.h"
 #include "messaging/wire/Frame.h"
 #include "server/GradeRoom.h"
 #include "server/Server.h"
 #include "server/cluster/ClusterRooms.h"
 #include "server/cluster/RedisProcess.h"
-#include "util/Log.h"
 
 namespace {
 

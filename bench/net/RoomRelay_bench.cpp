@@ -30,10 +30,10 @@
 #include <random>
 #include <thread>
 
+#include "base/Log.h"
 #include "messaging/wire/Frame.h"
 #include "server/GradeRoom.h"
 #include "server/Server.h"
-#include "util/Log.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 // (scheduler, actions, visiting and batching) and the batching alone.
 #include <benchmark/benchmark.h>
 
-#include "Actions.h"
-#include "Director.h"
-#include "RenderQueue.h"
-#include "Scene.h"
-#include "Sprite.h"
-#include "SpriteFrame.h"
+#include "engine2d/renderer/RenderQueue.h"
+#include "engine2d/scene/Actions.h"
+#include "engine2d/scene/Director.h"
+#include "engine2d/scene/Scene.h"
+#include "engine2d/scene/Sprite.h"
+#include "engine2d/scene/SpriteFrame.h"
 
 namespace {
 

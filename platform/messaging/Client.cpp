@@ -2,7 +2,7 @@
 // [SECTION] Incoming frames
 // [SECTION] Servicing
 // [SECTION] Queries
-#include "Client.h"
+#include "messaging/Client.h"
 
 #include <boost/asio/io_context.hpp>
 #include <deque>
@@ -12,12 +12,12 @@
 #include <utility>
 #include <variant>
 
-#include "ServerAddress.h"
-#include "TlsTransport.h"
-#include "Transport.h"
-#include "TransportOwner.h"
-#include "util/Log.h"
-#include "wire/Frame.h"
+#include "base/Log.h"
+#include "messaging/ServerAddress.h"
+#include "messaging/TlsTransport.h"
+#include "messaging/Transport.h"
+#include "messaging/TransportOwner.h"
+#include "messaging/wire/Frame.h"
 
 namespace janggi::messaging {
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "Listener.h"
-#include "Types.h"
+#include "messaging/Listener.h"
+#include "messaging/Types.h"
 
 namespace janggi::messaging {
 

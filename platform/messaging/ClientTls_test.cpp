@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-#include "Client.h"
+#include "messaging/Client.h"
 #include "server/Server.h"
 
 namespace janggi::messaging {

@@ -1,6 +1,6 @@
 // The client against a real room service on loopback, started by each test
 // on a free port.
-#include "Client.h"
+#include "messaging/Client.h"
 
 #include <gtest/gtest.h>
 

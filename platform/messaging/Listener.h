@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Types.h"
+#include "messaging/Types.h"
 
 namespace janggi::messaging {
 

@@ -1,4 +1,4 @@
-#include "WsTransport.h"
+#include "messaging/WsTransport.h"
 
 namespace janggi::messaging {
 

@@ -1,4 +1,4 @@
-#include "ServerAddress.h"
+#include "messaging/ServerAddress.h"
 
 #include <charconv>
 

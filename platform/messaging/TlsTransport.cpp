@@ -1,4 +1,4 @@
-#include "TlsTransport.h"
+#include "messaging/TlsTransport.h"
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
@@ -7,7 +7,7 @@
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 
-#include "WsTransport.h"
+#include "messaging/WsTransport.h"
 
 namespace janggi::messaging {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "Transport.h"
+#include "messaging/Transport.h"
 
 namespace janggi::messaging {
 

@@ -17,12 +17,12 @@
 #include <string>
 #include <type_traits>
 
-#include "Client.h"
-#include "ServerAddress.h"
-#include "Transport.h"
-#include "TransportOwner.h"
-#include "util/Log.h"
-#include "wire/Frame.h"
+#include "base/Log.h"
+#include "messaging/Client.h"
+#include "messaging/ServerAddress.h"
+#include "messaging/Transport.h"
+#include "messaging/TransportOwner.h"
+#include "messaging/wire/Frame.h"
 
 namespace janggi::messaging {
 

@@ -11,9 +11,9 @@
 #include <thread>
 #include <utility>
 
-#include "ClusterKeys.h"
-#include "ClusterRooms.h"
-#include "util/Log.h"
+#include "base/Log.h"
+#include "server/cluster/ClusterKeys.h"
+#include "server/cluster/ClusterRooms.h"
 
 namespace janggi::server::cluster {
 

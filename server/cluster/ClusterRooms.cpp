@@ -4,13 +4,13 @@
 // [SECTION] Leaving and events
 // [SECTION] Relay between nodes
 // [SECTION] Seats of the rooms this node holds
-#include "ClusterRooms.h"
+#include "server/cluster/ClusterRooms.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "ClusterKeys.h"
-#include "util/Log.h"
+#include "base/Log.h"
+#include "server/cluster/ClusterKeys.h"
 
 namespace janggi::server::cluster {
 

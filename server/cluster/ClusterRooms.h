@@ -27,12 +27,12 @@
 #include <tuple>
 #include <vector>
 
-#include "RedisConnection.h"
-#include "RedisUrl.h"
-#include "RelayMessage.h"
-#include "RemotePeer.h"
 #include "server/RoomService.h"
 #include "server/ServerConfig.h"
+#include "server/cluster/RedisConnection.h"
+#include "server/cluster/RedisUrl.h"
+#include "server/cluster/RelayMessage.h"
+#include "server/cluster/RemotePeer.h"
 
 namespace janggi::server::cluster {
 

@@ -1,7 +1,7 @@
 // Two room-service nodes and one private Redis on loopback: players on
 // different nodes meet, play and leave; many pairs race for rooms; a node is
 // killed; Redis restarts under traffic.
-#include "ClusterRooms.h"
+#include "server/cluster/ClusterRooms.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +20,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "RedisProcess.h"
 #include "server/GradeRoom.h"
 #include "server/RawTestClient.h"
 #include "server/Server.h"
+#include "server/cluster/RedisProcess.h"
 
 namespace janggi::server::cluster {
 namespace {

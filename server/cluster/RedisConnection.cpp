@@ -1,4 +1,4 @@
-#include "RedisConnection.h"
+#include "server/cluster/RedisConnection.h"
 
 #include <hiredis/hiredis.h>
 #include <pthread.h>

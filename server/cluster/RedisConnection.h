@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "RedisUrl.h"
+#include "server/cluster/RedisUrl.h"
 
 struct redisContext;
 

@@ -1,4 +1,4 @@
-#include "RedisProcess.h"
+#include "server/cluster/RedisProcess.h"
 
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "RedisConnection.h"
+#include "server/cluster/RedisConnection.h"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "RedisUrl.h"
+#include "server/cluster/RedisUrl.h"
 
 #include <charconv>
 

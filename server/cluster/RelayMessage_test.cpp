@@ -1,4 +1,4 @@
-#include "RelayMessage.h"
+#include "server/cluster/RelayMessage.h"
 
 #include <gtest/gtest.h>
 

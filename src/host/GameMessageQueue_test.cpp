@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "util/WaitUntil.h"
+#include "base/WaitUntil.h"
 
 namespace janggi::host {
 namespace {

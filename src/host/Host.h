@@ -2,7 +2,7 @@
 // queries, links, the game-services command channel, consent screens and the
 // vibrator. The game reaches the host only through `Host::getInstance()`, so no
 // screen or manager knows whether the host is the Android app (JNI glue in
-// host/jni) or the desktop program (platform/desktop).
+// host/jni) or the desktop host (host/desktop).
 //
 // Owner: whoever installs a host keeps it alive until it is uninstalled (the
 // desktop main(), the JNI library's load hook, a test's `ScopedHost`). Until

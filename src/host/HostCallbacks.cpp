@@ -4,9 +4,9 @@
 #include <mutex>
 #include <utility>
 
+#include "base/Log.h"
 #include "host/AppFlags.h"
 #include "host/GameMessageQueue.h"
-#include "util/Log.h"
 
 namespace janggi::host {
 namespace {

@@ -7,10 +7,10 @@
 #include <atomic>
 #include <random>
 
+#include "base/WaitUntil.h"
 #include "engine/EngineState.h"
 #include "match/MatchTestSupport.h"
 #include "match/StageSolver.h"
-#include "util/WaitUntil.h"
 
 namespace {
 

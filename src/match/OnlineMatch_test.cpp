@@ -14,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Log.h"
 #include "engine/EngineState.h"
 #include "match/MatchTestSupport.h"
 #include "match/StageSolver.h"
-#include "util/Log.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <cmath>
 #include <memory>
 
+#include "base/Log.h"
 #include "engine/Engine.h"
-#include "util/Log.h"
 
 // [SECTION] Construction and state machine
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/JsonText.h"
+#include "base/Log.h"
 #include "online/GameServices.h"
-#include "util/JsonText.h"
-#include "util/Log.h"
 
 namespace menu {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/JsonText.h"
 #include "online/RecordingGameServices.h"
-#include "util/JsonText.h"
 
 namespace {
 

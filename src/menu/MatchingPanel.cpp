@@ -6,15 +6,15 @@
 // [SECTION] Cancel button and notices
 #include "menu/MatchingPanel.h"
 
-#include "ClippingNode.h"
-#include "Label.h"
-#include "Sprite.h"
-#include "SpriteFrameCache.h"
+#include "base/Log.h"
+#include "engine2d/label/Label.h"
+#include "engine2d/scene/Sprite.h"
+#include "engine2d/scene/SpriteFrameCache.h"
+#include "engine2d/widgets/ClippingNode.h"
 #include "online/VkPlayGameDispatcher.h"
 #include "ui/PopLayer.h"
 #include "ui/UiServices.h"
 #include "ui/VkLayer.h"
-#include "util/Log.h"
 #include "util/Random.h"
 
 namespace menu {

@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "Node.h"
+#include "engine2d/scene/Node.h"
 #include "menu/MatchingFlow.h"
 #include "online/VkPlayGameListener.h"
 #include "ui/TouchSprite.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Scheduler.h"
+#include "engine2d/scene/Scheduler.h"
 #include "online/RecordingGameServices.h"
 #include "online/VkPlayGameDispatcher.h"
 #include "ui/PopLayer.h"

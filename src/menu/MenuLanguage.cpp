@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "Sprite.h"
+#include "engine2d/scene/Sprite.h"
 #include "menu/MenuLayout.h"
 #include "menu/MenuScene.h"
 #include "menu/MenuTrace.h"

@@ -3,7 +3,7 @@
 // z-orders, in one place so the screen can be checked against a screenshot.
 #pragma once
 
-#include "Geometry.h"
+#include "engine2d/base/Geometry.h"
 
 namespace menu::layout {
 

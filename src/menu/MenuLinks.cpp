@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "SettingsStore.h"
+#include "engine2d/settings/SettingsStore.h"
 
 namespace menu {
 

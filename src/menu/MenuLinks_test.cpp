@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "SettingsStore.h"
+#include "engine2d/settings/SettingsStore.h"
 #include "shell/ShellCoreFixture.h"
 
 namespace {

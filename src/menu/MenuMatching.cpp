@@ -1,11 +1,11 @@
 // The menu's side of online play: the matching panel (popup 4) built with the
 // menu, the online button starting the search and the back key handed to it.
+#include "base/Log.h"
 #include "menu/MatchingPanel.h"
 #include "menu/MenuLayout.h"
 #include "menu/MenuScene.h"
 #include "menu/MenuTrace.h"
 #include "shell/AppManager.h"
-#include "util/Log.h"
 
 void MenuScene::buildMatchingPanel() {
     if (m_matching != nullptr) return;

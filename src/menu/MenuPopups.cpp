@@ -1,10 +1,10 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "Actions.h"
-#include "Label.h"
-#include "SettingsStore.h"
-#include "Sprite.h"
+#include "engine2d/label/Label.h"
+#include "engine2d/scene/Actions.h"
+#include "engine2d/scene/Sprite.h"
+#include "engine2d/settings/SettingsStore.h"
 #include "host/Host.h"
 #include "menu/GradePanel.h"
 #include "menu/MenuLayout.h"

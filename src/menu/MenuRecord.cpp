@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "base/Log.h"
 #include "host/HostCallbacks.h"
 #include "match/GradeLadder.h"
 #include "shell/AppManagerCore.h"
-#include "util/Log.h"
 
 namespace menu {
 

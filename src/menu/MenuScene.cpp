@@ -2,11 +2,12 @@
 
 #include <cstdio>
 
-#include "Actions.h"
-#include "Director.h"
-#include "Label.h"
-#include "Scene.h"
-#include "Sprite.h"
+#include "base/Log.h"
+#include "engine2d/label/Label.h"
+#include "engine2d/scene/Actions.h"
+#include "engine2d/scene/Director.h"
+#include "engine2d/scene/Scene.h"
+#include "engine2d/scene/Sprite.h"
 #include "host/Host.h"
 #include "menu/GradePanel.h"
 #include "menu/MenuLayout.h"
@@ -15,7 +16,6 @@
 #include "shell/AppManager.h"
 #include "shell/Logo.h"
 #include "ui/UiServices.h"
-#include "util/Log.h"
 
 namespace {
 

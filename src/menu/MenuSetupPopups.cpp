@@ -1,5 +1,5 @@
-#include "Label.h"
-#include "Sprite.h"
+#include "engine2d/label/Label.h"
+#include "engine2d/scene/Sprite.h"
 #include "menu/MatchSetup.h"
 #include "menu/MenuLayout.h"
 #include "menu/MenuScene.h"

@@ -10,9 +10,9 @@
 #include <memory>
 #include <utility>
 
+#include "base/Log.h"
 #include "online/OnlineConfig.h"
 #include "server/Server.h"
-#include "util/Log.h"
 
 namespace janggi::online {
 

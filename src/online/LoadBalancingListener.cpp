@@ -1,7 +1,7 @@
 #include "online/LoadBalancingListener.h"
 
+#include "base/Log.h"
 #include "online/PhotonSession.h"
-#include "util/Log.h"
 
 namespace janggi::online {
 

@@ -4,12 +4,12 @@
 #include <limits>
 #include <string>
 
+#include "base/Log.h"
 #include "match/MatchPacket.h"
 #include "match/StageSolver.h"
 #include "online/GameServices.h"
 #include "online/PhotonManager.h"
 #include "online/SessionMessages.h"
-#include "util/Log.h"
 
 namespace janggi::online {
 

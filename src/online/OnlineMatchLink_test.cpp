@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Log.h"
 #include "match/MatchTestSupport.h"
-#include "util/Log.h"
 
 namespace janggi::online {
 namespace {

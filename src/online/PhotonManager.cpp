@@ -5,10 +5,10 @@
 #include <span>
 #include <thread>
 
+#include "base/Log.h"
 #include "online/EmbeddedServer.h"
 #include "online/OnlineConfig.h"
 #include "online/SessionMessages.h"
-#include "util/Log.h"
 #include "util/UThread.h"
 
 namespace janggi::online {

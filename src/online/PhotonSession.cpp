@@ -4,10 +4,10 @@
 #include <ctime>
 #include <thread>
 
+#include "base/Log.h"
 #include "online/LoadBalancingListener.h"
 #include "online/SessionMessages.h"
 #include "util/ClockScale.h"
-#include "util/Log.h"
 
 namespace janggi::online {
 

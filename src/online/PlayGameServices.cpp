@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <limits>
 
+#include "base/Log.h"
 #include "host/Host.h"
 #include "online/OnlineConfig.h"
 #include "online/PhotonManager.h"
 #include "online/SessionMessages.h"
-#include "util/Log.h"
 
 namespace janggi::online {
 

@@ -1,7 +1,7 @@
 #include "online/SessionHooks.h"
 
+#include "base/Log.h"
 #include "host/GameMessageQueue.h"
-#include "util/Log.h"
 
 namespace janggi::online {
 

@@ -10,8 +10,8 @@
 // Plain functions; any thread.
 #pragma once
 
+#include "base/JsonText.h"
 #include "match/MatchLink.h"
-#include "util/JsonText.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "persistence/RecordText.h"
 
-#include "util/JsonText.h"
+#include "base/JsonText.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/JsonText.h"
+#include "base/Log.h"
 #include "persistence/RecordText.h"
 #include "persistence/SaveData.h"
 #include "persistence/StageBlock.h"
-#include "util/JsonText.h"
-#include "util/Log.h"
 
 // The JSON form of SaveData: writing in the file's member order, and reading
 // every member as optional, a damaged one taking its default.

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "util/JsonText.h"
-#include "util/Log.h"
+#include "base/JsonText.h"
+#include "base/Log.h"
 
 namespace {
 

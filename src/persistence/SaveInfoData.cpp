@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/JsonText.h"
+#include "base/Log.h"
 #include "persistence/RecordText.h"
-#include "util/JsonText.h"
-#include "util/Log.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "util/JsonText.h"
+#include "base/JsonText.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "Director.h"
-#include "GLView.h"
-#include "Sprite.h"
 #include "engine/Engine.h"
+#include "engine2d/scene/Director.h"
+#include "engine2d/scene/GLView.h"
+#include "engine2d/scene/Sprite.h"
 #include "match/PlayerInfo.h"
 #include "play/BoardGeometry.h"
 #include "play/PlayScene.h"

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <random>
 
-#include "Node.h"
+#include "engine2d/scene/Node.h"
 
 class PlayScene;
 

@@ -1,9 +1,9 @@
 #include "play/BoardView.h"
 
-#include "GraySprite.h"
-#include "Scene.h"
-#include "Sprite.h"
 #include "engine/Engine.h"
+#include "engine2d/scene/Scene.h"
+#include "engine2d/scene/Sprite.h"
+#include "engine2d/widgets/GraySprite.h"
 #include "play/BoardGeometry.h"
 #include "play/SkinTables.h"
 #include "ui/FrameSprite.h"

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "Scene.h"
-#include "Sprite.h"
 #include "engine/Engine.h"
+#include "engine2d/scene/Scene.h"
+#include "engine2d/scene/Sprite.h"
 #include "play/BoardGeometry.h"
 #include "play/FrameSprite.h"
 #include "play/PlayTestSupport.h"

@@ -1,9 +1,9 @@
 #include "play/PlayEffects.h"
 
-#include "Actions.h"
-#include "Scene.h"
-#include "SkeletonAnimation.h"
-#include "Sprite.h"
+#include "engine2d/scene/Actions.h"
+#include "engine2d/scene/Scene.h"
+#include "engine2d/scene/Sprite.h"
+#include "engine2d/spine/SkeletonAnimation.h"
 #include "play/PreparedAnimation.h"
 #include "ui/FrameSprite.h"
 

@@ -7,12 +7,12 @@
 
 #include <algorithm>
 
-#include "Label.h"
-#include "Scene.h"
-#include "Sprite.h"
-#include "SpriteFrame.h"
-#include "SpriteFrameCache.h"
 #include "engine/MasterPlay.h"
+#include "engine2d/label/Label.h"
+#include "engine2d/scene/Scene.h"
+#include "engine2d/scene/Sprite.h"
+#include "engine2d/scene/SpriteFrame.h"
+#include "engine2d/scene/SpriteFrameCache.h"
 #include "match/GameState.h"
 #include "match/PlayerDataInfo.h"
 #include "ui/FrameSprite.h"

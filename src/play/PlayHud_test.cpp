@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Label.h"
+#include "engine2d/label/Label.h"
 #include "match/GameState.h"
 #include "match/PlayerDataInfo.h"
 #include "play/PlayUnitTestSupport.h"

@@ -6,10 +6,10 @@
 // [SECTION] Selection and redraw
 // [SECTION] Repetition check
 // [SECTION] Move animation
-#include "Actions.h"
-#include "Event.h"
-#include "Sprite.h"
 #include "engine/Engine.h"
+#include "engine2d/scene/Actions.h"
+#include "engine2d/scene/Event.h"
+#include "engine2d/scene/Sprite.h"
 #include "play/BoardGeometry.h"
 #include "play/PlayScene.h"
 

@@ -4,13 +4,13 @@
 #include <chrono>
 #include <utility>
 
+#include "base/JsonText.h"
+#include "base/Log.h"
 #include "match/MatchLink.h"
 #include "match/MatchPacket.h"
 #include "match/StageSolver.h"
 #include "online/SessionMessages.h"
 #include "online/VkPlayGameDispatcher.h"
-#include "util/JsonText.h"
-#include "util/Log.h"
 
 namespace play {
 

@@ -23,7 +23,7 @@
 #include <memory>
 #include <string>
 
-#include "Node.h"
+#include "engine2d/scene/Node.h"
 #include "match/MatchLink.h"
 #include "online/VkPlayGameListener.h"
 

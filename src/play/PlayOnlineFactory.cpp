@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "Scene.h"
+#include "base/Log.h"
+#include "engine2d/scene/Scene.h"
 #include "online/OnlineMatchLink.h"
 #include "online/PhotonManager.h"
 #include "play/PlayOnline.h"
 #include "play/PlayScene.h"
 #include "shell/AppManager.h"
-#include "util/Log.h"
 
 namespace play {
 

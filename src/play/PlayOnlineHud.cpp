@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "Label.h"
-#include "Sprite.h"
-#include "SpriteFrameCache.h"
+#include "engine2d/label/Label.h"
+#include "engine2d/scene/Sprite.h"
+#include "engine2d/scene/SpriteFrameCache.h"
 #include "match/PlayerDataInfo.h"
 #include "ui/FrameSprite.h"
 

@@ -1,6 +1,6 @@
 #include "play/PlayPause.h"
 
-#include "Sprite.h"
+#include "engine2d/scene/Sprite.h"
 #include "ui/FrameSprite.h"
 #include "ui/UiServices.h"
 

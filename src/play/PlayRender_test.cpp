@@ -8,19 +8,19 @@
 
 #include <filesystem>
 
-#include "Image.h"
-#include "OffscreenTestSupport.h"
-#include "Scene.h"
-#include "SettingsStore.h"
-#include "SkeletonCache.h"
-#include "SpriteFrameCache.h"
-#include "TextureCache.h"
+#include "base/Files.h"
 #include "engine/Engine.h"
+#include "engine2d/base/Image.h"
+#include "engine2d/label/OffscreenTestSupport.h"
+#include "engine2d/renderer/TextureCache.h"
+#include "engine2d/scene/Scene.h"
+#include "engine2d/scene/SpriteFrameCache.h"
+#include "engine2d/settings/SettingsStore.h"
+#include "engine2d/spine/SkeletonCache.h"
 #include "janggi/ProductKeys.h"
 #include "play/BoardGeometry.h"
 #include "play/PlayScene.h"
 #include "shell/AppManagerCore.h"
-#include "util/Files.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "Label.h"
-#include "Scene.h"
-#include "SkeletonAnimation.h"
-#include "Sprite.h"
+#include "engine2d/label/Label.h"
+#include "engine2d/scene/Scene.h"
+#include "engine2d/scene/Sprite.h"
+#include "engine2d/spine/SkeletonAnimation.h"
 #include "match/GameState.h"
 #include "play/PreparedAnimation.h"
 #include "ui/FrameSprite.h"

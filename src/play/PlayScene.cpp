@@ -10,17 +10,17 @@
 #include <chrono>
 #include <thread>
 
-#include "Director.h"
-#include "Label.h"
-#include "Scene.h"
-#include "Sprite.h"
+#include "base/Log.h"
 #include "engine/Engine.h"
+#include "engine2d/label/Label.h"
+#include "engine2d/scene/Director.h"
+#include "engine2d/scene/Scene.h"
+#include "engine2d/scene/Sprite.h"
 #include "host/Host.h"
 #include "play/BoardGeometry.h"
 #include "shell/AppManagerCore.h"
 #include "ui/FrameSprite.h"
 #include "ui/UiServices.h"
-#include "util/Log.h"
 
 int PlayScene::m_gamemode = MODE_COMPUTER;
 

@@ -1,7 +1,7 @@
 #include "play/PlaySceneFactory.h"
 
-#include "Director.h"
-#include "Scene.h"
+#include "engine2d/scene/Director.h"
+#include "engine2d/scene/Scene.h"
 #include "play/PlayOnline.h"
 #include "play/PlayOnlineFactory.h"
 #include "play/PlayScene.h"

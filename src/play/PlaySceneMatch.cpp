@@ -12,7 +12,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "Sprite.h"
+#include "engine2d/scene/Sprite.h"
 #include "host/Host.h"
 #include "play/PlayScene.h"
 #include "shell/AppManagerCore.h"

@@ -8,17 +8,17 @@
 #include <filesystem>
 #include <random>
 
-#include "Director.h"
-#include "GLView.h"
-#include "SettingsStore.h"
+#include "base/Files.h"
 #include "engine/Engine.h"
+#include "engine2d/scene/Director.h"
+#include "engine2d/scene/GLView.h"
+#include "engine2d/settings/SettingsStore.h"
 #include "host/Host.h"
 #include "host/RecordingHost.h"
 #include "match/MatchTestSupport.h"
 #include "play/BoardGeometry.h"
 #include "play/PlayTestSupport.h"
 #include "shell/AppManagerCore.h"
-#include "util/Files.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "Actions.h"
-#include "Label.h"
-#include "Scene.h"
-#include "Sprite.h"
+#include "engine2d/label/Label.h"
+#include "engine2d/scene/Actions.h"
+#include "engine2d/scene/Scene.h"
+#include "engine2d/scene/Sprite.h"
 #include "ui/FrameSprite.h"
 
 namespace play {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Sprite.h"
+#include "engine2d/scene/Sprite.h"
 #include "play/PlayUnitTestSupport.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "EngineTestSupport.h"
-#include "SpriteFrame.h"
-#include "SpriteFrameCache.h"
-#include "util/Log.h"
+#include "base/Log.h"
+#include "engine2d/scene/EngineTestSupport.h"
+#include "engine2d/scene/SpriteFrame.h"
+#include "engine2d/scene/SpriteFrameCache.h"
 
 namespace playtest {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "Scene.h"
+#include "engine2d/scene/Scene.h"
 #include "play/PlayTestSupport.h"
 #include "play/PlayTrace.h"
 

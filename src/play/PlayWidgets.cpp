@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "Label.h"
-#include "Scene.h"
+#include "engine2d/label/Label.h"
+#include "engine2d/scene/Scene.h"
 #include "ui/FrameSprite.h"
 #include "ui/UiServices.h"
 

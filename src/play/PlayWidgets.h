@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Geometry.h"
+#include "engine2d/base/Geometry.h"
 #include "ui/TouchSprite.h"
 
 namespace e2d {

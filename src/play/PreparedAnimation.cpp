@@ -1,8 +1,8 @@
 #include "play/PreparedAnimation.h"
 
-#include "SkeletonAnimation.h"
-#include "SkeletonCache.h"
-#include "SkeletonData.h"
+#include "engine2d/spine/SkeletonAnimation.h"
+#include "engine2d/spine/SkeletonCache.h"
+#include "engine2d/spine/SkeletonData.h"
 
 namespace play {
 

@@ -1,7 +1,7 @@
 #include "records/GiboData.h"
 
+#include "base/Log.h"
 #include "records/RecordBytes.h"
-#include "util/Log.h"
 
 namespace {
 

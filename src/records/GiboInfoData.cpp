@@ -1,7 +1,7 @@
 #include "records/GiboInfoData.h"
 
+#include "base/Log.h"
 #include "records/RecordBytes.h"
-#include "util/Log.h"
 
 void GiboInfoData::init() {
     m_reserved0 = 0;

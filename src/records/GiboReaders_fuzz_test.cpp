@@ -7,9 +7,9 @@
 #include <random>
 #include <vector>
 
+#include "base/Log.h"
 #include "records/GiboData.h"
 #include "records/GiboInfoData.h"
-#include "util/Log.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <ctime>
 
+#include "base/Files.h"
+#include "base/Log.h"
 #include "util/Calendar.h"
-#include "util/Files.h"
-#include "util/Log.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "util/Files.h"
-#include "util/TempFolder.h"
+#include "base/Files.h"
+#include "base/TempFolder.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <cctype>
 #include <vector>
 
+#include "base/Files.h"
 #include "records/GibText.h"
 #include "records/PgnText.h"
 #include "records/RecordMeta.h"
 #include "records/RecordRules.h"
-#include "util/Files.h"
 
 namespace records {
 

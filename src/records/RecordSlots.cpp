@@ -2,12 +2,12 @@
 
 #include <vector>
 
+#include "base/AtomicFile.h"
+#include "base/Files.h"
+#include "base/Log.h"
 #include "records/RecordFiles.h"
 #include "records/RecordMeta.h"
 #include "records/TextScan.h"
-#include "util/AtomicFile.h"
-#include "util/Files.h"
-#include "util/Log.h"
 
 namespace records {
 

@@ -7,10 +7,10 @@
 #include <iterator>
 #include <set>
 
+#include "base/Files.h"
+#include "base/TempFolder.h"
 #include "records/RecordFiles.h"
 #include "records/RecordTestGames.h"
-#include "util/Files.h"
-#include "util/TempFolder.h"
 
 namespace records {
 namespace {

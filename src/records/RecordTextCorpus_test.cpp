@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
 #include "records/RecordTextFuzz.h"
-#include "util/Log.h"
 
 namespace records {
 namespace {

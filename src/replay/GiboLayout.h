@@ -3,7 +3,7 @@
 // positions inside the panel that holds them, frame names and z-orders.
 #pragma once
 
-#include "Geometry.h"
+#include "engine2d/base/Geometry.h"
 
 namespace replay::layout {
 

@@ -16,11 +16,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Label.h"
-#include "ListView.h"
-#include "Scene.h"
-#include "Sprite.h"
+#include "base/Log.h"
 #include "engine/Engine.h"
+#include "engine2d/label/Label.h"
+#include "engine2d/scene/Scene.h"
+#include "engine2d/scene/Sprite.h"
+#include "engine2d/widgets/ListView.h"
 #include "play/BoardGeometry.h"
 #include "records/GibText.h"
 #include "records/PgnText.h"
@@ -28,7 +29,6 @@
 #include "replay/GiboLayout.h"
 #include "replay/GiboScene.h"
 #include "ui/UiServices.h"
-#include "util/Log.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
-#include "Actions.h"
-#include "Label.h"
-#include "ListView.h"
-#include "Sprite.h"
+#include "base/Log.h"
 #include "engine/Engine.h"
+#include "engine2d/label/Label.h"
+#include "engine2d/scene/Actions.h"
+#include "engine2d/scene/Sprite.h"
+#include "engine2d/widgets/ListView.h"
 #include "host/Host.h"
 #include "play/BoardGeometry.h"
 #include "play/FrameSprite.h"
@@ -13,7 +14,6 @@
 #include "ui/PopLayer.h"
 #include "ui/UiServices.h"
 #include "util/Calendar.h"
-#include "util/Log.h"
 
 // The replay layer of the record screen: the board (the play screen's board
 // view, not touchable), the step and auto-play controls, the pass indicator

@@ -4,13 +4,14 @@
 #include <cstdio>
 #include <utility>
 
-#include "Actions.h"
-#include "Director.h"
-#include "Label.h"
-#include "ListView.h"
-#include "Scene.h"
-#include "Sprite.h"
+#include "base/Log.h"
 #include "engine/Engine.h"
+#include "engine2d/label/Label.h"
+#include "engine2d/scene/Actions.h"
+#include "engine2d/scene/Director.h"
+#include "engine2d/scene/Scene.h"
+#include "engine2d/scene/Sprite.h"
+#include "engine2d/widgets/ListView.h"
 #include "host/Host.h"
 #include "play/BoardGeometry.h"
 #include "play/FrameSprite.h"
@@ -20,7 +21,6 @@
 #include "ui/PopLayer.h"
 #include "ui/UiServices.h"
 #include "util/Calendar.h"
-#include "util/Log.h"
 
 namespace {
 

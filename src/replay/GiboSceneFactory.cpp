@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "Scene.h"
+#include "engine2d/scene/Scene.h"
 #include "replay/GiboScene.h"
 #include "shell/AppManager.h"
 #include "shell/LanguageFolder.h"

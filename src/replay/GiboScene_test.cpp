@@ -11,18 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "Director.h"
-#include "GLView.h"
-#include "ListView.h"
-#include "SettingsStore.h"
+#include "base/Files.h"
 #include "engine/Engine.h"
+#include "engine2d/scene/Director.h"
+#include "engine2d/scene/GLView.h"
+#include "engine2d/settings/SettingsStore.h"
+#include "engine2d/widgets/ListView.h"
 #include "host/Host.h"
 #include "host/RecordingHost.h"
 #include "play/PlayTestSupport.h"
 #include "replay/GiboLayout.h"
 #include "replay/ReplayStepper.h"
 #include "shell/AppManagerCore.h"
-#include "util/Files.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "replay/ReplayStepper.h"
 
+#include "base/Log.h"
 #include "engine/Engine.h"
 #include "engine/EngineState.h"
 #include "engine/Fen.h"
-#include "util/Log.h"
 
 namespace replay {
 

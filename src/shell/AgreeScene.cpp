@@ -3,9 +3,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "Director.h"
-#include "Label.h"
-#include "Sprite.h"
+#include "engine2d/label/Label.h"
+#include "engine2d/scene/Director.h"
+#include "engine2d/scene/Sprite.h"
 #include "host/Host.h"
 #include "shell/AppManager.h"
 

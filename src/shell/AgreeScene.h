@@ -6,7 +6,7 @@
 // Owner: its scene (engine reference counting). Thread: main thread.
 #pragma once
 
-#include "Scene.h"
+#include "engine2d/scene/Scene.h"
 #include "ui/TouchSprite.h"
 #include "ui/VkLayer.h"
 

@@ -1,4 +1,4 @@
-#include "ShellCoreFixture.h"
+#include "shell/ShellCoreFixture.h"
 
 namespace {
 

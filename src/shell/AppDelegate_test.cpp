@@ -12,18 +12,18 @@
 #include <string>
 #include <thread>
 
-#include "Director.h"
-#include "FileUtils.h"
-#include "Scene.h"
-#include "SettingsStore.h"
+#include "base/AtomicFile.h"
+#include "base/Files.h"
+#include "engine2d/base/FileUtils.h"
+#include "engine2d/scene/Director.h"
+#include "engine2d/scene/Scene.h"
+#include "engine2d/settings/SettingsStore.h"
 #include "host/AppFlags.h"
 #include "host/Host.h"
 #include "host/HostCallbacks.h"
 #include "host/RecordingHost.h"
 #include "shell/AppManager.h"
 #include "ui/VkLayer.h"
-#include "util/AtomicFile.h"
-#include "util/Files.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <string>
 
+#include "base/JsonText.h"
+#include "base/Log.h"
 #include "host/Host.h"
 #include "shell/AppManagerCore.h"
-#include "util/JsonText.h"
-#include "util/Log.h"
 
 // The grade ladder over the real save data: app values, grade and totals live
 // in the save data, the play counter in the settings store, and achievements

@@ -1,9 +1,9 @@
 #include <string>
 #include <vector>
 
-#include "ShellCoreFixture.h"
 #include "match/GameState.h"
 #include "match/PlayerInfo.h"
+#include "shell/ShellCoreFixture.h"
 
 namespace {
 

@@ -9,12 +9,15 @@
 #include <thread>
 #include <utility>
 
-#include "AudioEngine.h"
-#include "Director.h"
-#include "FileUtils.h"
-#include "Scene.h"
-#include "TextureCache.h"
-#include "Transition.h"
+#include "base/Files.h"
+#include "base/JsonText.h"
+#include "base/Log.h"
+#include "engine2d/audio/AudioEngine.h"
+#include "engine2d/base/FileUtils.h"
+#include "engine2d/renderer/TextureCache.h"
+#include "engine2d/scene/Director.h"
+#include "engine2d/scene/Scene.h"
+#include "engine2d/scene/Transition.h"
 #include "host/AppFlags.h"
 #include "host/GameMessageQueue.h"
 #include "host/Host.h"
@@ -26,9 +29,6 @@
 #include "ui/PopLayer.h"
 #include "ui/UiServices.h"
 #include "ui/VkLayer.h"
-#include "util/Files.h"
-#include "util/JsonText.h"
-#include "util/Log.h"
 
 namespace {
 

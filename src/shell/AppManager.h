@@ -7,7 +7,7 @@
 // and the host's and the game services' callbacks.
 //
 // Scenes by name: the shell never includes a screen folder. The program that
-// links everything (platform/desktop) registers a factory per scene name
+// links everything (app/) registers a factory per scene name
 // ("Logo", "AgreeScene", "MenuScene", "PlayScene", "GiboScene") before launch;
 // `createScene(name)` makes one, named, so that the input script's `until` and
 // the trace know which scene runs.

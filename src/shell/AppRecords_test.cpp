@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "ShellCoreFixture.h"
+#include "shell/ShellCoreFixture.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 #include <filesystem>
 #include <system_error>
 
-#include "AudioEngine.h"
-#include "FileUtils.h"
-#include "SkeletonCache.h"
-#include "SpriteFrameCache.h"
-#include "TextureCache.h"
+#include "base/AtomicFile.h"
+#include "base/Log.h"
+#include "engine2d/audio/AudioEngine.h"
+#include "engine2d/base/FileUtils.h"
+#include "engine2d/renderer/TextureCache.h"
+#include "engine2d/scene/SpriteFrameCache.h"
+#include "engine2d/spine/SkeletonCache.h"
 #include "janggi/ProductKeys.h"
 #include "shell/AppManagerCore.h"
-#include "util/AtomicFile.h"
-#include "util/Log.h"
 
 namespace {
 

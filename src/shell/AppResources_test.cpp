@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "AudioEngine.h"
-#include "EngineTestSupport.h"
-#include "FileUtils.h"
-#include "Image.h"
-#include "SettingsStore.h"
-#include "SpriteFrameCache.h"
-#include "TextureCache.h"
+#include "base/Files.h"
+#include "engine2d/audio/AudioEngine.h"
+#include "engine2d/base/FileUtils.h"
+#include "engine2d/base/Image.h"
+#include "engine2d/renderer/TextureCache.h"
+#include "engine2d/scene/EngineTestSupport.h"
+#include "engine2d/scene/SpriteFrameCache.h"
+#include "engine2d/settings/SettingsStore.h"
 #include "janggi/ProductKeys.h"
 #include "shell/AppManagerCore.h"
-#include "util/Files.h"
 
 namespace {
 

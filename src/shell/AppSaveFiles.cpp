@@ -5,10 +5,10 @@
 #include <system_error>
 #include <vector>
 
+#include "base/Files.h"
+#include "base/Log.h"
 #include "persistence/Scramble.h"
 #include "shell/AppManagerCore.h"
-#include "util/Files.h"
-#include "util/Log.h"
 #include "util/Strings.h"
 
 // The save data's files and cloud copy: scrambled JSON in the writable folder,

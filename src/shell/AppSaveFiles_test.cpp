@@ -6,11 +6,11 @@
 #include <random>
 #include <thread>
 
-#include "ShellCoreFixture.h"
+#include "base/JsonText.h"
+#include "base/Log.h"
+#include "base/LogCapture.h"
 #include "persistence/Scramble.h"
-#include "util/JsonText.h"
-#include "util/Log.h"
-#include "util/LogCapture.h"
+#include "shell/ShellCoreFixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "SettingsStore.h"
+#include "engine2d/settings/SettingsStore.h"
 #include "shell/AppManagerCore.h"
 
 // The settings accessors: one pair per key of the settings store, so no other

@@ -2,7 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "ShellCoreFixture.h"
+#include "shell/ShellCoreFixture.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 #include "shell/LanguageSwitch.h"
 
-#include "FileUtils.h"
-#include "Label.h"
-#include "SpriteFrameCache.h"
-#include "SystemFonts.h"
-#include "TextureCache.h"
+#include "base/Log.h"
+#include "engine2d/base/FileUtils.h"
+#include "engine2d/label/Label.h"
+#include "engine2d/label/SystemFonts.h"
+#include "engine2d/renderer/TextureCache.h"
+#include "engine2d/scene/SpriteFrameCache.h"
 #include "shell/AppManager.h"
 #include "shell/LanguageFolder.h"
 #include "shell/Trace.h"
 #include "shell/VarList.h"
-#include "util/Log.h"
 
 namespace janggi::shell {
 

@@ -1,11 +1,11 @@
 #include "shell/LoadingLayer.h"
 
-#include "Actions.h"
-#include "Director.h"
-#include "EventListener.h"
-#include "Sprite.h"
+#include "base/Log.h"
+#include "engine2d/scene/Actions.h"
+#include "engine2d/scene/Director.h"
+#include "engine2d/scene/EventListener.h"
+#include "engine2d/scene/Sprite.h"
 #include "shell/AppManager.h"
-#include "util/Log.h"
 
 namespace {
 

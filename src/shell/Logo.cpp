@@ -1,14 +1,14 @@
 #include "shell/Logo.h"
 
-#include "Director.h"
-#include "Sprite.h"
-#include "SpriteFrameCache.h"
+#include "base/Log.h"
+#include "engine2d/scene/Director.h"
+#include "engine2d/scene/Sprite.h"
+#include "engine2d/scene/SpriteFrameCache.h"
 #include "host/Host.h"
 #include "shell/AppManager.h"
 #include "shell/LoadingLayer.h"
 #include "ui/PopLayer.h"
 #include "ui/UiServices.h"
-#include "util/Log.h"
 #include "web/VersionCheckManager.h"
 
 namespace {

@@ -10,14 +10,14 @@
 #include <iterator>
 #include <string>
 
-#include "SettingsStore.h"
+#include "base/Files.h"
+#include "base/TempFolder.h"
+#include "engine2d/settings/SettingsStore.h"
 #include "host/Host.h"
 #include "host/RecordingHost.h"
 #include "online/RecordingGameServices.h"
 #include "shell/AppManagerCore.h"
 #include "util/Calendar.h"
-#include "util/Files.h"
-#include "util/TempFolder.h"
 
 class ShellCoreTest : public ::testing::Test {
   protected:

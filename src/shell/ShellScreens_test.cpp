@@ -7,18 +7,18 @@
 #include <filesystem>
 #include <string>
 
-#include "AudioEngine.h"
-#include "Director.h"
-#include "FileUtils.h"
-#include "Scene.h"
-#include "SettingsStore.h"
+#include "base/Files.h"
+#include "engine2d/audio/AudioEngine.h"
+#include "engine2d/base/FileUtils.h"
+#include "engine2d/scene/Director.h"
+#include "engine2d/scene/Scene.h"
+#include "engine2d/settings/SettingsStore.h"
 #include "online/PhotonManager.h"
 #include "shell/AppManager.h"
 #include "shell/LoadingLayer.h"
 #include "shell/Logo.h"
 #include "ui/PopLayer.h"
 #include "ui/VkLayer.h"
-#include "util/Files.h"
 #include "web/VersionCheckManager.h"
 
 namespace {

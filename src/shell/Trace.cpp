@@ -5,7 +5,7 @@
 #include <mutex>
 #include <utility>
 
-#include "util/Log.h"
+#include "base/Log.h"
 
 namespace janggi::shell {
 namespace {

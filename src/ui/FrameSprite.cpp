@@ -1,7 +1,7 @@
 #include "ui/FrameSprite.h"
 
-#include "Sprite.h"
-#include "util/Log.h"
+#include "base/Log.h"
+#include "engine2d/scene/Sprite.h"
 
 namespace ui {
 

@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "Geometry.h"
-#include "Node.h"
+#include "engine2d/base/Geometry.h"
+#include "engine2d/scene/Node.h"
 #include "ui/TouchSprite.h"
 
 namespace e2d {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Sprite.h"
-#include "UiTestSupport.h"
+#include "engine2d/scene/Sprite.h"
+#include "ui/UiTestSupport.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Director.h"
-#include "GLView.h"
+#include "engine2d/scene/Director.h"
+#include "engine2d/scene/GLView.h"
 #include "ui/TouchSprite.h"
 #include "ui/VkLayer.h"
 

@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "Event.h"
+#include "engine2d/scene/Event.h"
 
 namespace e2d {
 class Node;

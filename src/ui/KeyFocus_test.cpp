@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "UiTestSupport.h"
 #include "ui/PopLayer.h"
 #include "ui/UiServices.h"
+#include "ui/UiTestSupport.h"
 
 namespace {
 

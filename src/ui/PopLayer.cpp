@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "Director.h"
-#include "Scale9Sprite.h"
-#include "Scene.h"
-#include "SpriteFrameCache.h"
+#include "base/Log.h"
+#include "engine2d/scene/Director.h"
+#include "engine2d/scene/Scene.h"
+#include "engine2d/scene/SpriteFrameCache.h"
+#include "engine2d/widgets/Scale9Sprite.h"
 #include "ui/UiServices.h"
-#include "util/Log.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 
 #include <string>
 
-#include "Label.h"
+#include "engine2d/label/Label.h"
 #include "ui/TouchSprite.h"
 #include "ui/VkLayer.h"
 

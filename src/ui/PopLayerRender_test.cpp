@@ -5,10 +5,10 @@
 
 #include <filesystem>
 
-#include "OffscreenTestSupport.h"
-#include "Scene.h"
-#include "SpriteFrameCache.h"
-#include "TextureCache.h"
+#include "engine2d/label/OffscreenTestSupport.h"
+#include "engine2d/renderer/TextureCache.h"
+#include "engine2d/scene/Scene.h"
+#include "engine2d/scene/SpriteFrameCache.h"
 #include "janggi/ProductKeys.h"
 #include "ui/PopLayer.h"
 #include "ui/UiServices.h"

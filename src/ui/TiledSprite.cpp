@@ -1,8 +1,8 @@
 #include "ui/TiledSprite.h"
 
-#include "SpriteFrameCache.h"
-#include "Texture2D.h"
-#include "TextureCache.h"
+#include "engine2d/renderer/Texture2D.h"
+#include "engine2d/renderer/TextureCache.h"
+#include "engine2d/scene/SpriteFrameCache.h"
 
 namespace {
 

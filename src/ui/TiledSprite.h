@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Sprite.h"
-#include "SpriteFrame.h"
+#include "engine2d/scene/Sprite.h"
+#include "engine2d/scene/SpriteFrame.h"
 
 class TiledSprite : public e2d::Sprite {
   public:

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "UiTestSupport.h"
 #include "ui/TouchTiledSprite.h"
+#include "ui/UiTestSupport.h"
 
 namespace {
 

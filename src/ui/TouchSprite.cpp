@@ -1,10 +1,10 @@
 #include "ui/TouchSprite.h"
 
-#include "Director.h"
-#include "GraySprite.h"
+#include "base/Log.h"
+#include "engine2d/scene/Director.h"
+#include "engine2d/widgets/GraySprite.h"
 #include "ui/UiServices.h"
 #include "ui/VkLayer.h"
-#include "util/Log.h"
 
 namespace {
 

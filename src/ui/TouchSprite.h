@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "EventListener.h"
-#include "Sprite.h"
+#include "engine2d/scene/EventListener.h"
+#include "engine2d/scene/Sprite.h"
 
 class TouchSprite;
 class VkLayer;

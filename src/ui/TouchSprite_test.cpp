@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "UiTestSupport.h"
 #include "ui/UiServices.h"
+#include "ui/UiTestSupport.h"
 
 namespace {
 

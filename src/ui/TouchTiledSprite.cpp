@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Texture2D.h"
+#include "engine2d/renderer/Texture2D.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "SpriteFrame.h"
+#include "engine2d/scene/SpriteFrame.h"
 #include "ui/TouchSprite.h"
 
 class TouchTiledSprite : public TouchSprite {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Director.h"
-#include "EngineTestSupport.h"
-#include "SpriteFrameCache.h"
+#include "engine2d/scene/Director.h"
+#include "engine2d/scene/EngineTestSupport.h"
+#include "engine2d/scene/SpriteFrameCache.h"
 #include "ui/TouchSprite.h"
 #include "ui/VkLayer.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Director.h"
+#include "engine2d/scene/Director.h"
 #include "ui/UiServices.h"
 
 namespace {

@@ -19,8 +19,8 @@
 #include <memory>
 #include <vector>
 
-#include "EventListener.h"
-#include "Scene.h"
+#include "engine2d/scene/EventListener.h"
+#include "engine2d/scene/Scene.h"
 #include "ui/KeyFocus.h"
 
 // Notices a screen's main layer receives.

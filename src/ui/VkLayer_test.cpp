@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineTestSupport.h"
+#include "engine2d/scene/EngineTestSupport.h"
 #include "ui/UiServices.h"
 
 namespace {

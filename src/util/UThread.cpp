@@ -4,7 +4,7 @@
 #include <new>
 #include <thread>
 
-#include "util/Log.h"
+#include "base/Log.h"
 
 UThread::~UThread() {
     // A self-owning thread is deleted from its own thread: it was detached and

@@ -1,5 +1,5 @@
 #include "util/UThread.h"
-#include "util/WaitUntil.h"
+#include "base/WaitUntil.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include <utility>
 
-#include "HttpClient.h"
-#include "util/JsonText.h"
-#include "util/Log.h"
+#include "base/JsonText.h"
+#include "base/Log.h"
+#include "engine2d/network/HttpClient.h"
 
 namespace {
 constexpr const char* kTag = "version";

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "HttpClient.h"
+#include "engine2d/network/HttpClient.h"
 #include "server/Server.h"
 
 namespace {

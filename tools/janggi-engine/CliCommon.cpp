@@ -1,4 +1,4 @@
-#include "CliCommon.h"
+#include "tools/janggi-engine/CliCommon.h"
 
 #include <charconv>
 

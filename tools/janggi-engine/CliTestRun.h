@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "EngineCli.h"
+#include "tools/janggi-engine/EngineCli.h"
 #include "util/StreamText.h"
 
 struct CliRun {

@@ -2,18 +2,18 @@
 // beyond its turns (players, date, result, a handicap's removals) in the
 // ".info" file beside it, as the game's record slots do: it is read with the
 // record and written with it.
-#include "ConvertCommand.h"
+#include "tools/janggi-engine/ConvertCommand.h"
 
-#include "EngineCli.h"
+#include "tools/janggi-engine/EngineCli.h"
 
 #include <string>
 #include <vector>
 
+#include "base/AtomicFile.h"
+#include "base/Files.h"
 #include "records/RecordFiles.h"
 #include "records/RecordMeta.h"
 #include "records/TextScan.h"
-#include "util/AtomicFile.h"
-#include "util/Files.h"
 
 namespace janggi::cli {
 

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "CliCommon.h"
+#include "tools/janggi-engine/CliCommon.h"
 
 namespace janggi::cli {
 

@@ -1,6 +1,6 @@
 // janggi-engine convert: a record through every pair of forms and back, the
 // facts beside a binary record kept, and bad files refused with one line.
-#include "CliTestRun.h"
+#include "tools/janggi-engine/CliTestRun.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "base/TempFolder.h"
 #include "records/RecordFiles.h"
 #include "records/RecordTestGames.h"
-#include "util/TempFolder.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The janggi-engine command line: usage text and the command dispatch.
-#include "EngineCli.h"
+#include "tools/janggi-engine/EngineCli.h"
 
 #include <string>
 
-#include "CliCommon.h"
-#include "ConvertCommand.h"
-#include "Uci.h"
+#include "tools/janggi-engine/CliCommon.h"
+#include "tools/janggi-engine/ConvertCommand.h"
+#include "tools/janggi-engine/Uci.h"
 
 namespace janggi::cli {
 

@@ -1,8 +1,8 @@
 // The janggi-engine command line: what the commands print, and bad input
 // refused with exit code 2 and a single error line.
-#include "CliTestRun.h"
+#include "tools/janggi-engine/CliTestRun.h"
 
-#include "util/TempFolder.h"
+#include "base/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "PositionsFile.h"
+#include "tools/janggi-engine/PositionsFile.h"
 
 #include <cstdio>
 #include <utility>

@@ -2,12 +2,12 @@
 #include <chrono>
 #include <cstdint>
 
-#include "CliCommon.h"
-#include "EngineCli.h"
 #include "engine/Engine.h"
 #include "engine/Fen.h"
 #include "engine/MoveGen.h"
 #include "engine/Perft.h"
+#include "tools/janggi-engine/CliCommon.h"
+#include "tools/janggi-engine/EngineCli.h"
 
 namespace janggi::cli {
 

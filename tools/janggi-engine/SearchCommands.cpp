@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "CliCommon.h"
-#include "EngineCli.h"
-#include "PositionsFile.h"
 #include "engine/Engine.h"
 #include "engine/Fen.h"
 #include "engine/MasterPlay.h"
 #include "engine/MasterSearch.h"
 #include "engine/Search.h"
+#include "tools/janggi-engine/CliCommon.h"
+#include "tools/janggi-engine/EngineCli.h"
+#include "tools/janggi-engine/PositionsFile.h"
 
 namespace janggi::cli {
 

@@ -1,7 +1,7 @@
 // [SECTION] Words and options
 // [SECTION] Searching
 // [SECTION] Commands
-#include "Uci.h"
+#include "tools/janggi-engine/Uci.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,12 +12,12 @@
 #include <thread>
 #include <vector>
 
-#include "UciNotation.h"
 #include "engine/Engine.h"
 #include "engine/Fen.h"
 #include "engine/MasterPlay.h"
 #include "engine/MasterSearch.h"
 #include "engine/Search.h"
+#include "tools/janggi-engine/UciNotation.h"
 
 namespace janggi::uci {
 

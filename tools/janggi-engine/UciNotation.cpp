@@ -1,4 +1,4 @@
-#include "UciNotation.h"
+#include "tools/janggi-engine/UciNotation.h"
 
 #include "engine/Fen.h"
 

@@ -1,7 +1,7 @@
 // janggi-engine uci: the handshake, positions and moves in the Janggi
 // notation, a search at every kind of strength ending in a legal bestmove,
 // forced wins reported as mate, bad input refused, and stop.
-#include "Uci.h"
+#include "tools/janggi-engine/Uci.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "UciNotation.h"
+#include "tools/janggi-engine/UciNotation.h"
 
 namespace {
 

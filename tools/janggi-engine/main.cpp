@@ -1,7 +1,7 @@
 #include <string_view>
 #include <vector>
 
-#include "EngineCli.h"
+#include "tools/janggi-engine/EngineCli.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string_view> args;

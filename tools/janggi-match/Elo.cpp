@@ -1,4 +1,4 @@
-#include "Elo.h"
+#include "tools/janggi-match/Elo.h"
 
 #include <algorithm>
 #include <cmath>

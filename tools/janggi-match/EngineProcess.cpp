@@ -1,4 +1,4 @@
-#include "EngineProcess.h"
+#include "tools/janggi-match/EngineProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -19,11 +19,11 @@
 #include <thread>
 #include <vector>
 
-#include "Elo.h"
-#include "EngineProcess.h"
-#include "UciNotation.h"
 #include "engine/Engine.h"
 #include "engine/Fen.h"
+#include "tools/janggi-engine/UciNotation.h"
+#include "tools/janggi-match/Elo.h"
+#include "tools/janggi-match/EngineProcess.h"
 
 namespace {
 

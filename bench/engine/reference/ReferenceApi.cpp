@@ -1,13 +1,13 @@
-#include "ReferenceApi.h"
+#include "bench/engine/reference/ReferenceApi.h"
 
-#include "ReferencePrelude.h"
+#include "bench/engine/reference/ReferencePrelude.h"
 
 namespace janggi_reference {
-#include "engine_reference/Engine.h"
-#include "engine_reference/Fen.h"
-#include "engine_reference/MoveGen.h"
-#include "engine_reference/Perft.h"
-#include "engine_reference/Search.h"
+#include "bench/engine/reference/engine_reference/Engine.h"
+#include "bench/engine/reference/engine_reference/Fen.h"
+#include "bench/engine/reference/engine_reference/MoveGen.h"
+#include "bench/engine/reference/engine_reference/Perft.h"
+#include "bench/engine/reference/engine_reference/Search.h"
 
 int32_t load_fen(std::string_view fen, int32_t bottom_colour, std::string& error) {
     janggi::Position position;

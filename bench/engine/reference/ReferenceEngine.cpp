@@ -1,6 +1,6 @@
 // The reference engine's Engine.cpp, compiled into its own namespace.
-#include "ReferencePrelude.h"
+#include "bench/engine/reference/ReferencePrelude.h"
 
 namespace janggi_reference {
-#include "engine_reference/Engine.cpp"
+#include "bench/engine/reference/engine_reference/Engine.cpp"
 }  // namespace janggi_reference

@@ -1,6 +1,6 @@
 // The reference engine's EngineState.cpp, compiled into its own namespace.
-#include "ReferencePrelude.h"
+#include "bench/engine/reference/ReferencePrelude.h"
 
 namespace janggi_reference {
-#include "engine_reference/EngineState.cpp"
+#include "bench/engine/reference/engine_reference/EngineState.cpp"
 }  // namespace janggi_reference

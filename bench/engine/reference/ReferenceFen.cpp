@@ -1,6 +1,6 @@
 // The reference engine's Fen.cpp, compiled into its own namespace.
-#include "ReferencePrelude.h"
+#include "bench/engine/reference/ReferencePrelude.h"
 
 namespace janggi_reference {
-#include "engine_reference/Fen.cpp"
+#include "bench/engine/reference/engine_reference/Fen.cpp"
 }  // namespace janggi_reference

@@ -1,6 +1,6 @@
 // The reference engine's MoveGen.cpp, compiled into its own namespace.
-#include "ReferencePrelude.h"
+#include "bench/engine/reference/ReferencePrelude.h"
 
 namespace janggi_reference {
-#include "engine_reference/MoveGen.cpp"
+#include "bench/engine/reference/engine_reference/MoveGen.cpp"
 }  // namespace janggi_reference

@@ -1,6 +1,6 @@
 // The reference engine's Search.cpp, compiled into its own namespace.
-#include "ReferencePrelude.h"
+#include "bench/engine/reference/ReferencePrelude.h"
 
 namespace janggi_reference {
-#include "engine_reference/Search.cpp"
+#include "bench/engine/reference/engine_reference/Search.cpp"
 }  // namespace janggi_reference

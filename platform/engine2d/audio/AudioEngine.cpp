@@ -1,10 +1,10 @@
-#include "AudioEngine.h"
+#include "engine2d/audio/AudioEngine.h"
 
 #include <algorithm>
 
-#include "SdlAudioBackend.h"
-#include "SilentAudioBackend.h"
-#include "util/Log.h"
+#include "base/Log.h"
+#include "engine2d/audio/SilentAudioBackend.h"
+#include "engine2d/sdl/SdlAudioBackend.h"
 
 namespace e2d {
 namespace {

@@ -20,7 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "AudioBackend.h"
+#include "engine2d/audio/AudioBackend.h"
 
 namespace e2d {
 

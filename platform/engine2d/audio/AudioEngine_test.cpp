@@ -1,4 +1,4 @@
-#include "AudioEngine.h"
+#include "engine2d/audio/AudioEngine.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "util/TempFolder.h"
+#include "base/TempFolder.h"
 
 namespace {
 

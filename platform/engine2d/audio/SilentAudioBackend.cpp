@@ -1,4 +1,4 @@
-#include "SilentAudioBackend.h"
+#include "engine2d/audio/SilentAudioBackend.h"
 
 #include <cstdio>
 

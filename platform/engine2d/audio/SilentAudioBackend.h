@@ -3,7 +3,7 @@
 // answers as with sound. Main thread only.
 #pragma once
 
-#include "AudioBackend.h"
+#include "engine2d/audio/AudioBackend.h"
 
 namespace e2d {
 

@@ -2,7 +2,7 @@
 // made with create() are freed before LeakSanitizer looks.
 #pragma once
 
-#include "Ref.h"
+#include "engine2d/base/Ref.h"
 
 namespace e2d {
 

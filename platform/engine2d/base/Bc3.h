@@ -4,7 +4,7 @@
 // Any thread.
 #pragma once
 
-#include "Image.h"
+#include "engine2d/base/Image.h"
 
 namespace e2d {
 

@@ -1,4 +1,4 @@
-#include "Bc3.h"
+#include "engine2d/base/Bc3.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
-#include "FileUtils.h"
+#include "engine2d/base/FileUtils.h"
 
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <memory>
 
-#include "Plist.h"
-#include "util/AtomicFile.h"
-#include "util/Files.h"
-#include "util/Log.h"
+#include "base/AtomicFile.h"
+#include "base/Files.h"
+#include "base/Log.h"
+#include "engine2d/base/Plist.h"
 
 namespace e2d {
 namespace {

@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Value.h"
+#include "engine2d/base/Value.h"
 
 namespace e2d {
 

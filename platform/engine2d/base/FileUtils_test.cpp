@@ -1,4 +1,4 @@
-#include "FileUtils.h"
+#include "engine2d/base/FileUtils.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "util/TempFolder.h"
+#include "base/TempFolder.h"
 
 namespace e2d {
 namespace {

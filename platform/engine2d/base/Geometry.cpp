@@ -1,4 +1,4 @@
-#include "Geometry.h"
+#include "engine2d/base/Geometry.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "Image.h"
+#include "engine2d/base/Image.h"
 
 #include <png.h>
 
 #include <cstring>
 
-#include "util/AtomicFile.h"
-#include "util/Log.h"
+#include "base/AtomicFile.h"
+#include "base/Log.h"
 
 namespace e2d {
 

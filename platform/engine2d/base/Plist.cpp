@@ -1,10 +1,10 @@
-#include "Plist.h"
+#include "engine2d/base/Plist.h"
 
 #include <tinyxml2.h>
 
 #include <cstring>
 
-#include "util/Log.h"
+#include "base/Log.h"
 
 namespace e2d {
 namespace {

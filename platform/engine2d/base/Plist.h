@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "Value.h"
+#include "engine2d/base/Value.h"
 
 namespace e2d {
 

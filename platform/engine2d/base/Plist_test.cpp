@@ -1,4 +1,4 @@
-#include "Plist.h"
+#include "engine2d/base/Plist.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Ref.h"
+#include "engine2d/base/Ref.h"
 
 namespace e2d {
 namespace {

@@ -1,4 +1,4 @@
-#include "TextureContainer.h"
+#include "engine2d/base/TextureContainer.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -9,8 +9,8 @@
 #include <cstring>
 #include <memory>
 
-#include "Bc3.h"
-#include "util/Log.h"
+#include "base/Log.h"
+#include "engine2d/base/Bc3.h"
 
 namespace e2d {
 namespace {

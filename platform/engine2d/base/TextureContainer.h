@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Image.h"
+#include "engine2d/base/Image.h"
 
 namespace e2d {
 

@@ -1,4 +1,4 @@
-#include "TextureContainer.h"
+#include "engine2d/base/TextureContainer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Value.h"
+#include "engine2d/base/Value.h"
 
 #include <charconv>
 #include <cstdlib>

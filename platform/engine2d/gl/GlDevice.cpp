@@ -1,4 +1,4 @@
-#include "GlDevice.h"
+#include "engine2d/gl/GlDevice.h"
 
 // [SECTION] Checks  [SECTION] Objects  [SECTION] Drawing  [SECTION] Read-back
 
@@ -8,12 +8,12 @@
 #include <cstring>
 #include <vector>
 
-#include "Bc3.h"
-#include "GLProgram.h"
-#include "RenderQueue.h"
-#include "ShaderCache.h"
-#include "Texture2D.h"
-#include "util/Log.h"
+#include "base/Log.h"
+#include "engine2d/base/Bc3.h"
+#include "engine2d/renderer/GLProgram.h"
+#include "engine2d/renderer/RenderQueue.h"
+#include "engine2d/renderer/ShaderCache.h"
+#include "engine2d/renderer/Texture2D.h"
 
 namespace e2d {
 namespace {

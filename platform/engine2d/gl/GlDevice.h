@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <set>
 
-#include "RenderDevice.h"
+#include "engine2d/renderer/RenderDevice.h"
 
 namespace e2d {
 

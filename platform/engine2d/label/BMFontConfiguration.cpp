@@ -1,11 +1,11 @@
-#include "BMFontConfiguration.h"
+#include "engine2d/label/BMFontConfiguration.h"
 
 // [SECTION] Parsing  [SECTION] Cache
 
 #include <charconv>
 
-#include "FileUtils.h"
-#include "util/Log.h"
+#include "base/Log.h"
+#include "engine2d/base/FileUtils.h"
 
 namespace e2d {
 namespace {

@@ -17,8 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Geometry.h"
-#include "TextLayout.h"
+#include "engine2d/base/Geometry.h"
+#include "engine2d/label/TextLayout.h"
 
 namespace e2d {
 

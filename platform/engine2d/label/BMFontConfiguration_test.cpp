@@ -1,6 +1,6 @@
 // BMFont text descriptions: a good file with kerning, and the malformed
 // files the parser refuses or partly skips.
-#include "BMFontConfiguration.h"
+#include "engine2d/label/BMFontConfiguration.h"
 
 #include <gtest/gtest.h>
 

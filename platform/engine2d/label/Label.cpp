@@ -1,18 +1,18 @@
-#include "Label.h"
+#include "engine2d/label/Label.h"
 
 // [SECTION] Creation  [SECTION] Settings  [SECTION] Layout  [SECTION] Drawing
 
 #include <algorithm>
 #include <cmath>
 
-#include "BMFontConfiguration.h"
-#include "FileUtils.h"
-#include "RenderQueue.h"
-#include "ShaderCache.h"
-#include "TextureCache.h"
-#include "TtfFont.h"
-#include "Utf8.h"
-#include "util/Log.h"
+#include "base/Log.h"
+#include "engine2d/base/FileUtils.h"
+#include "engine2d/label/BMFontConfiguration.h"
+#include "engine2d/label/TtfFont.h"
+#include "engine2d/label/Utf8.h"
+#include "engine2d/renderer/RenderQueue.h"
+#include "engine2d/renderer/ShaderCache.h"
+#include "engine2d/renderer/TextureCache.h"
 
 #ifndef E2D_SYSTEM_FONT_FILE
 #define E2D_SYSTEM_FONT_FILE "/usr/share/fonts/truetype/nanum/NanumGothic.ttf"

@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "Node.h"
-#include "TextLayout.h"
-#include "Texture2D.h"
+#include "engine2d/label/TextLayout.h"
+#include "engine2d/renderer/Texture2D.h"
+#include "engine2d/scene/Node.h"
 
 namespace e2d {
 

@@ -3,12 +3,12 @@
 // glyphs.
 #include <gtest/gtest.h>
 
-#include "BMFontConfiguration.h"
-#include "Label.h"
-#include "LabelTestFont.h"
-#include "OffscreenTestSupport.h"
-#include "Scene.h"
-#include "TtfFont.h"
+#include "engine2d/label/BMFontConfiguration.h"
+#include "engine2d/label/Label.h"
+#include "engine2d/label/LabelTestFont.h"
+#include "engine2d/label/OffscreenTestSupport.h"
+#include "engine2d/label/TtfFont.h"
+#include "engine2d/scene/Scene.h"
 
 namespace e2d {
 namespace {

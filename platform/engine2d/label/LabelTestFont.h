@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "Image.h"
+#include "engine2d/base/Image.h"
 
 namespace e2d::testing {
 

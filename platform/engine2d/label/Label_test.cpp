@@ -1,16 +1,16 @@
 // Labels in the headless engine: bitmap-font metrics, wrapping, alignment and
 // the glyph quads they emit; system-font labels with the Korean system font
 // (sizes, wrapping of Korean and Latin text, rendered coverage).
-#include "Label.h"
+#include "engine2d/label/Label.h"
 
 #include <gtest/gtest.h>
 
-#include "BMFontConfiguration.h"
-#include "EngineTestSupport.h"
-#include "LabelTestFont.h"
-#include "RenderQueue.h"
-#include "TtfFont.h"
-#include "Utf8.h"
+#include "engine2d/label/BMFontConfiguration.h"
+#include "engine2d/label/LabelTestFont.h"
+#include "engine2d/label/TtfFont.h"
+#include "engine2d/label/Utf8.h"
+#include "engine2d/renderer/RenderQueue.h"
+#include "engine2d/scene/EngineTestSupport.h"
 
 namespace e2d {
 namespace {

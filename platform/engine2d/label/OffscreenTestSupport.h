@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <string>
 
-#include "Director.h"
-#include "FileUtils.h"
-#include "GlDevice.h"
-#include "Image.h"
-#include "SdlGLView.h"
+#include "engine2d/base/FileUtils.h"
+#include "engine2d/base/Image.h"
+#include "engine2d/gl/GlDevice.h"
+#include "engine2d/scene/Director.h"
+#include "engine2d/sdl/SdlGLView.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>

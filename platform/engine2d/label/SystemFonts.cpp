@@ -1,9 +1,9 @@
-#include "SystemFonts.h"
+#include "engine2d/label/SystemFonts.h"
 
 #include <algorithm>
 
-#include "Label.h"
-#include "TtfFont.h"
+#include "engine2d/label/Label.h"
+#include "engine2d/label/TtfFont.h"
 
 #ifndef E2D_SYSTEM_FONT_FILE
 #define E2D_SYSTEM_FONT_FILE "/usr/share/fonts/truetype/nanum/NanumGothic.ttf"

@@ -3,16 +3,16 @@
 // opened only then; Thai marks stack on their consonant and Devanagari
 // conjuncts join (HarfBuzz through SDL2_ttf); each language gets the face
 // of its own script first.
-#include "SystemFonts.h"
+#include "engine2d/label/SystemFonts.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "EngineTestSupport.h"
-#include "Label.h"
-#include "TtfFont.h"
-#include "Utf8.h"
+#include "engine2d/label/Label.h"
+#include "engine2d/label/TtfFont.h"
+#include "engine2d/label/Utf8.h"
+#include "engine2d/scene/EngineTestSupport.h"
 
 namespace e2d {
 namespace {

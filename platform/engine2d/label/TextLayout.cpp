@@ -1,4 +1,4 @@
-#include "TextLayout.h"
+#include "engine2d/label/TextLayout.h"
 
 #include <algorithm>
 

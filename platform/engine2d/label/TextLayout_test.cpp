@@ -1,13 +1,13 @@
 // Line breaking and alignment with fixed metrics: Latin letters 10 wide, the
 // space 5, Hangul and Chinese characters 20, and one kerning pair.
-#include "TextLayout.h"
+#include "engine2d/label/TextLayout.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "Utf8.h"
+#include "engine2d/label/Utf8.h"
 
 namespace e2d {
 namespace {

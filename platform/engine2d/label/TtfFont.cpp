@@ -1,12 +1,12 @@
-#include "TtfFont.h"
+#include "engine2d/label/TtfFont.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "TtfFace.h"
-#include "Utf8.h"
-#include "util/Log.h"
+#include "base/Log.h"
+#include "engine2d/label/Utf8.h"
+#include "engine2d/sdl/TtfFace.h"
 
 namespace e2d {
 namespace {

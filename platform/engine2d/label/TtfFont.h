@@ -24,8 +24,8 @@
 #include <utility>
 #include <vector>
 
-#include "Image.h"
-#include "TextLayout.h"
+#include "engine2d/base/Image.h"
+#include "engine2d/label/TextLayout.h"
 
 namespace e2d {
 

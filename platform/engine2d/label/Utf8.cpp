@@ -1,4 +1,4 @@
-#include "Utf8.h"
+#include "engine2d/label/Utf8.h"
 
 #include <algorithm>
 

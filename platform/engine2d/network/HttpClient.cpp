@@ -1,8 +1,8 @@
-#include "HttpClient.h"
+#include "engine2d/network/HttpClient.h"
 
 #include <curl/curl.h>
 
-#include "util/Log.h"
+#include "base/Log.h"
 
 namespace e2d::network {
 namespace {

@@ -1,4 +1,4 @@
-#include "HttpClient.h"
+#include "engine2d/network/HttpClient.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -11,9 +11,9 @@
 #include <string>
 #include <thread>
 
-#include "Director.h"
-#include "HttpDispatch.h"
-#include "util/WaitUntil.h"
+#include "base/WaitUntil.h"
+#include "engine2d/network/HttpDispatch.h"
+#include "engine2d/scene/Director.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "HttpDispatch.h"
+#include "engine2d/network/HttpDispatch.h"
 
-#include "Director.h"
-#include "HttpClient.h"
+#include "engine2d/network/HttpClient.h"
+#include "engine2d/scene/Director.h"
 
 namespace e2d::network {
 

@@ -1,8 +1,8 @@
-#include "GLProgram.h"
+#include "engine2d/renderer/GLProgram.h"
 
-#include "FileUtils.h"
-#include "RenderDevice.h"
-#include "util/Log.h"
+#include "base/Log.h"
+#include "engine2d/base/FileUtils.h"
+#include "engine2d/renderer/RenderDevice.h"
 
 namespace e2d {
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "Ref.h"
+#include "engine2d/base/Ref.h"
 
 namespace e2d {
 

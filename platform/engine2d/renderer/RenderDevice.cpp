@@ -1,6 +1,6 @@
-#include "RenderDevice.h"
+#include "engine2d/renderer/RenderDevice.h"
 
-#include "RenderQueue.h"
+#include "engine2d/renderer/RenderQueue.h"
 
 namespace e2d {
 namespace {

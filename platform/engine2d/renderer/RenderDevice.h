@@ -8,8 +8,8 @@
 
 #include <cstddef>
 
-#include "Geometry.h"
-#include "Image.h"
+#include "engine2d/base/Geometry.h"
+#include "engine2d/base/Image.h"
 
 namespace e2d {
 

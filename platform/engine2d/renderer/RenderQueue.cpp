@@ -1,4 +1,4 @@
-#include "RenderQueue.h"
+#include "engine2d/renderer/RenderQueue.h"
 
 #include <cassert>
 

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Texture2D.h"
+#include "engine2d/renderer/Texture2D.h"
 
 namespace e2d {
 

@@ -1,9 +1,9 @@
-#include "RenderQueue.h"
+#include "engine2d/renderer/RenderQueue.h"
 
 #include <gtest/gtest.h>
 
-#include "AutoreleasePoolGuard.h"
-#include "GLProgram.h"
+#include "engine2d/base/AutoreleasePoolGuard.h"
+#include "engine2d/renderer/GLProgram.h"
 
 namespace e2d {
 namespace {

@@ -1,4 +1,4 @@
-#include "ShaderCache.h"
+#include "engine2d/renderer/ShaderCache.h"
 
 #include <memory>
 

@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "GLProgram.h"
+#include "engine2d/renderer/GLProgram.h"
 
 namespace e2d {
 

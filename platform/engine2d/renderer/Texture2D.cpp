@@ -1,6 +1,6 @@
-#include "Texture2D.h"
+#include "engine2d/renderer/Texture2D.h"
 
-#include "RenderDevice.h"
+#include "engine2d/renderer/RenderDevice.h"
 
 namespace e2d {
 namespace {

@@ -9,9 +9,9 @@
 
 #include <string>
 
-#include "Geometry.h"
-#include "Image.h"
-#include "Ref.h"
+#include "engine2d/base/Geometry.h"
+#include "engine2d/base/Image.h"
+#include "engine2d/base/Ref.h"
 
 namespace e2d {
 

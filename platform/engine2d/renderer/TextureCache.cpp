@@ -1,4 +1,4 @@
-#include "TextureCache.h"
+#include "engine2d/renderer/TextureCache.h"
 
 #include <memory>
 
@@ -6,9 +6,9 @@
 #include <malloc.h>
 #endif
 
-#include "FileUtils.h"
-#include "RenderDevice.h"
-#include "util/Log.h"
+#include "base/Log.h"
+#include "engine2d/base/FileUtils.h"
+#include "engine2d/renderer/RenderDevice.h"
 
 namespace e2d {
 namespace {

@@ -24,8 +24,8 @@
 #include <thread>
 #include <vector>
 
-#include "Texture2D.h"
-#include "TextureContainer.h"
+#include "engine2d/base/TextureContainer.h"
+#include "engine2d/renderer/Texture2D.h"
 
 namespace e2d {
 

@@ -1,16 +1,16 @@
-#include "TextureCache.h"
+#include "engine2d/renderer/TextureCache.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <thread>
 
-#include "AutoreleasePoolGuard.h"
-#include "FileUtils.h"
-#include "RenderDevice.h"
+#include "base/AtomicFile.h"
+#include "base/TempFolder.h"
+#include "engine2d/base/AutoreleasePoolGuard.h"
+#include "engine2d/base/FileUtils.h"
+#include "engine2d/renderer/RenderDevice.h"
 #include "janggi/ProductKeys.h"
-#include "util/AtomicFile.h"
-#include "util/TempFolder.h"
 
 namespace e2d {
 namespace {

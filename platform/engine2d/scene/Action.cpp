@@ -1,8 +1,8 @@
-#include "Action.h"
+#include "engine2d/scene/Action.h"
 
 #include <algorithm>
 
-#include "Node.h"
+#include "engine2d/scene/Node.h"
 
 namespace e2d {
 namespace {

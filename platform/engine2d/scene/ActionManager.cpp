@@ -1,9 +1,9 @@
-#include "ActionManager.h"
+#include "engine2d/scene/ActionManager.h"
 
 #include <algorithm>
 
-#include "Action.h"
-#include "Node.h"
+#include "engine2d/scene/Action.h"
+#include "engine2d/scene/Node.h"
 
 namespace e2d {
 

@@ -1,8 +1,8 @@
-#include "Actions.h"
+#include "engine2d/scene/Actions.h"
 
 #include <gtest/gtest.h>
 
-#include "EngineTestSupport.h"
+#include "engine2d/scene/EngineTestSupport.h"
 
 namespace e2d {
 namespace {

@@ -1,8 +1,8 @@
-#include "Actions.h"
+#include "engine2d/scene/Actions.h"
 
 #include <cmath>
 
-#include "Node.h"
+#include "engine2d/scene/Node.h"
 
 namespace e2d {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "Action.h"
-#include "Geometry.h"
+#include "engine2d/base/Geometry.h"
+#include "engine2d/scene/Action.h"
 
 namespace e2d {
 

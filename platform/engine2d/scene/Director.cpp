@@ -1,15 +1,15 @@
-#include "Director.h"
+#include "engine2d/scene/Director.h"
 
 // [SECTION] Instance and view  [SECTION] Scenes  [SECTION] Frames
 
 #include <algorithm>
 #include <chrono>
 
-#include "Scene.h"
-#include "ShaderCache.h"
-#include "SpriteFrameCache.h"
-#include "TextureCache.h"
-#include "Transition.h"
+#include "engine2d/renderer/ShaderCache.h"
+#include "engine2d/renderer/TextureCache.h"
+#include "engine2d/scene/Scene.h"
+#include "engine2d/scene/SpriteFrameCache.h"
+#include "engine2d/scene/Transition.h"
 
 namespace e2d {
 namespace {

@@ -24,12 +24,12 @@
 #include <memory>
 #include <vector>
 
-#include "ActionManager.h"
-#include "EventDispatcher.h"
-#include "GLView.h"
-#include "RenderDevice.h"
-#include "RenderQueue.h"
-#include "Scheduler.h"
+#include "engine2d/renderer/RenderDevice.h"
+#include "engine2d/renderer/RenderQueue.h"
+#include "engine2d/scene/ActionManager.h"
+#include "engine2d/scene/EventDispatcher.h"
+#include "engine2d/scene/GLView.h"
+#include "engine2d/scene/Scheduler.h"
 
 namespace e2d {
 

@@ -1,17 +1,17 @@
-#include "Director.h"
+#include "engine2d/scene/Director.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 
-#include "Actions.h"
-#include "EngineTestSupport.h"
-#include "TextureCache.h"
-#include "Transition.h"
+#include "base/AtomicFile.h"
+#include "base/TempFolder.h"
+#include "engine2d/renderer/TextureCache.h"
+#include "engine2d/scene/Actions.h"
+#include "engine2d/scene/EngineTestSupport.h"
+#include "engine2d/scene/Transition.h"
 #include "janggi/ProductKeys.h"
-#include "util/AtomicFile.h"
-#include "util/TempFolder.h"
 
 namespace e2d {
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "Director.h"
-#include "FileUtils.h"
-#include "Node.h"
-#include "Scene.h"
-#include "Texture2D.h"
+#include "engine2d/base/FileUtils.h"
+#include "engine2d/renderer/Texture2D.h"
+#include "engine2d/scene/Director.h"
+#include "engine2d/scene/Node.h"
+#include "engine2d/scene/Scene.h"
 
 namespace e2d::testing {
 

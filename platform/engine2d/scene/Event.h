@@ -9,8 +9,8 @@
 
 #include <vector>
 
-#include "Geometry.h"
-#include "Ref.h"
+#include "engine2d/base/Geometry.h"
+#include "engine2d/base/Ref.h"
 
 namespace e2d {
 

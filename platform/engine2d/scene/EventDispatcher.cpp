@@ -1,4 +1,4 @@
-#include "EventDispatcher.h"
+#include "engine2d/scene/EventDispatcher.h"
 
 // [SECTION] Registration  [SECTION] Order  [SECTION] Touch dispatch  [SECTION] Key dispatch
 
@@ -6,10 +6,10 @@
 #include <cassert>
 #include <unordered_map>
 
-#include "Director.h"
-#include "Node.h"
-#include "Scene.h"
-#include "util/Log.h"
+#include "base/Log.h"
+#include "engine2d/scene/Director.h"
+#include "engine2d/scene/Node.h"
+#include "engine2d/scene/Scene.h"
 
 namespace e2d {
 namespace {

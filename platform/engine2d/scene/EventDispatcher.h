@@ -17,8 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Event.h"
-#include "EventListener.h"
+#include "engine2d/scene/Event.h"
+#include "engine2d/scene/EventListener.h"
 
 namespace e2d {
 

@@ -1,9 +1,9 @@
-#include "EventDispatcher.h"
+#include "engine2d/scene/EventDispatcher.h"
 
 #include <gtest/gtest.h>
 
-#include "EngineTestSupport.h"
-#include "GLView.h"
+#include "engine2d/scene/EngineTestSupport.h"
+#include "engine2d/scene/GLView.h"
 
 namespace e2d {
 namespace {

@@ -1,4 +1,4 @@
-#include "EventListener.h"
+#include "engine2d/scene/EventListener.h"
 
 namespace e2d {
 

@@ -12,8 +12,8 @@
 #include <functional>
 #include <vector>
 
-#include "Event.h"
-#include "Ref.h"
+#include "engine2d/base/Ref.h"
+#include "engine2d/scene/Event.h"
 
 namespace e2d {
 

@@ -1,11 +1,11 @@
-#include "GLView.h"
+#include "engine2d/scene/GLView.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "Director.h"
-#include "EventDispatcher.h"
+#include "engine2d/scene/Director.h"
+#include "engine2d/scene/EventDispatcher.h"
 
 namespace e2d {
 

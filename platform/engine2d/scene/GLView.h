@@ -13,9 +13,9 @@
 #include <map>
 #include <string>
 
-#include "Event.h"
-#include "Geometry.h"
-#include "Ref.h"
+#include "engine2d/base/Geometry.h"
+#include "engine2d/base/Ref.h"
+#include "engine2d/scene/Event.h"
 
 namespace e2d {
 

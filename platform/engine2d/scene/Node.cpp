@@ -1,4 +1,4 @@
-#include "Node.h"
+#include "engine2d/scene/Node.h"
 
 // [SECTION] Tree  [SECTION] Transform  [SECTION] Colour  [SECTION] Drawing
 // [SECTION] Scheduling and actions
@@ -8,12 +8,12 @@
 #include <cmath>
 #include <numbers>
 
-#include "Action.h"
-#include "ActionManager.h"
-#include "Director.h"
-#include "Event.h"
-#include "EventDispatcher.h"
-#include "Scheduler.h"
+#include "engine2d/scene/Action.h"
+#include "engine2d/scene/ActionManager.h"
+#include "engine2d/scene/Director.h"
+#include "engine2d/scene/Event.h"
+#include "engine2d/scene/EventDispatcher.h"
+#include "engine2d/scene/Scheduler.h"
 
 namespace e2d {
 namespace {

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "Geometry.h"
-#include "Ref.h"
+#include "engine2d/base/Geometry.h"
+#include "engine2d/base/Ref.h"
 
 namespace e2d {
 

@@ -1,10 +1,10 @@
-#include "Node.h"
+#include "engine2d/scene/Node.h"
 
 #include <gtest/gtest.h>
 
-#include "EngineTestSupport.h"
-#include "RenderQueue.h"
-#include "Sprite.h"
+#include "engine2d/renderer/RenderQueue.h"
+#include "engine2d/scene/EngineTestSupport.h"
+#include "engine2d/scene/Sprite.h"
 
 namespace e2d {
 namespace {

@@ -1,9 +1,9 @@
-#include "Scene.h"
+#include "engine2d/scene/Scene.h"
 
-#include "Director.h"
-#include "RenderQueue.h"
-#include "ShaderCache.h"
-#include "TextureCache.h"
+#include "engine2d/renderer/RenderQueue.h"
+#include "engine2d/renderer/ShaderCache.h"
+#include "engine2d/renderer/TextureCache.h"
+#include "engine2d/scene/Director.h"
 
 namespace e2d {
 namespace {

@@ -7,8 +7,8 @@
 // Reference counted nodes; main thread only.
 #pragma once
 
-#include "Node.h"
-#include "Texture2D.h"
+#include "engine2d/renderer/Texture2D.h"
+#include "engine2d/scene/Node.h"
 
 namespace e2d {
 

@@ -1,9 +1,9 @@
-#include "Scheduler.h"
+#include "engine2d/scene/Scheduler.h"
 
 #include <algorithm>
 
-#include "ActionManager.h"
-#include "Node.h"
+#include "engine2d/scene/ActionManager.h"
+#include "engine2d/scene/Node.h"
 
 namespace e2d {
 namespace {

@@ -1,10 +1,10 @@
-#include "Scheduler.h"
+#include "engine2d/scene/Scheduler.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#include "EngineTestSupport.h"
+#include "engine2d/scene/EngineTestSupport.h"
 
 namespace e2d {
 namespace {

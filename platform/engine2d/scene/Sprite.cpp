@@ -1,14 +1,14 @@
-#include "Sprite.h"
+#include "engine2d/scene/Sprite.h"
 
 #include <utility>
 
-#include "GLProgram.h"
-#include "RenderQueue.h"
-#include "ShaderCache.h"
-#include "SpriteFrame.h"
-#include "SpriteFrameCache.h"
-#include "TextureCache.h"
-#include "util/Log.h"
+#include "base/Log.h"
+#include "engine2d/renderer/GLProgram.h"
+#include "engine2d/renderer/RenderQueue.h"
+#include "engine2d/renderer/ShaderCache.h"
+#include "engine2d/renderer/TextureCache.h"
+#include "engine2d/scene/SpriteFrame.h"
+#include "engine2d/scene/SpriteFrameCache.h"
 
 namespace e2d {
 namespace {

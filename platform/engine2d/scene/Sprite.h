@@ -10,8 +10,8 @@
 
 #include <string>
 
-#include "Node.h"
-#include "Texture2D.h"
+#include "engine2d/renderer/Texture2D.h"
+#include "engine2d/scene/Node.h"
 
 namespace e2d {
 

@@ -1,7 +1,7 @@
-#include "SpriteFrame.h"
+#include "engine2d/scene/SpriteFrame.h"
 
-#include "Texture2D.h"
-#include "TextureCache.h"
+#include "engine2d/renderer/Texture2D.h"
+#include "engine2d/renderer/TextureCache.h"
 
 namespace e2d {
 

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "Geometry.h"
-#include "Ref.h"
+#include "engine2d/base/Geometry.h"
+#include "engine2d/base/Ref.h"
 
 namespace e2d {
 

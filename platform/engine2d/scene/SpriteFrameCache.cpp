@@ -1,15 +1,15 @@
-#include "SpriteFrameCache.h"
+#include "engine2d/scene/SpriteFrameCache.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
-#include "FileUtils.h"
-#include "Plist.h"
-#include "Texture2D.h"
-#include "TextureCache.h"
-#include "util/Log.h"
+#include "base/Log.h"
+#include "engine2d/base/FileUtils.h"
+#include "engine2d/base/Plist.h"
+#include "engine2d/renderer/Texture2D.h"
+#include "engine2d/renderer/TextureCache.h"
 
 namespace e2d {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "SpriteFrame.h"
+#include "engine2d/scene/SpriteFrame.h"
 
 namespace e2d {
 

@@ -1,13 +1,13 @@
-#include "Sprite.h"
+#include "engine2d/scene/Sprite.h"
 
 #include <gtest/gtest.h>
 
-#include "EngineTestSupport.h"
-#include "GLProgram.h"
-#include "RenderQueue.h"
-#include "ShaderCache.h"
-#include "SpriteFrame.h"
-#include "SpriteFrameCache.h"
+#include "engine2d/renderer/GLProgram.h"
+#include "engine2d/renderer/RenderQueue.h"
+#include "engine2d/renderer/ShaderCache.h"
+#include "engine2d/scene/EngineTestSupport.h"
+#include "engine2d/scene/SpriteFrame.h"
+#include "engine2d/scene/SpriteFrameCache.h"
 
 namespace e2d {
 namespace {

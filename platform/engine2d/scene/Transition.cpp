@@ -1,11 +1,11 @@
-#include "Transition.h"
+#include "engine2d/scene/Transition.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Director.h"
-#include "EventDispatcher.h"
-#include "RenderQueue.h"
+#include "engine2d/renderer/RenderQueue.h"
+#include "engine2d/scene/Director.h"
+#include "engine2d/scene/EventDispatcher.h"
 
 namespace e2d {
 

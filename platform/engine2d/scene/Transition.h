@@ -7,7 +7,7 @@
 // Reference counted; retains both scenes. Main thread only.
 #pragma once
 
-#include "Scene.h"
+#include "engine2d/scene/Scene.h"
 
 namespace e2d {
 

@@ -11,18 +11,18 @@
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
-#include "Actions.h"
-#include "Director.h"
-#include "EventDispatcher.h"
-#include "FileUtils.h"
-#include "GlDevice.h"
-#include "RenderQueue.h"
-#include "Scene.h"
-#include "SdlGLView.h"
-#include "ShaderCache.h"
-#include "Sprite.h"
-#include "SpriteFrameCache.h"
-#include "TextureCache.h"
+#include "engine2d/base/FileUtils.h"
+#include "engine2d/gl/GlDevice.h"
+#include "engine2d/renderer/RenderQueue.h"
+#include "engine2d/renderer/ShaderCache.h"
+#include "engine2d/renderer/TextureCache.h"
+#include "engine2d/scene/Actions.h"
+#include "engine2d/scene/Director.h"
+#include "engine2d/scene/EventDispatcher.h"
+#include "engine2d/scene/Scene.h"
+#include "engine2d/scene/Sprite.h"
+#include "engine2d/scene/SpriteFrameCache.h"
+#include "engine2d/sdl/SdlGLView.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>

@@ -1,4 +1,4 @@
-#include "SdlAudioBackend.h"
+#include "engine2d/sdl/SdlAudioBackend.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "util/Log.h"
+#include "base/Log.h"
 
 namespace e2d {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "AudioBackend.h"
+#include "engine2d/audio/AudioBackend.h"
 
 namespace e2d {
 

@@ -1,4 +1,4 @@
-#include "SdlGLView.h"
+#include "engine2d/sdl/SdlGLView.h"
 
 #include <GLES2/gl2.h>
 #include <SDL.h>
@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Director.h"
-#include "FileUtils.h"
-#include "GlDevice.h"
-#include "Image.h"
-#include "WindowFit.h"
-#include "util/Log.h"
+#include "base/Log.h"
+#include "engine2d/base/FileUtils.h"
+#include "engine2d/base/Image.h"
+#include "engine2d/gl/GlDevice.h"
+#include "engine2d/scene/Director.h"
+#include "engine2d/sdl/WindowFit.h"
 
 namespace e2d::sdl {
 namespace {

@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "GLView.h"
+#include "engine2d/scene/GLView.h"
 
 struct SDL_Window;
 union SDL_Event;

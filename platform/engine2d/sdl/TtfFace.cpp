@@ -1,11 +1,11 @@
-#include "TtfFace.h"
+#include "engine2d/sdl/TtfFace.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
 
-#include "util/Log.h"
+#include "base/Log.h"
 
 namespace e2d {
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "Image.h"
+#include "engine2d/base/Image.h"
 
 namespace e2d {
 

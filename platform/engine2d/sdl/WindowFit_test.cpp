@@ -1,4 +1,4 @@
-#include "WindowFit.h"
+#include "engine2d/sdl/WindowFit.h"
 
 #include <gtest/gtest.h>
 

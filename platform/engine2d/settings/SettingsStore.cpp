@@ -1,13 +1,13 @@
-#include "SettingsStore.h"
+#include "engine2d/settings/SettingsStore.h"
 
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
-#include "util/AtomicFile.h"
-#include "util/Files.h"
-#include "util/JsonText.h"
-#include "util/Log.h"
+#include "base/AtomicFile.h"
+#include "base/Files.h"
+#include "base/JsonText.h"
+#include "base/Log.h"
 
 namespace e2d {
 namespace {

@@ -1,4 +1,4 @@
-#include "SettingsStore.h"
+#include "engine2d/settings/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <iterator>
 #include <string>
 
-#include "util/Files.h"
-#include "util/LogCapture.h"
-#include "util/TempFolder.h"
+#include "base/Files.h"
+#include "base/LogCapture.h"
+#include "base/TempFolder.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "AnimationState.h"
+#include "engine2d/spine/AnimationState.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Skeleton.h"
-#include "util/Log.h"
+#include "base/Log.h"
+#include "engine2d/spine/Skeleton.h"
 
 namespace e2d {
 namespace {

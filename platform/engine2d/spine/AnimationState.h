@@ -18,7 +18,7 @@
 #include <map>
 #include <string>
 
-#include "SkeletonData.h"
+#include "engine2d/spine/SkeletonData.h"
 
 namespace e2d {
 

@@ -1,15 +1,15 @@
 // Poses at given times: bone keys (linear, stepped, shortest rotation), slot
 // colour and attachment keys, looping and held endings, queued animations
 // with delays, and the return to the set-up pose.
-#include "AnimationState.h"
+#include "engine2d/spine/AnimationState.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "EngineTestSupport.h"
-#include "Skeleton.h"
-#include "SpineTestData.h"
+#include "engine2d/scene/EngineTestSupport.h"
+#include "engine2d/spine/Skeleton.h"
+#include "engine2d/spine/SpineTestData.h"
 
 namespace e2d {
 namespace {

@@ -1,4 +1,4 @@
-#include "Skeleton.h"
+#include "engine2d/spine/Skeleton.h"
 
 #include <cmath>
 #include <numbers>

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "Geometry.h"
-#include "SkeletonData.h"
+#include "engine2d/base/Geometry.h"
+#include "engine2d/spine/SkeletonData.h"
 
 namespace e2d {
 

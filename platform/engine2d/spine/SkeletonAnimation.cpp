@@ -1,10 +1,10 @@
-#include "SkeletonAnimation.h"
+#include "engine2d/spine/SkeletonAnimation.h"
 
 #include <algorithm>
 
-#include "RenderQueue.h"
-#include "ShaderCache.h"
-#include "Texture2D.h"
+#include "engine2d/renderer/RenderQueue.h"
+#include "engine2d/renderer/ShaderCache.h"
+#include "engine2d/renderer/Texture2D.h"
 
 namespace e2d {
 

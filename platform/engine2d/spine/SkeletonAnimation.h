@@ -13,9 +13,9 @@
 #include <memory>
 #include <string>
 
-#include "AnimationState.h"
-#include "Node.h"
-#include "Skeleton.h"
+#include "engine2d/scene/Node.h"
+#include "engine2d/spine/AnimationState.h"
+#include "engine2d/spine/Skeleton.h"
 
 namespace e2d {
 

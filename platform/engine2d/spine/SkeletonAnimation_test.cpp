@@ -1,14 +1,14 @@
 // The animation node in the headless engine: files loaded through the cache
 // and shared between nodes, per-node poses, the quads it draws, and the
 // return to the set-up pose.
-#include "SkeletonAnimation.h"
+#include "engine2d/spine/SkeletonAnimation.h"
 
 #include <gtest/gtest.h>
 
-#include "EngineTestSupport.h"
-#include "RenderQueue.h"
-#include "SkeletonCache.h"
-#include "SpineTestData.h"
+#include "engine2d/renderer/RenderQueue.h"
+#include "engine2d/scene/EngineTestSupport.h"
+#include "engine2d/spine/SkeletonCache.h"
+#include "engine2d/spine/SpineTestData.h"
 
 namespace e2d {
 namespace {

@@ -1,7 +1,7 @@
-#include "SkeletonCache.h"
+#include "engine2d/spine/SkeletonCache.h"
 
-#include "SkeletonAnimation.h"
-#include "SkeletonData.h"
+#include "engine2d/spine/SkeletonAnimation.h"
+#include "engine2d/spine/SkeletonData.h"
 
 namespace e2d {
 

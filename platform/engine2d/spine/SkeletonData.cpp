@@ -1,4 +1,4 @@
-#include "SkeletonData.h"
+#include "engine2d/spine/SkeletonData.h"
 
 // [SECTION] Atlas  [SECTION] Skeleton JSON
 
@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "FileUtils.h"
-#include "Texture2D.h"
-#include "TextureCache.h"
-#include "util/JsonText.h"
-#include "util/Log.h"
+#include "base/JsonText.h"
+#include "base/Log.h"
+#include "engine2d/base/FileUtils.h"
+#include "engine2d/renderer/Texture2D.h"
+#include "engine2d/renderer/TextureCache.h"
 
 namespace e2d {
 namespace {

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Geometry.h"
-#include "Ref.h"
+#include "engine2d/base/Geometry.h"
+#include "engine2d/base/Ref.h"
 
 namespace e2d {
 

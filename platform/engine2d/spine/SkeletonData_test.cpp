@@ -1,11 +1,11 @@
 // Reading skeleton JSON and atlas files: the test skeleton in full, then the
 // malformed documents that must be refused.
-#include "SkeletonData.h"
+#include "engine2d/spine/SkeletonData.h"
 
 #include <gtest/gtest.h>
 
-#include "EngineTestSupport.h"
-#include "SpineTestData.h"
+#include "engine2d/scene/EngineTestSupport.h"
+#include "engine2d/spine/SpineTestData.h"
 
 namespace e2d {
 namespace {

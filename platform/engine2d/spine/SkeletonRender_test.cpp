@@ -2,10 +2,10 @@
 // region lands at its bone, tinted by the slot colour.
 #include <gtest/gtest.h>
 
-#include "OffscreenTestSupport.h"
-#include "Scene.h"
-#include "SkeletonAnimation.h"
-#include "SpineTestData.h"
+#include "engine2d/label/OffscreenTestSupport.h"
+#include "engine2d/scene/Scene.h"
+#include "engine2d/spine/SkeletonAnimation.h"
+#include "engine2d/spine/SpineTestData.h"
 
 namespace e2d {
 namespace {

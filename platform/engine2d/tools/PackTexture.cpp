@@ -10,12 +10,12 @@
 #define STB_DXT_IMPLEMENTATION
 #include <stb/stb_dxt.h>
 
-#include "Bc3.h"
-#include "FileUtils.h"
-#include "Image.h"
-#include "TextureContainer.h"
+#include "base/AtomicFile.h"
+#include "engine2d/base/Bc3.h"
+#include "engine2d/base/FileUtils.h"
+#include "engine2d/base/Image.h"
+#include "engine2d/base/TextureContainer.h"
 #include "janggi/ProductKeys.h"
-#include "util/AtomicFile.h"
 
 namespace {
 

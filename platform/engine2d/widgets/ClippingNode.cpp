@@ -1,14 +1,14 @@
-#include "ClippingNode.h"
+#include "engine2d/widgets/ClippingNode.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
-#include "GLProgram.h"
-#include "RenderQueue.h"
-#include "ShaderCache.h"
-#include "TextureCache.h"
+#include "engine2d/renderer/GLProgram.h"
+#include "engine2d/renderer/RenderQueue.h"
+#include "engine2d/renderer/ShaderCache.h"
+#include "engine2d/renderer/TextureCache.h"
 
 namespace e2d {
 

@@ -10,7 +10,7 @@
 // Reference counted; retains its stencil. Main thread only.
 #pragma once
 
-#include "Node.h"
+#include "engine2d/scene/Node.h"
 
 namespace e2d {
 

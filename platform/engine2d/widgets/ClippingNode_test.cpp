@@ -1,14 +1,14 @@
 // The clipping node's draw list: the stencil's quads bracket the children,
 // an alpha threshold swaps in the discarding mask program, and inverted masks
 // mark what lies around the stencil.
-#include "ClippingNode.h"
+#include "engine2d/widgets/ClippingNode.h"
 
 #include <gtest/gtest.h>
 
-#include "EngineTestSupport.h"
-#include "GLProgram.h"
-#include "RenderQueue.h"
-#include "Sprite.h"
+#include "engine2d/renderer/GLProgram.h"
+#include "engine2d/renderer/RenderQueue.h"
+#include "engine2d/scene/EngineTestSupport.h"
+#include "engine2d/scene/Sprite.h"
 
 namespace e2d {
 namespace {

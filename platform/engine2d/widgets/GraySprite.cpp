@@ -1,9 +1,9 @@
-#include "GraySprite.h"
+#include "engine2d/widgets/GraySprite.h"
 
-#include "GLProgram.h"
-#include "ShaderCache.h"
-#include "Sprite.h"
-#include "util/Log.h"
+#include "base/Log.h"
+#include "engine2d/renderer/GLProgram.h"
+#include "engine2d/renderer/ShaderCache.h"
+#include "engine2d/scene/Sprite.h"
 
 namespace vkutils {
 

@@ -1,12 +1,12 @@
 // vkutils::graySprite: null is ignored, the grey program is set when the
 // shader files are found, and a sprite keeps its program when they are not.
-#include "GraySprite.h"
+#include "engine2d/widgets/GraySprite.h"
 
 #include <gtest/gtest.h>
 
-#include "EngineTestSupport.h"
-#include "ShaderCache.h"
-#include "Sprite.h"
+#include "engine2d/renderer/ShaderCache.h"
+#include "engine2d/scene/EngineTestSupport.h"
+#include "engine2d/scene/Sprite.h"
 
 namespace e2d {
 namespace {

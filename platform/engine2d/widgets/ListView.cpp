@@ -1,13 +1,13 @@
-#include "ListView.h"
+#include "engine2d/widgets/ListView.h"
 
 #include <algorithm>
 
-#include "Director.h"
-#include "EventDispatcher.h"
-#include "EventListener.h"
-#include "RenderQueue.h"
-#include "ShaderCache.h"
-#include "TextureCache.h"
+#include "engine2d/renderer/RenderQueue.h"
+#include "engine2d/renderer/ShaderCache.h"
+#include "engine2d/renderer/TextureCache.h"
+#include "engine2d/scene/Director.h"
+#include "engine2d/scene/EventDispatcher.h"
+#include "engine2d/scene/EventListener.h"
 
 namespace e2d {
 

@@ -22,8 +22,8 @@
 #include <functional>
 #include <vector>
 
-#include "Node.h"
-#include "ScrollPhysics.h"
+#include "engine2d/scene/Node.h"
+#include "engine2d/widgets/ScrollPhysics.h"
 
 namespace e2d {
 

@@ -1,16 +1,16 @@
 // The list view in the headless engine with injected touches: layout with
 // margin and gravity, drag scrolling with inertia and bounce, tap selection,
 // items that take no touches, the touch flags and the self-hiding bar.
-#include "ListView.h"
+#include "engine2d/widgets/ListView.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "EngineTestSupport.h"
-#include "Event.h"
-#include "EventDispatcher.h"
-#include "EventListener.h"
+#include "engine2d/scene/EngineTestSupport.h"
+#include "engine2d/scene/Event.h"
+#include "engine2d/scene/EventDispatcher.h"
+#include "engine2d/scene/EventListener.h"
 
 namespace e2d {
 namespace {

@@ -11,8 +11,8 @@
 
 #include <string>
 
-#include "Node.h"
-#include "Texture2D.h"
+#include "engine2d/renderer/Texture2D.h"
+#include "engine2d/scene/Node.h"
 
 namespace e2d {
 

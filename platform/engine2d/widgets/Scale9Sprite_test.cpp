@@ -1,12 +1,12 @@
 // Nine-slice geometry: corners keep their size and texture corners, edges and
 // centre stretch, caps shrink when the content is too small, rotated frames.
-#include "Scale9Sprite.h"
+#include "engine2d/widgets/Scale9Sprite.h"
 
 #include <gtest/gtest.h>
 
-#include "EngineTestSupport.h"
-#include "RenderQueue.h"
-#include "SpriteFrame.h"
+#include "engine2d/renderer/RenderQueue.h"
+#include "engine2d/scene/EngineTestSupport.h"
+#include "engine2d/scene/SpriteFrame.h"
 
 namespace e2d {
 namespace {

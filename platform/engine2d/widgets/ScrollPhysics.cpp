@@ -1,4 +1,4 @@
-#include "ScrollPhysics.h"
+#include "engine2d/widgets/ScrollPhysics.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Scrolling physics stepped by hand: drags, inertia after release, bounce at
 // both ends, and the hard stop without bounce.
-#include "ScrollPhysics.h"
+#include "engine2d/widgets/ScrollPhysics.h"
 
 #include <gtest/gtest.h>
 

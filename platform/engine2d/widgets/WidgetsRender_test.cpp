@@ -3,13 +3,13 @@
 // inverted flag through the stencil buffer, and a list view clips its items.
 #include <gtest/gtest.h>
 
-#include "ClippingNode.h"
-#include "ListView.h"
-#include "OffscreenTestSupport.h"
-#include "Scale9Sprite.h"
-#include "Scene.h"
-#include "Sprite.h"
-#include "SpriteFrame.h"
+#include "engine2d/label/OffscreenTestSupport.h"
+#include "engine2d/scene/Scene.h"
+#include "engine2d/scene/Sprite.h"
+#include "engine2d/scene/SpriteFrame.h"
+#include "engine2d/widgets/ClippingNode.h"
+#include "engine2d/widgets/ListView.h"
+#include "engine2d/widgets/Scale9Sprite.h"
 
 namespace e2d {
 namespace {

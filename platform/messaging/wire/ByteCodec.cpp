@@ -1,4 +1,4 @@
-#include "ByteCodec.h"
+#include "messaging/wire/ByteCodec.h"
 
 namespace janggi::wire {
 

@@ -1,9 +1,9 @@
 // [SECTION] Field helpers
 // [SECTION] Bodies: one put/get pair per message
 // [SECTION] Frame encode/decode
-#include "Frame.h"
+#include "messaging/wire/Frame.h"
 
-#include "ByteCodec.h"
+#include "messaging/wire/ByteCodec.h"
 
 #include <iterator>
 

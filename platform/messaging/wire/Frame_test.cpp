@@ -1,4 +1,4 @@
-#include "Frame.h"
+#include "messaging/wire/Frame.h"
 
 #include <gtest/gtest.h>
 

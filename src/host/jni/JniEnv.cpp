@@ -5,7 +5,7 @@
 #include <atomic>
 #include <mutex>
 
-#include "util/Log.h"
+#include "base/Log.h"
 
 namespace janggi::host::jni {
 namespace {

@@ -1,8 +1,8 @@
 #include "host/jni/JniHost.h"
 
+#include "base/Log.h"
 #include "host/Utf16.h"
 #include "host/jni/JniEnv.h"
-#include "util/Log.h"
 
 namespace janggi::host::jni {
 namespace {

@@ -2,13 +2,13 @@
 // [SECTION] Reading the real position
 // [SECTION] Real moves
 // [SECTION] Editing cells
-#include "engine_reference/Engine.h"
+#include "bench/engine/reference/engine_reference/Engine.h"
 
 #include <cstdlib>
 #include <ctime>
 #include <initializer_list>
 
-#include "engine_reference/MoveGen.h"
+#include "bench/engine/reference/engine_reference/MoveGen.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "engine_reference/EngineState.h"
-#include "engine_reference/EngineTypes.h"
+#include "bench/engine/reference/engine_reference/EngineState.h"
+#include "bench/engine/reference/engine_reference/EngineTypes.h"
 
 // New game: seeds the tie-break generator, clears the bookkeeping, sets the
 // two colours and lays out both boards with the two arrangements (0..3, -1

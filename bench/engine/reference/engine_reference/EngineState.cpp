@@ -1,4 +1,4 @@
-#include "engine_reference/EngineState.h"
+#include "bench/engine/reference/engine_reference/EngineState.h"
 
 // Both boards start empty, so nothing stands anywhere before the first game.
 #define JANGGI_EMPTY_ROW                                                                \

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "engine_reference/EngineTypes.h"
+#include "bench/engine/reference/engine_reference/EngineTypes.h"
 
 // The search board: the position the rules and the computer's search work on.
 extern _MSTONE m_pan[kRows][kCols];

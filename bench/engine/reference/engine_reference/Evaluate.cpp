@@ -2,9 +2,9 @@
 // ingredients of the computer's score (han positive, cho negative).
 #include <cstdint>
 
-#include "engine_reference/EngineState.h"
-#include "engine_reference/MoveGen.h"
-#include "engine_reference/Search.h"
+#include "bench/engine/reference/engine_reference/EngineState.h"
+#include "bench/engine/reference/engine_reference/MoveGen.h"
+#include "bench/engine/reference/engine_reference/Search.h"
 
 const int32_t G_STONEVAL[15] = {
     99999, 1300, 700, 500, 300, 290, 200,  // cho: general .. soldier

@@ -1,8 +1,8 @@
-#include "engine_reference/Fen.h"
+#include "bench/engine/reference/engine_reference/Fen.h"
 
 #include <cstdio>
 
-#include "engine_reference/EngineState.h"
+#include "bench/engine/reference/engine_reference/EngineState.h"
 
 namespace janggi {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine_reference/EngineTypes.h"
+#include "bench/engine/reference/engine_reference/EngineTypes.h"
 
 namespace janggi {
 

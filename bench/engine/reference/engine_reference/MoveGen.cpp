@@ -4,7 +4,7 @@
 // [SECTION] General, guard and soldier
 // [SECTION] Side-wide list
 // [SECTION] Check test
-#include "engine_reference/MoveGen.h"
+#include "bench/engine/reference/engine_reference/MoveGen.h"
 
 #include <bit>
 #include <cstdlib>

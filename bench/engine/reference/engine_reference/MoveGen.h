@@ -12,8 +12,8 @@
 
 #include <cstdint>
 
-#include "engine_reference/EngineState.h"
-#include "engine_reference/EngineTypes.h"
+#include "bench/engine/reference/engine_reference/EngineState.h"
+#include "bench/engine/reference/engine_reference/EngineTypes.h"
 
 // Appends the moves of the piece on (row, col) of m_pan to list[count...] and
 // returns the new count; an empty cell yields nothing. A piece has at most

@@ -1,6 +1,6 @@
-#include "engine_reference/Perft.h"
+#include "bench/engine/reference/engine_reference/Perft.h"
 
-#include "engine_reference/MoveGen.h"
+#include "bench/engine/reference/engine_reference/MoveGen.h"
 
 namespace janggi {
 

@@ -2,7 +2,7 @@
 // [SECTION] Han's nodes (get_max)
 // [SECTION] Cho's nodes (get_min)
 // [SECTION] Root (J_play_ai)
-#include "engine_reference/Search.h"
+#include "bench/engine/reference/engine_reference/Search.h"
 
 #include <time.h>
 
@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "engine_reference/EngineState.h"
-#include "engine_reference/MoveGen.h"
+#include "bench/engine/reference/engine_reference/EngineState.h"
+#include "bench/engine/reference/engine_reference/MoveGen.h"
 
 // [SECTION] Settings and clock
 

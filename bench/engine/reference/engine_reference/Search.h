@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "engine_reference/EngineTypes.h"
+#include "bench/engine/reference/engine_reference/EngineTypes.h"
 
 // Scores favour han when positive; these two stand for a won and a lost game.
 inline constexpr int32_t kWin = 99999;
