@@ -8,9 +8,9 @@
 #include "engine2d/scene/Scene.h"
 #include "engine2d/scene/Sprite.h"
 #include "play/BoardGeometry.h"
-#include "play/FrameSprite.h"
 #include "play/PlayTestSupport.h"
 #include "play/SkinTables.h"
+#include "ui/FrameSprite.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ class BoardViewTest : public playtest::ScreenTest {
     void SetUp() override {
         ScreenTest::SetUp();
         scene_ = runScene();
-        board_ = play::frameSprite("gameui/board.webp");
+        board_ = ui::frameSprite("gameui/board.webp");
         scene_->addChild(board_);
         choPanel_ = e2d::Node::create();
         hanPanel_ = e2d::Node::create();

@@ -21,6 +21,14 @@ TEST(PlayOnlineHudText, TheTotalTimeCountsDownWithinTheHour) {
         EXPECT_EQ(play::PlayOnlineHud::totalTimeText(c.seconds), c.text) << c.seconds;
 }
 
+TEST(PlayWidgets, GradeImagesAreClampedToTheLadder) {
+    EXPECT_EQ(play::gradeFrame(0), "common/grade_img_00.webp");
+    EXPECT_EQ(play::gradeFrame(9), "common/grade_img_09.webp");
+    EXPECT_EQ(play::gradeFrame(17), "common/grade_img_17.webp");
+    EXPECT_EQ(play::gradeFrame(18), "common/grade_img_17.webp");
+    EXPECT_EQ(play::gradeFrame(-1), "common/grade_img_00.webp");
+}
+
 class PlayOnlineHudTest : public playtest::UnitTest {};
 
 TEST_F(PlayOnlineHudTest, TheButtonsAndClockWaitForTheMatch) {

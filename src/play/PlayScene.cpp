@@ -16,9 +16,9 @@
 #include "engine2d/scene/Director.h"
 #include "engine2d/scene/Scene.h"
 #include "engine2d/scene/Sprite.h"
-#include "host/Host.h"
 #include "play/BoardGeometry.h"
 #include "shell/AppManagerCore.h"
+#include "shell/HostAppServices.h"
 #include "ui/FrameSprite.h"
 #include "ui/UiServices.h"
 
@@ -59,7 +59,7 @@ PlayScene::~PlayScene() {
     if (g_current == this) g_current = nullptr;
     // The controller joins its search thread and stops calling the screen.
     m_solver.reset();
-    if (janggi::host::getRewardListener() == this) janggi::host::setRewardListener(nullptr);
+    services().clearRewardListener(this);
 }
 
 PlayScene* PlayScene::create(PlayEnv env) {
@@ -180,31 +180,34 @@ void PlayScene::buildUnits() {
 
 // [SECTION] Lifecycle
 
+janggi::shell::AppServices& PlayScene::services() const {
+    return m_env.services != nullptr ? *m_env.services : janggi::shell::hostAppServices();
+}
+
 void PlayScene::onEnterTransitionDidFinish() {
     VkLayer::onEnterTransitionDidFinish();
-    auto& host = janggi::host::Host::getInstance();
-    if (m_mode != MODE_ONLINE) host.showAd(0);
-    host.hideMidAd();
-    janggi::host::setRewardListener(this);
-    onChangeState(host.getAdmobRewardState());
+    janggi::shell::AppServices& app = services();
+    if (m_mode != MODE_ONLINE) app.showBanner(0);
+    app.hideMediumAd();
+    app.setRewardListener(this);
+    onChangeState(app.rewardedVideoReady());
     if (m_env.setMainLayer) m_env.setMainLayer(this);
     // A reward that arrived while another screen was up still counts.
-    if (const int pending = janggi::host::takePendingReward(); pending > 0) onReward(pending);
+    if (const int pending = app.takePendingReward(); pending > 0) onReward(pending);
 }
 
 void PlayScene::onExitTransitionDidStart() {
     VkLayer::onExitTransitionDidStart();
     if (m_env.appAlive && !m_env.appAlive()) {
         // Teardown: the manager and the players' records are gone already.
-        if (janggi::host::getRewardListener() == this) janggi::host::setRewardListener(nullptr);
+        services().clearRewardListener(this);
         m_solver.reset();
         return;
     }
-    if (janggi::host::getRewardListener() == this) janggi::host::setRewardListener(nullptr);
+    services().clearRewardListener(this);
     if (m_env.setMainLayer) m_env.setMainLayer(nullptr);
-    auto& host = janggi::host::Host::getInstance();
-    host.hideAd();
-    host.hideMidAd();
+    services().hideBanner();
+    services().hideMediumAd();
     if (!AppManagerCore::getReviewOk()) {
         AppManagerCore::setReviewPlayCnt(AppManagerCore::getReviewPlayCnt() + 1);
     }

@@ -41,7 +41,6 @@
 #include <optional>
 #include <string>
 
-#include "host/HostCallbacks.h"
 #include "match/GameState.h"
 #include "match/MatchScreen.h"
 #include "match/StageSolver.h"
@@ -54,6 +53,7 @@
 #include "play/PlaySetupPanel.h"
 #include "play/PlayTrace.h"
 #include "records/GameRecord.h"
+#include "shell/AppServices.h"
 #include "ui/TouchSprite.h"
 #include "ui/VkLayer.h"
 
@@ -89,9 +89,14 @@ struct PlayEnv {
     std::optional<long> tieBreakSeed;
     // The controller's computer search; empty: the engine's own.
     AiSearch search;
+    // The adverts, sharing and rewarded videos (not owned); null: the host
+    // app's (shell's hostAppServices).
+    janggi::shell::AppServices* services = nullptr;
 };
 
-class PlayScene : public VkLayer, public MatchScreen, public janggi::host::RewardListener {
+class PlayScene : public VkLayer,
+                  public MatchScreen,
+                  public janggi::shell::AppServices::RewardListener {
   public:
     // The mode the menu chose: 0 online, 1 vs computer, 2 two players.
     static int m_gamemode;
@@ -199,6 +204,8 @@ class PlayScene : public VkLayer, public MatchScreen, public janggi::host::Rewar
     void buildLayers();
     void buildUnits();
     play::ClickTarget click(SEL_ClickHandler handler) { return {this, handler}; }
+
+    janggi::shell::AppServices& services() const;
 
     // [SECTION] Trace
     void trace(const char* kind, const Json::Value& fields) const;

@@ -9,7 +9,6 @@
 // [SECTION] Pause panel
 // [SECTION] Result buttons
 // [SECTION] Back key and leaving
-#include "host/Host.h"
 #include "play/PlayScene.h"
 #include "shell/AppManagerCore.h"
 
@@ -19,6 +18,8 @@ constexpr int kUndoGroup = 0, kUndoIndex = 3;
 constexpr int kPopupZ = 100;
 constexpr int kCoverZ = 1000;
 constexpr float kFullAdDelay = 0.5f;
+// The store whose link the result panel shares (the host's numbering).
+constexpr int kShareStore = 4;
 
 }  // namespace
 
@@ -66,10 +67,10 @@ bool PlayScene::onClick_gameUndo(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id
     const int count = undoCount();
     if (count < 1) {
         // Disabled first: a host that grants at once reports readiness again
-        // inside showVideoAd, and that must win.
+        // while the video starts, and that must win.
         onChangeState(false);
         trace("reward_video", Json::Value(Json::objectValue));
-        janggi::host::Host::getInstance().showVideoAd();
+        services().showRewardedVideo();
         return true;
     }
     if (m_solver->record().getTurnCount() < 1) return true;
@@ -225,7 +226,7 @@ bool PlayScene::onClick_resultClose(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID
 bool PlayScene::onClick_resultSharae(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, int,
                                      bool inside) {
     CLICK_GUARD("BTN_CLICK")
-    janggi::host::Host::getInstance().goshare(4);
+    services().share(kShareStore);
     return true;
 }
 
@@ -275,7 +276,7 @@ void PlayScene::OnClick_GameQuit_OK() {
     if (cover != nullptr) cover->setLocalZOrder(kCoverZ);
     trace("leave_match", Json::Value(Json::objectValue));
     if (AppManagerCore::getReviewOk()) {
-        janggi::host::Host::getInstance().showFullAd();
+        services().showFullAd();
         scheduleOnce(
             [this](float) {
                 if (m_env.goToMenu) m_env.goToMenu(this);

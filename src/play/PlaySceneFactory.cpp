@@ -6,6 +6,7 @@
 #include "play/PlayOnlineFactory.h"
 #include "play/PlayScene.h"
 #include "shell/AppManager.h"
+#include "shell/HostAppServices.h"
 #include "shell/LoadingLayer.h"
 
 namespace play {
@@ -14,6 +15,7 @@ e2d::Scene* makePlayScene(const PlaySceneOptions& options) {
     AppManager* app = AppManager::sharedAppManager();
     PlayEnv env;
     env.app = app;
+    env.services = &janggi::shell::hostAppServices();
     env.goToMenu = [](VkLayer* from) {
         AppManager* manager = AppManager::peekSharedAppManager();
         if (manager == nullptr || manager->getLoadingLayer() == nullptr) return;

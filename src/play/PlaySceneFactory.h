@@ -1,6 +1,7 @@
 // The play screen as the running application makes it: its collaborators are
 // the application manager's save data, players and records, the loading
-// screen back to the menu, the trace and the main-layer registration. The
+// screen back to the menu, the trace, the main-layer registration and the
+// application services (adverts, sharing, rewarded videos). The
 // program registers it under the scene name "PlayScene".
 #pragma once
 

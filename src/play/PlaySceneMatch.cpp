@@ -13,7 +13,6 @@
 #include <cstdlib>
 
 #include "engine2d/scene/Sprite.h"
-#include "host/Host.h"
 #include "play/PlayScene.h"
 #include "shell/AppManagerCore.h"
 #include "ui/UiServices.h"
@@ -159,16 +158,14 @@ void PlayScene::playSound(const std::string& name) { ui::playSound(name); }
 
 void PlayScene::showPlayPauseLayer() {
     m_pause.show(AppManagerCore::getSoundOn(), AppManagerCore::getMusicOn());
-    auto& host = janggi::host::Host::getInstance();
-    host.hideAd();
-    host.showMidAd(0);
+    services().hideBanner();
+    services().showMediumAd(0);
 }
 
 void PlayScene::hidePlayPauseLayer() {
     m_pause.hide();
-    auto& host = janggi::host::Host::getInstance();
-    if (m_mode != MODE_ONLINE) host.showAd(0);
-    host.hideMidAd();
+    if (m_mode != MODE_ONLINE) services().showBanner(0);
+    services().hideMediumAd();
 }
 
 // [SECTION] Result

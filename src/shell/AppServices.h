@@ -38,6 +38,9 @@ class AppServices {
 
     // [Rewarded videos]
     virtual bool rewardedVideoReady() { return false; }
+    // Starts a rewarded video; whether it is ready again and its reward come
+    // to the listener.
+    virtual void showRewardedVideo() {}
     // Makes `listener` the one told about rewarded videos (null: nobody).
     virtual void setRewardListener(RewardListener* /*listener*/) {}
     // Stops telling `listener`, when it is the one told.

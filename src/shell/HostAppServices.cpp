@@ -25,6 +25,7 @@ class HostServices final : public AppServices {
     void showFullAd() override { host().showFullAd(); }
 
     bool rewardedVideoReady() override { return host().getAdmobRewardState(); }
+    void showRewardedVideo() override { host().showVideoAd(); }
     void setRewardListener(RewardListener* listener) override {
         m_forwarder.target.store(listener);
         janggi::host::setRewardListener(listener != nullptr ? &m_forwarder : nullptr);

@@ -49,6 +49,7 @@ TEST_F(HostAppServicesTest, EachCallIsTheHostsOwn) {
         {[](AppServices& s) { s.showMediumAd(0); }, {"showMidAd(0)"}},
         {[](AppServices& s) { s.hideMediumAd(); }, {"hideMidAd()"}},
         {[](AppServices& s) { s.showFullAd(); }, {"showFullAd()"}},
+        {[](AppServices& s) { s.showRewardedVideo(); }, {"showVideoAd()"}},
         {[](AppServices& s) { s.share(4); }, {"goshare(4)"}},
         {[](AppServices& s) { s.openStorePage(); }, {store}},
         {[](AppServices& s) { s.openMakerStore(); }, {"goGoogleVelkor()"}},
