@@ -27,12 +27,16 @@
 #include "app/WindowSettings.h"
 #include "base/Files.h"
 #include "base/Log.h"
+#include "engine2d/audio/AudioEngine.h"
 #include "engine2d/base/FileUtils.h"
 #include "engine2d/gl/GlDevice.h"
+#include "engine2d/label/TtfFont.h"
 #include "engine2d/network/HttpClient.h"
 #include "engine2d/renderer/TextureCache.h"
 #include "engine2d/scene/Director.h"
+#include "engine2d/sdl/SdlAudioBackend.h"
 #include "engine2d/sdl/SdlGLView.h"
+#include "engine2d/sdl/TtfFace.h"
 #include "engine2d/settings/SettingsStore.h"
 #include "host/Host.h"
 #include "host/desktop/DesktopHost.h"
@@ -296,6 +300,14 @@ class FrameStats {
     std::size_t m_menuDraws = 0;
 };
 
+// The backends the engine plays sound and draws text through: SDL2_mixer
+// and SDL2_ttf (the renderer's GL device comes with the window).
+void installSdlBackends() {
+    e2d::AudioEngine::setBackendFactory(
+        []() -> std::unique_ptr<e2d::AudioBackend> { return e2d::SdlAudioBackend::open(); });
+    e2d::TtfFontCache::getInstance().setRasteriser(std::make_unique<e2d::TtfRasteriser>());
+}
+
 // Lets the background work (texture loads, the computer's search, web
 // requests) finish before a fixed-step frame goes on, so that a script sees
 // the same game however fast the machine draws.
@@ -476,6 +488,7 @@ int main(int argc, char** argv) {
         janggi::desktop::setPlaySceneOptions(playOptions);
     }
 
+    installSdlBackends();
     LaunchOptions launch;
     const std::string assetRootPath = assetRoot(options);
     launch.assetRoot = assetRootPath;
