@@ -5,8 +5,8 @@
 #include "engine2d/scene/Sprite.h"
 #include "engine2d/widgets/GraySprite.h"
 #include "play/BoardGeometry.h"
-#include "play/FrameSprite.h"
 #include "play/SkinTables.h"
+#include "ui/FrameSprite.h"
 
 namespace play {
 namespace {
@@ -95,7 +95,7 @@ void BoardView::build(e2d::Sprite* board, int skin, int bottomColour, e2d::Node*
             const int code = colour + kind;
             auto& pool = m_pieces[static_cast<std::size_t>(code)];
             for (int i = 0; i < kPoolOfKind[kind]; ++i) {
-                e2d::Sprite* s = frameSprite(images.pieces[static_cast<std::size_t>(code)]);
+                e2d::Sprite* s = ui::frameSprite(images.pieces[static_cast<std::size_t>(code)]);
                 s->setVisible(false);
                 m_pieceLayer->addChild(s);
                 pool.push_back(s);
@@ -105,8 +105,8 @@ void BoardView::build(e2d::Sprite* board, int skin, int bottomColour, e2d::Node*
 
     for (std::size_t i = 0; i < 6; ++i) {
         const auto& cursor = images.cursors[static_cast<std::size_t>(kCursorPoolImages[i])];
-        m_selCursor[i] = frameSprite(cursor);
-        m_lastCursor[i] = frameSprite(cursor);
+        m_selCursor[i] = ui::frameSprite(cursor);
+        m_lastCursor[i] = ui::frameSprite(cursor);
         for (e2d::Sprite* s : {m_selCursor[i], m_lastCursor[i]}) {
             s->setVisible(false);
             m_markerLayer->addChild(s);
@@ -118,16 +118,16 @@ void BoardView::build(e2d::Sprite* board, int skin, int bottomColour, e2d::Node*
         const char* image =
             pool == &m_dest ? "gameui/ingame_movecursor0.webp" : "gameui/ingame_movecursor1.webp";
         for (e2d::Sprite*& s : *pool) {
-            s = frameSprite(image);
+            s = ui::frameSprite(image);
             s->setVisible(false);
             m_markerLayer->addChild(s);
         }
     }
-    m_forbid = frameSprite("gameui/ingame_movecursor2.webp");
+    m_forbid = ui::frameSprite("gameui/ingame_movecursor2.webp");
     m_forbid->setVisible(false);
     m_markerLayer->addChild(m_forbid);
     for (auto& mark : m_removal) {
-        mark = frameSprite("gameui/setting_img_xcursor.webp");
+        mark = ui::frameSprite("gameui/setting_img_xcursor.webp");
         mark->setVisible(false);
         m_markerLayer->addChild(mark);
     }
@@ -136,19 +136,19 @@ void BoardView::build(e2d::Sprite* board, int skin, int bottomColour, e2d::Node*
     for (int side = 0; side < 2; ++side) {
         e2d::Node* panel = m_panels[static_cast<std::size_t>(side)];
         if (panel == nullptr) continue;
-        addFrameSprite(panel, side == 0 ? titles.cho : titles.han, kPanelTitleX, kPanelTitleY)
+        ui::addFrameSprite(panel, side == 0 ? titles.cho : titles.han, kPanelTitleX, kPanelTitleY)
             ->setTag(kTitleTag);
         // The cho player's panel shows the han pieces it took, and the reverse.
         const int enemy = side == 0 ? kHan : kCho;
         for (int k = 0; k < kPanelSlots; ++k) {
             const auto& face = images.pieces[static_cast<std::size_t>(enemy + kSlotKind[k])];
-            e2d::Sprite* ghost = frameSprite(face);
+            e2d::Sprite* ghost = ui::frameSprite(face);
             vkutils::graySprite(ghost);
             ghost->setOpacity(kGhostOpacity);
             ghost->setScale(kIconScale);
             ghost->setPosition(kSlotX[k], kSlotY[k]);
             panel->addChild(ghost, 0, kGhostTagBase + k);
-            e2d::Sprite* live = frameSprite(face);
+            e2d::Sprite* live = ui::frameSprite(face);
             live->setScale(kIconScale);
             live->setPosition(kSlotX[k], kSlotY[k]);
             live->setVisible(false);

@@ -1,32 +1,13 @@
-// Sprites from sheet frames for the play and replay screens. A frame missing
-// from the loaded sheets gives an empty sprite (and one log line) instead of
-// null, so a screen is always complete and a broken asset shows as a gap.
+// The frame helpers of ui/FrameSprite.h under the play namespace, for the
+// screens that still call them as play::frameSprite and play::addFrameSprite.
+// New code includes ui/FrameSprite.h and calls them as ui::.
 #pragma once
 
-#include <string>
-
-#include "engine2d/base/Geometry.h"
-
-namespace e2d {
-class Node;
-class SkeletonAnimation;
-class Sprite;
-}  // namespace e2d
+#include "ui/FrameSprite.h"
 
 namespace play {
 
-e2d::Sprite* frameSprite(const std::string& frame);
-// The same, added to `parent` at (x, y).
-e2d::Sprite* addFrameSprite(e2d::Node* parent, const std::string& frame, float x, float y,
-                            int z = 0);
-inline e2d::Sprite* addFrameSprite(e2d::Node* parent, const std::string& frame, const e2d::Vec2& at,
-                                   int z = 0) {
-    return addFrameSprite(parent, frame, at.x, at.y, z);
-}
-
-// A skeletal animation from the shared cache with its atlas pages loaded now,
-// while the screen is built, rather than on its first frame on screen; null
-// when the files cannot be loaded.
-e2d::SkeletonAnimation* preparedAnimation(const std::string& skeleton, const std::string& atlas);
+using ui::addFrameSprite;
+using ui::frameSprite;
 
 }  // namespace play

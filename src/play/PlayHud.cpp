@@ -28,9 +28,10 @@
 #include "engine2d/spine/SkeletonAnimation.h"
 #include "engine2d/spine/SkeletonCache.h"
 #include "host/Host.h"
-#include "play/FrameSprite.h"
 #include "play/PlayScene.h"
+#include "play/PreparedAnimation.h"
 #include "shell/AppManagerCore.h"
+#include "ui/FrameSprite.h"
 #include "ui/PopLayer.h"
 #include "ui/UiServices.h"
 
@@ -124,15 +125,15 @@ e2d::Label* numberLabel(e2d::Node* parent, const char* text, Point at, float sca
 
 void PlayScene::buildHud() {
     e2d::Node* hud = m_layers[kHudLayer];
-    m_topPanel = play::addFrameSprite(hud, "gameui/ingame_panel.webp", kTopPanel.x, kTopPanel.y);
+    m_topPanel = ui::addFrameSprite(hud, "gameui/ingame_panel.webp", kTopPanel.x, kTopPanel.y);
     m_bottomPanel =
-        play::addFrameSprite(hud, "gameui/ingame_panel.webp", kBottomPanel.x, kBottomPanel.y);
+        ui::addFrameSprite(hud, "gameui/ingame_panel.webp", kBottomPanel.x, kBottomPanel.y);
     for (e2d::Sprite* panel : {m_topPanel, m_bottomPanel}) {
-        play::addFrameSprite(panel, "gameui/ingame_panel_frame.webp", kPanelFrame.x, kPanelFrame.y);
+        ui::addFrameSprite(panel, "gameui/ingame_panel_frame.webp", kPanelFrame.x, kPanelFrame.y);
         const Point at = panel == m_topPanel ? kTopGauge : kBottomGauge;
         e2d::Sprite* gauge =
-            play::addFrameSprite(panel, "gameui/ingame_time_gauge0.webp", at.x, at.y);
-        e2d::Sprite* fill = play::frameSprite("nopolygon/ingame_time_gauge1.webp");
+            ui::addFrameSprite(panel, "gameui/ingame_time_gauge0.webp", at.x, at.y);
+        e2d::Sprite* fill = ui::frameSprite("nopolygon/ingame_time_gauge1.webp");
         fill->setAnchorPoint({0.0f, 0.5f});
         fill->setPosition(kGaugeFill.x, kGaugeFill.y);
         gauge->addChild(fill);
@@ -155,9 +156,8 @@ void PlayScene::buildHud() {
         for (int who = 0; who < 2; ++who) {
             const PlayerDataInfo& data =
                 who == 0 ? m_env.app->getOppData() : m_env.app->getMyData();
-            e2d::Sprite* frame =
-                play::addFrameSprite(online, "gameui/ingame_panel_frame_player.webp",
-                                     kOnlineFrame[who].x, kOnlineFrame[who].y);
+            e2d::Sprite* frame = ui::addFrameSprite(online, "gameui/ingame_panel_frame_player.webp",
+                                                    kOnlineFrame[who].x, kOnlineFrame[who].y);
             std::string country = data.country;
             std::transform(country.begin(), country.end(), country.begin(),
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -166,12 +166,12 @@ void PlayScene::buildHud() {
                 !e2d::SpriteFrameCache::getInstance().getSpriteFrameByName(flag)) {
                 flag = "country/none.webp";
             }
-            play::addFrameSprite(frame, flag, kFlag.x, kFlag.y)->setScale(kFlagScale);
-            play::addFrameSprite(
+            ui::addFrameSprite(frame, flag, kFlag.x, kFlag.y)->setScale(kFlagScale);
+            ui::addFrameSprite(
                 frame, who == 0 ? "common/ingame_txt_opponent.webp" : "common/ingame_txt_me.webp",
                 kWhoText.x, kWhoText.y);
             m_gradeImage[who] =
-                play::addFrameSprite(frame, gradeFrame(data.level), kOnlineGrade.x, kOnlineGrade.y);
+                ui::addFrameSprite(frame, gradeFrame(data.level), kOnlineGrade.x, kOnlineGrade.y);
             m_gradeImage[who]->setScale(kOnlineGradeScale);
             m_scoreLabel[who] = numberLabel(frame, "72.0", kScoreLabel, kScoreScale);
         }
@@ -180,10 +180,10 @@ void PlayScene::buildHud() {
                        click_selector(PlayScene::onClick_multiTimeSkip));
         m_giveUpButton = makeButton(online, "gameui/ingame_btn_withdraw.webp", kGiveUp.x, kGiveUp.y,
                                     click_selector(PlayScene::onClick_multiGiveup));
-        m_totalTimePanel = play::addFrameSprite(online, "gameui/ingame_img_withdrawpanel.webp",
-                                                kTotalTimePanel.x, kTotalTimePanel.y);
+        m_totalTimePanel = ui::addFrameSprite(online, "gameui/ingame_img_withdrawpanel.webp",
+                                              kTotalTimePanel.x, kTotalTimePanel.y);
         m_moveCountLabel = numberLabel(m_totalTimePanel, "0S", kMoveCount, kNumScale);
-        e2d::Sprite* timePanel = play::addFrameSprite(
+        e2d::Sprite* timePanel = ui::addFrameSprite(
             m_totalTimePanel, "gameui/ingame_img_timepanel.webp", kTimePanel.x, kTimePanel.y);
         m_totalTimeLabel = numberLabel(timePanel, "00 : 00", kTimeLabel, kNumScale);
         setOnlineButtonsVisible(false);
@@ -202,10 +202,10 @@ void PlayScene::buildHud() {
         makeButton(local, "gameui/btn_undo_reward.webp", kUndoButton.x, kUndoButton.y,
                    click_selector(PlayScene::onClick_gameUndo), -1, true);
     if (m_mode == MODE_COMPUTER) {
-        e2d::Sprite* frame = play::addFrameSprite(local, "gameui/ingame_panel_frame_ai.webp",
-                                                  kAiFrame.x, kAiFrame.y);
-        m_aiGrade = play::addFrameSprite(frame, gradeFrame(m_env.app->getOppData().level),
-                                         kAiGrade.x, kAiGrade.y);
+        e2d::Sprite* frame =
+            ui::addFrameSprite(local, "gameui/ingame_panel_frame_ai.webp", kAiFrame.x, kAiFrame.y);
+        m_aiGrade = ui::addFrameSprite(frame, gradeFrame(m_env.app->getOppData().level), kAiGrade.x,
+                                       kAiGrade.y);
         m_aiGrade->setScale(kAiGradeScale);
         if (m_env.app->getOppData().aiLevel == kMasterLevel) {
             m_aiName = e2d::Label::createWithSystemFont(ui::getDisplayString("computer_master"), "",
@@ -237,10 +237,9 @@ void PlayScene::updateThinking(float dt) {
         m_thinkingTime = 0.0f;
         m_thinkingDots = -1;
         m_thinkingLabel->setVisible(thinking);
-        Json::Value ev;
-        ev["ev"] = "thinking";
+        Json::Value ev(Json::objectValue);
         ev["on"] = thinking;
-        trace(ev);
+        trace("thinking", ev);
     }
     if (!thinking) return;
     m_thinkingTime += dt;
@@ -351,9 +350,8 @@ bool PlayScene::onClick_gameUndo(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id
         // Disabled first: a host that grants at once reports readiness again
         // inside showVideoAd, and that must win.
         onChangeState(false);
-        Json::Value ev;
-        ev["ev"] = "reward_video";
-        trace(ev);
+        Json::Value ev(Json::objectValue);
+        trace("reward_video", ev);
         janggi::host::Host::getInstance().showVideoAd();
         return true;
     }
@@ -365,13 +363,12 @@ bool PlayScene::onClick_gameUndo(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id
     m_env.app->saveSaveData();
     draw_gimul();
     refreshUi();
-    Json::Value ev;
-    ev["ev"] = "undo";
+    Json::Value ev(Json::objectValue);
     ev["undo_left"] = count - 1;
     ev["plies"] = m_solver->record().getTurnCount();
     ev["board"] = screenBoardText();
     ev["engine"] = engineBoardText();
-    trace(ev);
+    trace("undo", ev);
     return true;
 }
 
@@ -383,10 +380,9 @@ void PlayScene::onChangeState(bool ready) {
 void PlayScene::onReward(int) {
     m_env.app->getSaveData().setAppDataInt(kUndoGroup, kUndoIndex, undoCount() + 1);
     refreshUi();
-    Json::Value ev;
-    ev["ev"] = "reward";
+    Json::Value ev(Json::objectValue);
     ev["undo_left"] = undoCount();
-    trace(ev);
+    trace("reward", ev);
 }
 
 // [SECTION] Effects
@@ -399,22 +395,22 @@ void PlayScene::buildEffects() {
         m_effects[static_cast<std::size_t>(code)] = sub;
     }
     const auto messageBox = [this](int code, Point at, const char* image) {
-        e2d::Sprite* box = play::addFrameSprite(m_effects[static_cast<std::size_t>(code)],
-                                                "gameui/ingame_textbox.webp", at.x, at.y);
-        play::addFrameSprite(box, image, kMessageInBox.x, kMessageInBox.y);
+        e2d::Sprite* box = ui::addFrameSprite(m_effects[static_cast<std::size_t>(code)],
+                                              "gameui/ingame_textbox.webp", at.x, at.y);
+        ui::addFrameSprite(box, image, kMessageInBox.x, kMessageInBox.y);
     };
     const auto popup = [this](int code, const char* image) {
         e2d::Node* sub = m_effects[static_cast<std::size_t>(code)];
         makeBackdrop(sub, kDimmed);
         e2d::Sprite* panel =
-            play::addFrameSprite(sub, "nopolygon/popup_panel.webp", kPopupPanel.x, kPopupPanel.y);
-        play::addFrameSprite(panel, image, kPopupMessage.x, kPopupMessage.y);
+            ui::addFrameSprite(sub, "nopolygon/popup_panel.webp", kPopupPanel.x, kPopupPanel.y);
+        ui::addFrameSprite(panel, image, kPopupMessage.x, kPopupMessage.y);
         return panel;
     };
 
     makeBackdrop(m_effects[1], kDimmed);
     e2d::Sprite* spinner =
-        play::addFrameSprite(m_effects[1], "common/loading.webp", kEffectCentre.x, kEffectCentre.y);
+        ui::addFrameSprite(m_effects[1], "common/loading.webp", kEffectCentre.x, kEffectCentre.y);
     spinner->setOpacity(kSpinnerOpacity);
     spinner->runAction(e2d::RepeatForever::create(e2d::RotateBy::create(1.0f, -360.0f)));
 
@@ -445,7 +441,7 @@ void PlayScene::buildEffects() {
                click_selector(PlayScene::onClick_multiResumeYes));
     e2d::Sprite* wait = popup(13, "common/popup_txt_wait.webp");
     e2d::Sprite* waitSpinner =
-        play::addFrameSprite(wait, "common/loading.webp", kPopupSpinner.x, kPopupSpinner.y);
+        ui::addFrameSprite(wait, "common/loading.webp", kPopupSpinner.x, kPopupSpinner.y);
     waitSpinner->runAction(e2d::RepeatForever::create(e2d::RotateBy::create(1.0f, -360.0f)));
 }
 
@@ -461,12 +457,11 @@ void PlayScene::showEffect(int effect) {
         }
     }
     if (effect != 2) {
-        Json::Value ev;
-        ev["ev"] = "effect";
+        Json::Value ev(Json::objectValue);
         ev["code"] = effect;
         if (effect == 3) ev["call"] = "check";
         if (effect == 4) ev["call"] = "check_answered";
-        trace(ev);
+        trace("effect", ev);
     }
 }
 
@@ -570,7 +565,7 @@ void PlayScene::buildPause() {
     makeBackdrop(layer, kDimmed);
     const auto& services = ui::uiServices();
     e2d::Sprite* panel =
-        play::addFrameSprite(layer, "bg/pause_panel1.webp", kPausePanel.x, kPausePanel.y);
+        ui::addFrameSprite(layer, "bg/pause_panel1.webp", kPausePanel.x, kPausePanel.y);
     panel->setScale(1.0f / services.fx, 1.0f / services.fy);
     m_soundOn = makeButton(panel, "menuui/slide_effecton.webp", kSoundSwitch.x, kSoundSwitch.y,
                            click_selector(PlayScene::onClick_Sound));
@@ -620,17 +615,15 @@ void PlayScene::pauseFromButton() {
     }
     m_solver->pauseGame();
     showPlayPauseLayer();
-    Json::Value ev;
-    ev["ev"] = "pause";
-    trace(ev);
+    Json::Value ev(Json::objectValue);
+    trace("pause", ev);
 }
 
 void PlayScene::resumeFromPause() {
     hidePlayPauseLayer();
     if (m_solver && m_solver->state() == GST_PAUSE) m_solver->resumeGame();
-    Json::Value ev;
-    ev["ev"] = "resume";
-    trace(ev);
+    Json::Value ev(Json::objectValue);
+    trace("resume", ev);
 }
 
 bool PlayScene::onClick_gamePause(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, int,
@@ -674,7 +667,7 @@ bool PlayScene::OnClick_Exit(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, in
     PopLayer* popup = PopLayer::create();
     if (popup == nullptr) return true;
     popup->setPopSize(kExitPopupWidth, kExitPopupHeight);
-    popup->setBackground(play::frameSprite("common/poup_txt_tomain.webp"), 0.5f,
+    popup->setBackground(ui::frameSprite("common/poup_txt_tomain.webp"), 0.5f,
                          280.0f / kExitPopupHeight);
     popup->addYesBtnFrame("common/btn_yes.webp", kExitPopupWidth * 0.75f, 107.0f, this,
                           callfunc_selector(PlayScene::OnClick_GameQuit_OK));
@@ -712,9 +705,8 @@ void PlayScene::OnClick_GameQuit_OK() {
     m_leaving = true;
     TouchSprite* cover = makeBackdrop(this, 0);
     if (cover != nullptr) cover->setLocalZOrder(1000);
-    Json::Value ev;
-    ev["ev"] = "leave_match";
-    trace(ev);
+    Json::Value ev(Json::objectValue);
+    trace("leave_match", ev);
     if (AppManagerCore::getReviewOk()) {
         janggi::host::Host::getInstance().showFullAd();
         scheduleOnce(

@@ -48,10 +48,9 @@ bool PlayScene::onClick_gameBoard(TouchSprite* sender, e2d::Touch* touch, tagCLI
         playSound("BTN_CLICK");
         jg_touch(p.x, p.y);
     } else {
-        Json::Value ev;
-        ev["ev"] = "tap_ignored";
+        Json::Value ev(Json::objectValue);
         ev["state"] = static_cast<int>(state);
-        trace(ev);
+        trace("tap_ignored", ev);
     }
     return true;
 }
@@ -72,10 +71,9 @@ void PlayScene::jg_touch(float x, float y) {
         if (code != kNone && kind_of_code(code) != kGeneral &&
             m_solver->removals().size() < StageSolver::kMaxRemovals) {
             m_solver->toggleRemoval(row, col);
-            Json::Value ev;
-            ev["ev"] = "handicap_marks";
+            Json::Value ev(Json::objectValue);
             ev["count"] = static_cast<int>(m_solver->removals().size());
-            trace(ev);
+            trace("handicap_marks", ev);
         }
         draw_gimul();
         return;
@@ -87,12 +85,11 @@ void PlayScene::jg_touch(float x, float y) {
         m_marks.selRow = row;
         m_marks.selCol = col;
         draw_gimul();
-        Json::Value ev;
-        ev["ev"] = "select";
+        Json::Value ev(Json::objectValue);
         ev["cell"].append(row);
         ev["cell"].append(col);
         ev["destinations"] = m_marks.destCount;
-        trace(ev);
+        trace("select", ev);
         return;
     }
 
@@ -113,9 +110,8 @@ void PlayScene::jg_touch(float x, float y) {
         m_marks.clearSelection();
         showEffect(9);
         hideEffectAfter(kRepeatNoticeSeconds);
-        Json::Value ev;
-        ev["ev"] = "repetition_refused";
-        trace(ev);
+        Json::Value ev(Json::objectValue);
+        trace("repetition_refused", ev);
         draw_gimul();
         return;
     }
@@ -148,13 +144,12 @@ void PlayScene::clear_gimul() { m_board.clear(); }
 void PlayScene::setKilledObj(int team, int code, int count) {
     m_board.setKilled(team, code, count, true);
     if (play::BoardView::baseSlot(code) < 0 || code == kNone) return;
-    Json::Value ev;
-    ev["ev"] = "capture_icon";
+    Json::Value ev(Json::objectValue);
     ev["side"] = team;
     ev["code"] = code;
     ev["count"] = count;
     ev["slot"] = play::BoardView::baseSlot(code) + count - 1;
-    trace(ev);
+    trace("capture_icon", ev);
 }
 
 // [SECTION] Repetition check

@@ -12,7 +12,7 @@
 
 namespace play {
 
-PlayOnlineNode* makeOnlineNode() {
+PlayOnlineNode* makeOnlineNode(OnlineTrace trace) {
     AppManager* app = AppManager::sharedAppManager();
     janggi::online::GameServices* services = app->getGameServices();
     if (services == nullptr) {
@@ -26,8 +26,7 @@ PlayOnlineNode* makeOnlineNode() {
             AppManager* manager = AppManager::peekSharedAppManager();
             return manager != nullptr ? &manager->getDispatcher() : nullptr;
         },
-        std::move(link), {},
-        [](const std::string& kind, Json::Value fields) { AppManager::trace(kind, fields); });
+        std::move(link), {}, std::move(trace));
     if (node == nullptr) return nullptr;
     // The controller of the play screen beside the node in its scene.
     node->listener().setSolver([node]() -> StageSolver* {

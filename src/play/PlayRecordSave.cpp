@@ -78,12 +78,11 @@ bool PlayScene::saveResultRecord() {
     m_env.app->getGiboData().init();
     m_solver->record().init();
     if (m_giboSaveButton != nullptr) m_giboSaveButton->setEnabled(false);
-    Json::Value ev;
-    ev["ev"] = "record_saved";
+    Json::Value ev(Json::objectValue);
     ev["slot"] = slot;
     ev["ok"] = slot >= 0;
     ev["mode"] = m_mode;
     if (slot < 0) ev["why"] = why;
-    trace(ev);
+    trace("record_saved", ev);
     return slot >= 0;
 }

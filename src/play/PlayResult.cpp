@@ -16,9 +16,10 @@
 #include "engine2d/spine/SkeletonAnimation.h"
 #include "engine2d/spine/SkeletonCache.h"
 #include "host/Host.h"
-#include "play/FrameSprite.h"
 #include "play/PlayScene.h"
+#include "play/PreparedAnimation.h"
 #include "shell/AppManagerCore.h"
+#include "ui/FrameSprite.h"
 
 namespace {
 
@@ -88,8 +89,8 @@ void PlayScene::buildResult() {
     };
 
     if (m_mode == MODE_COMPUTER) {
-        m_resultAi = play::addFrameSprite(layer, "gameui/result_img_panel1.webp", kResultPanel.x,
-                                          kResultPanel.y);
+        m_resultAi = ui::addFrameSprite(layer, "gameui/result_img_panel1.webp", kResultPanel.x,
+                                        kResultPanel.y);
         makeButton(m_resultAi, "gameui/result_btn_share.webp", kShareButton.x, kShareButton.y,
                    click_selector(PlayScene::onClick_resultSharae));
         for (int i = 0; i < 3; ++i) {
@@ -101,18 +102,18 @@ void PlayScene::buildResult() {
             addAnimation(m_resultAiSub[0], "spine/result.json", "spine/result.atlas", kResultAnim);
         m_resultAnim[1] =
             addAnimation(m_resultAiSub[1], "spine/result.json", "spine/result.atlas", kResultAnim);
-        play::addFrameSprite(m_resultAiSub[2], "gameui/result_txt_draw.webp", kDrawText.x,
-                             kDrawText.y);
+        ui::addFrameSprite(m_resultAiSub[2], "gameui/result_txt_draw.webp", kDrawText.x,
+                           kDrawText.y);
         m_giboSaveButton = makeButton(
             m_resultAi, "gameui/result_btn_gibo.webp", kLocalGiboButton.x, kLocalGiboButton.y,
             click_selector(PlayScene::onClick_resultMultiGiboSave), -1, true);
     } else if (m_mode == MODE_TWO_PLAYERS) {
-        m_resultTwo = play::addFrameSprite(layer, "gameui/result_img_panel1.webp", kResultPanel.x,
-                                           kResultPanel.y);
+        m_resultTwo = ui::addFrameSprite(layer, "gameui/result_img_panel1.webp", kResultPanel.x,
+                                         kResultPanel.y);
         m_resultAnim[2] =
             addAnimation(m_resultTwo, "spine/result.json", "spine/result.atlas", kResultAnim);
-        m_resultTwoDraw = play::addFrameSprite(m_resultTwo, "gameui/draw_txt_draw.webp",
-                                               kDrawText.x, kDrawText.y);
+        m_resultTwoDraw =
+            ui::addFrameSprite(m_resultTwo, "gameui/draw_txt_draw.webp", kDrawText.x, kDrawText.y);
         close(m_resultTwo, kCloseButton);
         makeButton(m_resultTwo, "gameui/result_btn_share.webp", kShareButton.x, kShareButton.y,
                    click_selector(PlayScene::onClick_resultSharae));
@@ -120,8 +121,8 @@ void PlayScene::buildResult() {
             m_resultTwo, "gameui/result_btn_gibo.webp", kLocalGiboButton.x, kLocalGiboButton.y,
             click_selector(PlayScene::onClick_resultMultiGiboSave), -1, true);
     } else {
-        e2d::Sprite* panel = play::addFrameSprite(
-            layer, "gameui/result_img_onlinebattle_panel.webp", kResultPanel.x, kResultPanel.y);
+        e2d::Sprite* panel = ui::addFrameSprite(layer, "gameui/result_img_onlinebattle_panel.webp",
+                                                kResultPanel.x, kResultPanel.y);
         m_resultOnline = panel;
         m_giboSaveButton =
             makeButton(panel, "gameui/result_btn_gibo.webp", kGiboButton.x, kGiboButton.y,
@@ -134,12 +135,12 @@ void PlayScene::buildResult() {
         for (int i = 0; i < 3; ++i) {
             m_resultOnlineSub[i] = e2d::Node::create();
             panel->addChild(m_resultOnlineSub[i]);
-            play::addFrameSprite(m_resultOnlineSub[i], texts[i], kOnlineText.x, kOnlineText.y);
+            ui::addFrameSprite(m_resultOnlineSub[i], texts[i], kOnlineText.x, kOnlineText.y);
             close(m_resultOnlineSub[i], kOnlineClose);
         }
-        m_drawInfo = play::addFrameSprite(m_resultOnlineSub[2], "gameui/result_txt_drawinfo.webp",
-                                          kDrawInfo.x, kDrawInfo.y);
-        e2d::Sprite* scores = play::frameSprite("gameui/result_img_scorepanel.webp");
+        m_drawInfo = ui::addFrameSprite(m_resultOnlineSub[2], "gameui/result_txt_drawinfo.webp",
+                                        kDrawInfo.x, kDrawInfo.y);
+        e2d::Sprite* scores = ui::frameSprite("gameui/result_img_scorepanel.webp");
         scores->setAnchorPoint({0.5f, 0.0f});
         scores->setPosition(360.0f, panel->getContentSize().height);
         scores->setScale(kScorePanelScale);
@@ -155,38 +156,38 @@ void PlayScene::buildResult() {
             m_resultScore[i] = label;
         }
 
-        m_gradeLower = play::addFrameSprite(panel, "menuui/main_img_gradepanel_down.webp",
-                                            kLowerPanel.x, kLowerPanel.y);
-        m_gradeCurrent = play::addFrameSprite(panel, "menuui/main_img_gradepanel_normal.webp",
-                                              kCurrentPanel.x, kCurrentPanel.y);
-        m_gradeHigher = play::addFrameSprite(panel, "menuui/main_img_gradepanel_up.webp",
-                                             kHigherPanel.x, kHigherPanel.y);
-        m_gradeTop = play::addFrameSprite(panel, "common/main_img_gradepanel_max.webp", kTopPanel.x,
-                                          kTopPanel.y);
-        play::addFrameSprite(m_gradeTop, "common/grade_img_17.webp", kBigGrade.x, kBigGrade.y);
-        m_gradeGauge = play::addFrameSprite(panel, "common/main_img_gradegauge_panel.webp",
-                                            kTopGauge.x, kTopGauge.y);
-        m_gradeGaugeFill = play::addFrameSprite(m_gradeGauge, "nopolygon/main_img_gradegauge.webp",
-                                                kTopGaugeFill.x, kTopGaugeFill.y);
+        m_gradeLower = ui::addFrameSprite(panel, "menuui/main_img_gradepanel_down.webp",
+                                          kLowerPanel.x, kLowerPanel.y);
+        m_gradeCurrent = ui::addFrameSprite(panel, "menuui/main_img_gradepanel_normal.webp",
+                                            kCurrentPanel.x, kCurrentPanel.y);
+        m_gradeHigher = ui::addFrameSprite(panel, "menuui/main_img_gradepanel_up.webp",
+                                           kHigherPanel.x, kHigherPanel.y);
+        m_gradeTop = ui::addFrameSprite(panel, "common/main_img_gradepanel_max.webp", kTopPanel.x,
+                                        kTopPanel.y);
+        ui::addFrameSprite(m_gradeTop, "common/grade_img_17.webp", kBigGrade.x, kBigGrade.y);
+        m_gradeGauge = ui::addFrameSprite(panel, "common/main_img_gradegauge_panel.webp",
+                                          kTopGauge.x, kTopGauge.y);
+        m_gradeGaugeFill = ui::addFrameSprite(m_gradeGauge, "nopolygon/main_img_gradegauge.webp",
+                                              kTopGaugeFill.x, kTopGaugeFill.y);
         for (int i = 0; i < 3; ++i) {
-            m_lossSlots[i] = play::addFrameSprite(panel, "menuui/main_img_empty.webp",
-                                                  kLossSlots[i].x, kLossSlots[i].y);
-            m_downArrows[i] = play::addFrameSprite(panel, "menuui/main_img_downarrow.webp",
-                                                   kLossSlots[i].x, kLossSlots[i].y, 1);
-            e2d::Sprite* win = play::addFrameSprite(panel, "menuui/main_img_empty.webp",
-                                                    kWinSlots[i].x, kWinSlots[i].y);
+            m_lossSlots[i] = ui::addFrameSprite(panel, "menuui/main_img_empty.webp",
+                                                kLossSlots[i].x, kLossSlots[i].y);
+            m_downArrows[i] = ui::addFrameSprite(panel, "menuui/main_img_downarrow.webp",
+                                                 kLossSlots[i].x, kLossSlots[i].y, 1);
+            e2d::Sprite* win = ui::addFrameSprite(panel, "menuui/main_img_empty.webp",
+                                                  kWinSlots[i].x, kWinSlots[i].y);
             win->setRotation(180.0f);
             m_winSlots[i] = win;
-            m_upArrows[i] = play::addFrameSprite(panel, "menuui/main_img_uparrow.webp",
-                                                 kWinSlots[i].x, kWinSlots[i].y, 1);
+            m_upArrows[i] = ui::addFrameSprite(panel, "menuui/main_img_uparrow.webp",
+                                               kWinSlots[i].x, kWinSlots[i].y, 1);
         }
         m_gradeImages[0] =
-            play::addFrameSprite(m_gradeLower, gradeFrame(0), kSmallGrade.x, kSmallGrade.y);
+            ui::addFrameSprite(m_gradeLower, gradeFrame(0), kSmallGrade.x, kSmallGrade.y);
         m_gradeImages[0]->setScale(kSmallGradeScale);
         m_gradeImages[1] =
-            play::addFrameSprite(m_gradeCurrent, gradeFrame(0), kBigGrade.x, kBigGrade.y);
+            ui::addFrameSprite(m_gradeCurrent, gradeFrame(0), kBigGrade.x, kBigGrade.y);
         m_gradeImages[2] =
-            play::addFrameSprite(m_gradeHigher, gradeFrame(1), kSmallGrade.x, kSmallGrade.y);
+            ui::addFrameSprite(m_gradeHigher, gradeFrame(1), kSmallGrade.x, kSmallGrade.y);
         m_gradeImages[2]->setScale(kSmallGradeScale);
         m_gradeAnim[0] =
             addAnimation(m_gradeHigher, "spine/grade.json", "spine/grade.atlas", kSmallGrade);
@@ -198,10 +199,9 @@ void PlayScene::buildResult() {
     }
 
     // Outside the panels: the opponent-left notice (and other result messages).
-    e2d::Sprite* box = play::addFrameSprite(layer, "gameui/ingame_textbox.webp", kOpponentExitBox.x,
-                                            kOpponentExitBox.y, 5);
-    m_resultMessage =
-        play::addFrameSprite(box, "common/result_txt_opponentexit.webp", 360.0f, 68.0f);
+    e2d::Sprite* box = ui::addFrameSprite(layer, "gameui/ingame_textbox.webp", kOpponentExitBox.x,
+                                          kOpponentExitBox.y, 5);
+    m_resultMessage = ui::addFrameSprite(box, "common/result_txt_opponentexit.webp", 360.0f, 68.0f);
     m_opponentExitText = box;
     box->setVisible(false);
 }
@@ -231,8 +231,7 @@ void PlayScene::showResult(int kind) {
     m_layers[kResultLayer]->setVisible(true);
     const int k = kind >= 0 && kind <= 2 ? kind : 2;
     m_resultKind = k;
-    Json::Value ev;
-    ev["ev"] = "result";
+    Json::Value ev(Json::objectValue);
     ev["mode"] = m_mode;
     ev["outcome"] = k == 0 ? "win" : (k == 1 ? "loss" : "draw");
     if (m_mode == MODE_TWO_PLAYERS) {
@@ -277,7 +276,7 @@ void PlayScene::showResult(int kind) {
         ev["score_opp"] = m_solver->player2().getGameScore();
         ev["plies"] = m_solver->record().getTurnCount();
     }
-    trace(ev);
+    trace("result", ev);
     if (m_mode != MODE_ONLINE && m_giboSaveButton != nullptr) {
         m_giboSaveButton->setEnabled(m_env.app->getGiboInfoData().getFirstEmptyIndex() >= 0);
     }
@@ -296,10 +295,9 @@ void PlayScene::showResultButtons() {
 void PlayScene::showResultMessage(const std::string& image) {
     if (m_resultMessage != nullptr) m_resultMessage->setSpriteFrame(image);
     m_opponentExitText->setVisible(true);
-    Json::Value ev;
-    ev["ev"] = "result_message";
+    Json::Value ev(Json::objectValue);
     ev["image"] = image;
-    trace(ev);
+    trace("result_message", ev);
 }
 
 // [SECTION] Online grade display
@@ -347,8 +345,7 @@ void PlayScene::refreshGradeDisplay() {
         const e2d::Rect r = m_gradeGaugeFill->getTextureRect();
         m_gradeGaugeFill->setTextureRect(e2d::Rect(r.origin.x, r.origin.y, width, r.size.height));
     }
-    Json::Value ev;
-    ev["ev"] = "grade_display";
+    Json::Value ev(Json::objectValue);
     ev["grade"] = g;
     int upShown = 0, downShown = 0;
     for (int i = 0; i < 3; ++i) {
@@ -357,7 +354,7 @@ void PlayScene::refreshGradeDisplay() {
     }
     ev["up_arrows"] = upShown;
     ev["down_arrows"] = downShown;
-    trace(ev);
+    trace("grade_display", ev);
 }
 
 void PlayScene::refreshBattleResultUi() {
@@ -441,8 +438,7 @@ bool PlayScene::onClick_resultMultiRetry(TouchSprite*, e2d::Touch*, tagCLICK_EVE
     CLICK_GUARD("BTN_CLICK")
     if (!toFinalState()) return true;
     m_solver->requestRematch();
-    Json::Value ev;
-    ev["ev"] = "rematch_asked";
-    trace(ev);
+    Json::Value ev(Json::objectValue);
+    trace("rematch_asked", ev);
     return true;
 }

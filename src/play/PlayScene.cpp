@@ -17,8 +17,8 @@
 #include "engine2d/scene/Sprite.h"
 #include "host/Host.h"
 #include "play/BoardGeometry.h"
-#include "play/FrameSprite.h"
 #include "shell/AppManagerCore.h"
+#include "ui/FrameSprite.h"
 #include "ui/UiServices.h"
 
 int PlayScene::m_gamemode = MODE_COMPUTER;
@@ -137,7 +137,7 @@ void PlayScene::buildLayers() {
         m_layers[static_cast<std::size_t>(i)] = layer;
     }
     const auto& services = ui::uiServices();
-    e2d::Sprite* bg = play::addFrameSprite(m_layers[kBackground], "bg/bg.webp", kCentreX, kCentreY);
+    e2d::Sprite* bg = ui::addFrameSprite(m_layers[kBackground], "bg/bg.webp", kCentreX, kCentreY);
     bg->setScale(1.0f / services.fx, 1.0f / services.fy);
     if (m_mode != MODE_ONLINE) {
         // The background stays over the whole screen although its layer moved.
@@ -161,19 +161,8 @@ TouchSprite* PlayScene::makeBackdrop(e2d::Node* parent, std::uint8_t opacity) {
 
 TouchSprite* PlayScene::makeButton(e2d::Node* parent, const char* frame, float x, float y,
                                    SEL_ClickHandler handler, int tag, bool autoDisabled) {
-    TouchSprite* button =
-        TouchSprite::createWithSpriteFrameName(frame, nullptr, nullptr, this, handler);
-    if (button == nullptr) {
-        JLOG_WARN("play", "button %s could not be made", frame);
-        button = TouchSprite::createWithSpriteFrameName("common/blank.webp", nullptr, nullptr, this,
-                                                        handler);
-        if (button == nullptr) return nullptr;
-    }
-    button->setSelectedImageAutoCreate();
+    TouchSprite* button = ui::frameButton(parent, frame, {x, y}, this, handler, tag);
     if (autoDisabled) button->setDisabledImageAutoCreate();
-    button->setPosition(x, y);
-    if (tag >= 0) button->setTag(tag);
-    parent->addChild(button);
     return button;
 }
 
@@ -237,28 +226,23 @@ void PlayScene::update(float dt) {
 
 // [SECTION] Trace
 
-void PlayScene::trace(Json::Value event) {
-    if (!m_env.trace) return;
-    const std::string kind = event["ev"].asString();
-    event.removeMember("ev");
-    m_env.trace(kind, event);
+void PlayScene::trace(const char* kind, const Json::Value& fields) const {
+    if (m_env.trace) m_env.trace(kind, fields);
 }
 
 void PlayScene::traceState() {
     if (!m_solver || m_solver->state() == m_tracedState) return;
     m_tracedState = m_solver->state();
-    Json::Value ev;
-    ev["ev"] = "match_state";
+    Json::Value ev(Json::objectValue);
     ev["state"] = static_cast<int>(m_tracedState);
     ev["mode"] = m_mode;
     ev["turn"] = m_solver->turn();
-    trace(ev);
+    trace("match_state", ev);
 }
 
 void PlayScene::traceMove(int fromRow, int fromCol, int toRow, int toCol, int piece, int captured,
                           bool computer) {
-    Json::Value ev;
-    ev["ev"] = "move";
+    Json::Value ev(Json::objectValue);
     ev["from"].append(fromRow);
     ev["from"].append(fromCol);
     ev["to"].append(toRow);
@@ -269,7 +253,7 @@ void PlayScene::traceMove(int fromRow, int fromCol, int toRow, int toCol, int pi
     ev["ply"] = m_solver ? m_solver->record().getTurnCount() : 0;
     ev["board"] = screenBoardText();
     ev["engine"] = engineBoardText();
-    trace(ev);
+    trace("move", ev);
 }
 
 // [SECTION] Queries

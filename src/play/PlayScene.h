@@ -187,7 +187,7 @@ class PlayScene : public VkLayer, public MatchScreen, public janggi::host::Rewar
                             SEL_ClickHandler handler, int tag = -1, bool autoDisabled = false);
 
     // [SECTION] Trace
-    void trace(Json::Value event);
+    void trace(const char* kind, const Json::Value& fields) const;
     void traceState();
     void traceMove(int fromRow, int fromCol, int toRow, int toCol, int piece, int captured,
                    bool computer);

@@ -39,7 +39,12 @@ e2d::Scene* makePlayScene(const PlaySceneOptions& options) {
     if (options.seed) env.tieBreakSeed = static_cast<long>(*options.seed);
     // Online: the link to the opponent, and the node that hands the screen
     // what the opponent and the session say.
-    PlayOnlineNode* online = PlayScene::m_gamemode == MODE_ONLINE ? makeOnlineNode() : nullptr;
+    PlayOnlineNode* online =
+        PlayScene::m_gamemode == MODE_ONLINE
+            ? makeOnlineNode([trace = env.trace](const std::string& kind, Json::Value fields) {
+                  trace(kind, fields);
+              })
+            : nullptr;
     if (online != nullptr) env.link = online->link();
     e2d::Scene* scene = PlayScene::scene(std::move(env));
     if (options.autoPlay && scene->getChildrenCount() == 1) {

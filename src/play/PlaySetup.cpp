@@ -17,8 +17,8 @@
 #include "engine2d/scene/Actions.h"
 #include "engine2d/scene/Scene.h"
 #include "engine2d/scene/Sprite.h"
-#include "play/FrameSprite.h"
 #include "play/PlayScene.h"
+#include "ui/FrameSprite.h"
 
 namespace {
 
@@ -66,15 +66,15 @@ int countdown(float total, float t) { return std::max(0, static_cast<int>(std::t
 void PlayScene::buildSetup() {
     e2d::Node* masang = m_layers[kMaSangLayer];
     makeBackdrop(masang, 0);
-    m_oppWaitPanel = play::addFrameSprite(masang, "menu/select_img_panel.webp", kOppWaitPanel.x,
-                                          kOppWaitPanel.y);
-    play::addFrameSprite(m_oppWaitPanel, "gameui/select_txt_ready.webp", kOppWaitText.x,
-                         kOppWaitText.y);
-    e2d::Sprite* spinner = play::addFrameSprite(m_oppWaitPanel, "gameui/img_lording.webp",
-                                                kOppWaitSpinner.x, kOppWaitSpinner.y);
+    m_oppWaitPanel =
+        ui::addFrameSprite(masang, "menu/select_img_panel.webp", kOppWaitPanel.x, kOppWaitPanel.y);
+    ui::addFrameSprite(m_oppWaitPanel, "gameui/select_txt_ready.webp", kOppWaitText.x,
+                       kOppWaitText.y);
+    e2d::Sprite* spinner = ui::addFrameSprite(m_oppWaitPanel, "gameui/img_lording.webp",
+                                              kOppWaitSpinner.x, kOppWaitSpinner.y);
     spinner->runAction(e2d::RepeatForever::create(e2d::RotateBy::create(1.0f, 360.0f)));
     m_buttonPanel =
-        play::addFrameSprite(masang, "menu/select_img_panel.webp", kButtonPanel.x, kButtonPanel.y);
+        ui::addFrameSprite(masang, "menu/select_img_panel.webp", kButtonPanel.x, kButtonPanel.y);
     for (int side = 0; side < 2; ++side) {
         e2d::Node* buttons = e2d::Layer::create();
         masang->addChild(buttons, 1);
@@ -83,20 +83,20 @@ void PlayScene::buildSetup() {
             makeButton(buttons, kMaSangFrames[side][k], kMaSangButton[k].x, kMaSangButton[k].y,
                        click_selector(PlayScene::onClick_gameMaSangIndex), k);
         }
-        m_maSangCursor[side] = play::addFrameSprite(buttons, "menuui/select_btn_cursor.webp",
-                                                    kMaSangButton[0].x, kMaSangButton[0].y, 5);
+        m_maSangCursor[side] = ui::addFrameSprite(buttons, "menuui/select_btn_cursor.webp",
+                                                  kMaSangButton[0].x, kMaSangButton[0].y, 5);
     }
     e2d::Sprite* box =
-        play::addFrameSprite(masang, "gameui/ingame_textbox.webp", kTextBox.x, kTextBox.y, 2);
-    play::addFrameSprite(box, "common/select_txt_select.webp", kTextBoxTitle.x, kTextBoxTitle.y);
+        ui::addFrameSprite(masang, "gameui/ingame_textbox.webp", kTextBox.x, kTextBox.y, 2);
+    ui::addFrameSprite(box, "common/select_txt_select.webp", kTextBoxTitle.x, kTextBoxTitle.y);
     m_readyCountdown = countLabel(box, "10");
     m_readyButton = makeButton(masang, "gameui/select_btn_ready.webp", kReadyButton.x,
                                kReadyButton.y, click_selector(PlayScene::onClick_gameMaSangReady));
 
     e2d::Node* jub = m_layers[kJubLayer];
     e2d::Sprite* jubBox =
-        play::addFrameSprite(jub, "gameui/ingame_textbox.webp", kTextBox.x, kTextBox.y);
-    play::addFrameSprite(jubBox, "common/ingame_txt_mat.webp", kJubText.x, kJubText.y);
+        ui::addFrameSprite(jub, "gameui/ingame_textbox.webp", kTextBox.x, kTextBox.y);
+    ui::addFrameSprite(jubBox, "common/ingame_txt_mat.webp", kJubText.x, kJubText.y);
     TouchSprite* start = makeButton(jubBox, "menuui/setting_btn_start.webp", kJubStart.x,
                                     kJubStart.y, click_selector(PlayScene::onClick_gameJubStart));
     if (start != nullptr) start->setScale(kJubStartScale);
@@ -104,9 +104,8 @@ void PlayScene::buildSetup() {
     e2d::Node* startLayer = m_layers[kStartLayer];
     makeBackdrop(startLayer, 0);
     e2d::Sprite* startBox =
-        play::addFrameSprite(startLayer, "gameui/ingame_textbox.webp", kTextBox.x, kTextBox.y);
-    play::addFrameSprite(startBox, "common/select_txt_start.webp", kTextBoxTitle.x,
-                         kTextBoxTitle.y);
+        ui::addFrameSprite(startLayer, "gameui/ingame_textbox.webp", kTextBox.x, kTextBox.y);
+    ui::addFrameSprite(startBox, "common/select_txt_start.webp", kTextBoxTitle.x, kTextBoxTitle.y);
     m_startCountdown = countLabel(startBox, "3");
 }
 
@@ -178,9 +177,8 @@ void PlayScene::showMaSang() {
     m_maSangButtons[1]->setVisible(team != 0);
     placeMaSangCursors(m_solver ? m_solver->player1().arrangement : 0);
     if (m_readyButton != nullptr) m_readyButton->setVisible(true);
-    Json::Value ev;
-    ev["ev"] = "arrangement_screen";
-    trace(ev);
+    Json::Value ev(Json::objectValue);
+    trace("arrangement_screen", ev);
 }
 
 void PlayScene::hideMaSang() { m_layers[kMaSangLayer]->setVisible(false); }
@@ -220,9 +218,8 @@ bool PlayScene::onClick_gameMaSangReady(TouchSprite*, e2d::Touch*, tagCLICK_EVEN
 
 void PlayScene::showJubLayer() {
     m_layers[kJubLayer]->setVisible(true);
-    Json::Value ev;
-    ev["ev"] = "handicap_editor";
-    trace(ev);
+    Json::Value ev(Json::objectValue);
+    trace("handicap_editor", ev);
 }
 
 void PlayScene::hideJubLayer() { m_layers[kJubLayer]->setVisible(false); }
@@ -235,13 +232,12 @@ bool PlayScene::onClick_gameJubStart(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_I
                                      bool inside) {
     CLICK_GUARD("BTN_CLICK")
     if (!m_solver || !m_solver->handicapOpen()) return true;
-    Json::Value ev;
-    ev["ev"] = "handicap_start";
+    Json::Value ev(Json::objectValue);
     ev["removed"] = static_cast<int>(m_solver->removals().size());
     m_solver->startAfterHandicap();
     ev["score_me"] = m_solver->player1().getGameScore();
     ev["score_opp"] = m_solver->player2().getGameScore();
-    trace(ev);
+    trace("handicap_start", ev);
     return true;
 }
 
