@@ -3,6 +3,8 @@
 #include "app/StartShortcut.h"
 #include "engine2d/scene/Scene.h"
 #include "menu/MenuScene.h"
+#include "menu/MenuSceneFactory.h"
+#include "play/PlayScene.h"
 #include "play/PlaySceneFactory.h"
 #include "replay/GiboScene.h"
 #include "replay/GiboSceneFactory.h"
@@ -17,7 +19,11 @@ namespace janggi::desktop {
 void registerGameScenes() {
     AppManager::registerScene("Logo", [] { return Logo::scene(); });
     AppManager::registerScene("AgreeScene", [] { return AgreeScene::scene(); });
-    AppManager::registerScene("MenuScene", [] { return withStartShortcut(MenuScene::scene()); });
+    AppManager::registerScene("MenuScene", [] {
+        menu::MenuSceneOptions options;
+        options.setGameMode = [](int gameMode) { PlayScene::m_gamemode = gameMode; };
+        return withStartShortcut(menu::makeMenuScene(options));
+    });
     AppManager::registerScene("PlayScene", [] { return play::makePlayScene(playSceneOptions()); });
     AppManager::registerScene("GiboScene", [] { return replay::makeGiboScene(); });
 }

@@ -6,6 +6,7 @@
 
 #include <json/json.h>
 
+#include "base/CommandLine.h"
 #include "base/JsonText.h"
 #include "online/OnlineConfig.h"
 
@@ -55,6 +56,108 @@ bool checkAddresses(const ProgramOptions& options, const std::string& serverName
     if (!version.empty() && version.rfind("http://", 0) != 0 && version.rfind("https://", 0) != 0) {
         *error = versionName + " wants http://host:port or https://host:port";
         return false;
+    }
+    return true;
+}
+
+constexpr vkutils::CommandLineOption kOptions[] = {
+    {"help"},
+    {"offscreen"},
+    {"fixed-step"},
+    {"fullscreen"},
+    {"time-scale", 1, 1},
+    {"size", 1, 1},
+    {"seed", 1, 1},
+    {"data-dir", 1, 1},
+    {"lang", 1, 1},
+    {"server", 1, 1},
+    {"version-server", 1, 1},
+    {"script", 1, 1},
+    {"shots", 1, 1},
+    {"trace", 1, 1},
+    {"assets", 1, 1},
+    {"start", 1, 1},
+    {"autoplay", 1, 1},
+    // The record files up to the next option, and a slot with its file.
+    {"import", 1, 100000},
+    {"export", 2, 2},
+};
+
+constexpr const char* kImportNeedsFiles = "--import needs at least one file";
+constexpr const char* kExportWants = "--export wants a record number 1..250 and a file";
+
+std::string unknownOption(const std::string& word) {
+    return "unknown option '" + word + "' (see --help)";
+}
+
+// The options that take one text, and where it goes.
+std::string* textOf(const std::string& option, ProgramOptions* options) {
+    if (option == "--data-dir") return &options->dataDir;
+    if (option == "--lang") return &options->lang;
+    if (option == "--server") return &options->server;
+    if (option == "--version-server") return &options->versionServer;
+    if (option == "--script") return &options->script;
+    if (option == "--shots") return &options->shots;
+    if (option == "--trace") return &options->trace;
+    if (option == "--assets") return &options->assets;
+    if (option == "--start") return &options->start;
+    if (option == "--autoplay") return &options->autoplay;
+    return nullptr;
+}
+
+bool applyOption(const vkutils::CommandLineItem& item, ProgramOptions* options,
+                 std::string* error) {
+    const std::string& option = item.option;
+    const std::string text = item.values.empty() ? std::string() : item.values.front();
+    if (option == "--help") {
+        options->help = true;
+    } else if (option == "--offscreen") {
+        options->offscreen = true;
+    } else if (option == "--fixed-step") {
+        options->fixedStep = true;
+    } else if (option == "--fullscreen") {
+        options->fullscreen = true;
+    } else if (option == "--time-scale") {
+        if (!parseScale(text, &options->timeScale)) {
+            *error = "--time-scale wants a number 1..20, not '" + text + "'";
+            return false;
+        }
+    } else if (option == "--size") {
+        if (!parseSize(text, &options->width, &options->height)) {
+            *error = "--size wants WxH, each 64..8192, not '" + text + "'";
+            return false;
+        }
+        options->sizeGiven = true;
+    } else if (option == "--seed") {
+        long long seed = 0;
+        if (!parseInt(text, 0, 0xffffffffLL, &seed)) {
+            *error = "--seed wants a number 0..4294967295, not '" + text + "'";
+            return false;
+        }
+        options->seed = static_cast<std::uint32_t>(seed);
+    } else if (option == "--import") {
+        // A first value that is an option was taken only because one is needed.
+        if (text.rfind("--", 0) == 0) {
+            *error = kImportNeedsFiles;
+            return false;
+        }
+        options->imports.insert(options->imports.end(), item.values.begin(), item.values.end());
+    } else if (option == "--export") {
+        long long slot = 0;
+        if (item.values.size() != 2 || !parseInt(item.values[0], 1, 250, &slot) ||
+            item.values[1].empty()) {
+            *error = kExportWants;
+            return false;
+        }
+        options->exports.emplace_back(static_cast<int>(slot), item.values[1]);
+    } else if (std::string* field = textOf(option, options)) {
+        if (text.empty()) {
+            *error = option + " needs a value";
+            return false;
+        }
+        *field = text;
+        if (option == "--server") options->serverGiven = true;
+        if (option == "--version-server") options->versionServerGiven = true;
     }
     return true;
 }
@@ -114,96 +217,29 @@ std::string programUsage() {
 
 bool parseProgramOptions(const std::vector<std::string>& args, ProgramOptions* options,
                          std::string* error) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        auto value = [&](std::string* out) {
-            if (i + 1 >= args.size()) {
-                *error = arg + " needs a value";
-                return false;
-            }
-            *out = args[++i];
-            return true;
-        };
-        std::string text;
-        if (arg == "--help" || arg == "-h") {
-            options->help = true;
-        } else if (arg == "--offscreen") {
-            options->offscreen = true;
-        } else if (arg == "--fixed-step") {
-            options->fixedStep = true;
-        } else if (arg == "--time-scale") {
-            if (!value(&text)) return false;
-            if (!parseScale(text, &options->timeScale)) {
-                *error = "--time-scale wants a number 1..20, not '" + text + "'";
-                return false;
-            }
-        } else if (arg == "--size") {
-            if (!value(&text)) return false;
-            if (!parseSize(text, &options->width, &options->height)) {
-                *error = "--size wants WxH, each 64..8192, not '" + text + "'";
-                return false;
-            }
-            options->sizeGiven = true;
-        } else if (arg == "--fullscreen") {
-            options->fullscreen = true;
-        } else if (arg == "--seed") {
-            if (!value(&text)) return false;
-            long long seed = 0;
-            if (!parseInt(text, 0, 0xffffffffLL, &seed)) {
-                *error = "--seed wants a number 0..4294967295, not '" + text + "'";
-                return false;
-            }
-            options->seed = static_cast<std::uint32_t>(seed);
-        } else if (arg == "--data-dir") {
-            if (!value(&options->dataDir)) return false;
-        } else if (arg == "--lang") {
-            if (!value(&options->lang)) return false;
-        } else if (arg == "--server") {
-            if (!value(&options->server)) return false;
-            options->serverGiven = true;
-        } else if (arg == "--version-server") {
-            if (!value(&options->versionServer)) return false;
-            options->versionServerGiven = true;
-        } else if (arg == "--script") {
-            if (!value(&options->script)) return false;
-        } else if (arg == "--shots") {
-            if (!value(&options->shots)) return false;
-        } else if (arg == "--trace") {
-            if (!value(&options->trace)) return false;
-        } else if (arg == "--assets") {
-            if (!value(&options->assets)) return false;
-        } else if (arg == "--start") {
-            if (!value(&options->start)) return false;
-        } else if (arg == "--autoplay") {
-            if (!value(&options->autoplay)) return false;
-        } else if (arg == "--import") {
-            const std::size_t before = options->imports.size();
-            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
-                options->imports.push_back(args[++i]);
-            }
-            if (options->imports.size() == before) {
-                *error = "--import needs at least one file";
-                return false;
-            }
-        } else if (arg == "--export") {
-            long long slot = 0;
-            if (i + 2 >= args.size() || !parseInt(args[i + 1], 1, 250, &slot) ||
-                args[i + 2].empty()) {
-                *error = "--export wants a record number 1..250 and a file";
-                return false;
-            }
-            options->exports.emplace_back(static_cast<int>(slot), args[i + 2]);
-            i += 2;
-            continue;
+    std::vector<vkutils::CommandLineItem> items;
+    vkutils::CommandLineFault fault;
+    if (!vkutils::splitCommandLine(args, kOptions, false, &items, &fault)) {
+        using Kind = vkutils::CommandLineFault::Kind;
+        if (fault.kind != Kind::MissingValue) {
+            *error = unknownOption(fault.option);
+        } else if (fault.option == "--import") {
+            *error = kImportNeedsFiles;
+        } else if (fault.option == "--export") {
+            *error = kExportWants;
         } else {
-            *error = "unknown option '" + arg + "' (see --help)";
-            return false;
+            *error = fault.option + " needs a value";
         }
-        if ((arg == "--data-dir" || arg == "--script" || arg == "--shots" || arg == "--trace" ||
-             arg == "--assets" || arg == "--lang" || arg == "--server" ||
-             arg == "--version-server" || arg == "--start" || arg == "--autoplay") &&
-            args[i].empty()) {
-            *error = arg + " needs a value";
+        return false;
+    }
+    for (const vkutils::CommandLineItem& item : items) {
+        if (item.option.empty()) {
+            if (item.values.front() != "-h") {
+                *error = unknownOption(item.values.front());
+                return false;
+            }
+            options->help = true;
+        } else if (!applyOption(item, options, error)) {
             return false;
         }
     }

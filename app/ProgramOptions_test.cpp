@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -200,6 +201,91 @@ TEST(ProgramOptionsTest, RecordFilesToImportAndSlotsToExport) {
         ProgramOptions o;
         EXPECT_FALSE(parse(bad, &o, &error)) << bad[0];
         EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Refused command lines and the one line each gets, word for word.
+TEST(ProgramOptionsTest, RefusalsSayWhatIsWrong) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--bogus"}, "unknown option '--bogus' (see --help)"},
+        {{"offscreen"}, "unknown option 'offscreen' (see --help)"},
+        {{"--offscreen", "-x"}, "unknown option '-x' (see --help)"},
+        {{"--"}, "unknown option '--' (see --help)"},
+        {{"--offs"}, "unknown option '--offs' (see --help)"},
+        {{"--size=720x1280"}, "unknown option '--size=720x1280' (see --help)"},
+        {{"--offscreen=1"}, "unknown option '--offscreen=1' (see --help)"},
+        {{"--script"}, "--script needs a value"},
+        {{"--data-dir", ""}, "--data-dir needs a value"},
+        {{"--autoplay", ""}, "--autoplay needs a value"},
+        {{"--size", "10x10"}, "--size wants WxH, each 64..8192, not '10x10'"},
+        {{"--size", ""}, "--size wants WxH, each 64..8192, not ''"},
+        {{"--seed", "-1"}, "--seed wants a number 0..4294967295, not '-1'"},
+        {{"--time-scale", "21"}, "--time-scale wants a number 1..20, not '21'"},
+        {{"--import"}, "--import needs at least one file"},
+        {{"--import", "--offscreen"}, "--import needs at least one file"},
+        {{"--export", "2"}, "--export wants a record number 1..250 and a file"},
+        {{"--export", "x", "a.gib"}, "--export wants a record number 1..250 and a file"},
+        {{"--export", "3", ""}, "--export wants a record number 1..250 and a file"},
+        {{"--export", "3", "a.gib", "b"}, "unknown option 'b' (see --help)"},
+        {{"--server", "tcp://x"},
+         "--server wants embedded, embedded:PORT, ws://host:port or wss://host:port"},
+        {{"--version-server", "ftp://x"},
+         "--version-server wants http://host:port or https://host:port"},
+    };
+    for (const auto& [args, message] : cases) {
+        ProgramOptions options;
+        std::string error;
+        EXPECT_FALSE(parse(args, &options, &error)) << message;
+        EXPECT_EQ(error, message);
+    }
+}
+
+// Accepted spellings: -h as well as --help, a value taken whatever it looks
+// like, the later of two same options, files up to the next option.
+TEST(ProgramOptionsTest, AcceptedSpellings) {
+    struct Case {
+        std::vector<std::string> args;
+        std::function<bool(const ProgramOptions&)> holds;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{"-h"}, [](const ProgramOptions& o) { return o.help; }, "-h"},
+        {{"--help", "--offscreen"},
+         [](const ProgramOptions& o) { return o.help && o.offscreen; },
+         "--help with more"},
+        {{"--script", "--offscreen"},
+         [](const ProgramOptions& o) { return o.script == "--offscreen" && !o.offscreen; },
+         "a value that looks like an option"},
+        {{"--trace", "-"}, [](const ProgramOptions& o) { return o.trace == "-"; }, "a dash"},
+        {{"--lang", "ko", "--lang", "en"},
+         [](const ProgramOptions& o) { return o.lang == "en"; },
+         "the later wins"},
+        {{"--import", "a.gib", "-h", "--import", "c.sav"},
+         [](const ProgramOptions& o) {
+             return o.imports == std::vector<std::string>{"a.gib", "-h", "c.sav"} && !o.help;
+         },
+         "files up to the next option"},
+        {{"--export", "1", "--a.gib", "--export", "250", "b.pgn"},
+         [](const ProgramOptions& o) {
+             return o.exports ==
+                    std::vector<std::pair<int, std::string>>{{1, "--a.gib"}, {250, "b.pgn"}};
+         },
+         "two exports"},
+        {{"--seed", "0", "--time-scale", "20", "--size", "64x8192"},
+         [](const ProgramOptions& o) {
+             return o.seed == 0u && o.timeScale == 20.0 && o.width == 64 && o.height == 8192;
+         },
+         "the ends of the ranges"},
+    };
+    for (const Case& c : cases) {
+        ProgramOptions options;
+        std::string error;
+        ASSERT_TRUE(parse(c.args, &options, &error)) << c.what << ": " << error;
+        EXPECT_TRUE(c.holds(options)) << c.what;
     }
 }
 

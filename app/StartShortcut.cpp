@@ -7,6 +7,7 @@
 #include "engine2d/scene/Scene.h"
 #include "menu/MatchSetup.h"
 #include "menu/MenuRecord.h"
+#include "menu/MenuTrace.h"
 #include "play/PlayScene.h"
 #include "shell/AppManager.h"
 #include "shell/LoadingLayer.h"
@@ -128,6 +129,9 @@ e2d::Scene* withStartShortcut(e2d::Scene* menu) {
             }
             menu->unschedule("desktop.startShortcut");
             PlayScene::m_gamemode = applyStartShortcut(start, app->getMyData(), app->getOppData());
+            AppManager::trace(
+                "match_setup",
+                menu::matchSetupFields(PlayScene::m_gamemode, app->getMyData(), app->getOppData()));
             if (start.skin >= 0) menu::storeSkin(*app, start.skin);
             // The loading screen shows on a layer of the menu.
             VkLayer* layer = VkLayer::create();

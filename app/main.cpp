@@ -31,6 +31,7 @@
 #include "app/StartShortcut.h"
 #include "app/WindowSettings.h"
 #include "base/Files.h"
+#include "base/JsonText.h"
 #include "base/Log.h"
 #include "engine2d/audio/AudioEngine.h"
 #include "engine2d/base/FileUtils.h"
@@ -82,6 +83,16 @@ std::string programFolder() {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::string() : exe.parent_path().string();
+}
+
+// The version document the embedded room service answers: this build's
+// number under the application's id.
+std::string versionDocument() {
+    Json::Value apps(Json::objectValue);
+    apps[Logo::kAppId] = Logo::kBuildNumber;
+    Json::Value document(Json::objectValue);
+    document["APPS"] = apps;
+    return compactJson(document) + "\n";
 }
 
 std::string assetRoot(const ProgramOptions& options) {
@@ -271,9 +282,7 @@ std::string startRoomService(const ProgramOptions& options) {
     std::uint16_t embeddedPort = 0;
     std::string versionServer = options.versionServer;
     if (janggi::desktop::parseEmbeddedServer(options.server, &embeddedPort)) {
-        janggi::online::EmbeddedServer::setVersionDocument(
-            "{\"APPS\":{\"" + std::string(Logo::kAppId) +
-            "\":" + std::to_string(Logo::kBuildNumber) + "}}\n");
+        janggi::online::EmbeddedServer::setVersionDocument(versionDocument());
         std::string address = janggi::online::EmbeddedServer::start(embeddedPort);
         // Every port of the walk held by other programs: the launch goes on
         // (the version check fails as it would), the search says why.

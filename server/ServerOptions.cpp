@@ -1,7 +1,11 @@
 #include "server/ServerOptions.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <limits>
+
+#include "base/CommandLine.h"
 
 namespace janggi::server {
 namespace {
@@ -36,6 +40,108 @@ bool validNodeId(const std::string& id) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                            (c >= '0' && c <= '9') || c == '-' || c == '_';
         if (!plain) return false;
+    }
+    return true;
+}
+
+// Every option but --help takes one value.
+constexpr vkutils::CommandLineOption kOptions[] = {
+    {"help"},
+    {"bind", 1, 1},
+    {"port", 1, 1},
+    {"threads", 1, 1},
+    {"app-id", 1, 1},
+    {"regions", 1, 1},
+    {"version-file", 1, 1},
+    {"tls-cert", 1, 1},
+    {"tls-key", 1, 1},
+    {"max-connections", 1, 1},
+    {"connections-per-address", 1, 1},
+    {"handshakes-per-address", 1, 1},
+    {"rooms-per-address", 1, 1},
+    {"max-queued-bytes", 1, 1},
+    {"max-frame-bytes", 1, 1},
+    {"rate", 1, 1},
+    {"burst", 1, 1},
+    {"max-refused", 1, 1},
+    {"max-rooms", 1, 1},
+    {"rooms-per-connection", 1, 1},
+    {"idle-timeout-ms", 1, 1},
+    {"redis", 1, 1},
+    {"node-id", 1, 1},
+    {"heartbeat-ms", 1, 1},
+};
+
+// False when the value does not suit the option.
+bool applyOption(const std::string& name, const std::string& value, ServerConfig* config) {
+    long long n = 0;
+    const auto number = [&](long long min, long long max) {
+        return parseNumber<long long>(value, min, max, &n);
+    };
+    if (name == "--bind") {
+        config->bindAddress = value;
+    } else if (name == "--port") {
+        if (!number(0, 65535)) return false;
+        config->port = static_cast<std::uint16_t>(n);
+    } else if (name == "--threads") {
+        if (!number(1, 64)) return false;
+        config->threads = static_cast<int>(n);
+    } else if (name == "--app-id") {
+        config->appId = value;
+    } else if (name == "--regions") {
+        config->regions = splitList(value);
+        return !config->regions.empty();
+    } else if (name == "--version-file") {
+        config->versionFile = value;
+    } else if (name == "--tls-cert") {
+        config->tlsCertificateFile = value;
+    } else if (name == "--tls-key") {
+        config->tlsPrivateKeyFile = value;
+    } else if (name == "--max-connections") {
+        if (!number(1, 1000000)) return false;
+        config->maxConnections = static_cast<std::size_t>(n);
+    } else if (name == "--connections-per-address") {
+        if (!number(1, 1000000)) return false;
+        config->maxConnectionsPerSource = static_cast<std::size_t>(n);
+    } else if (name == "--handshakes-per-address") {
+        if (!number(1, 1000000)) return false;
+        config->maxHandshakesPerSource = static_cast<std::size_t>(n);
+    } else if (name == "--rooms-per-address") {
+        if (!number(1, 10000000)) return false;
+        config->rooms.maxRoomsPerSource = static_cast<std::size_t>(n);
+    } else if (name == "--max-queued-bytes") {
+        if (!number(1024, 1LL << 30)) return false;
+        config->maxQueuedBytes = static_cast<std::size_t>(n);
+    } else if (name == "--max-frame-bytes") {
+        if (!number(256, 1 << 20)) return false;
+        config->maxFrameBytes = static_cast<std::size_t>(n);
+    } else if (name == "--rate") {
+        if (!number(1, 1000000)) return false;
+        config->messagesPerSecond = static_cast<double>(n);
+    } else if (name == "--burst") {
+        if (!number(1, 1000000)) return false;
+        config->messageBurst = static_cast<double>(n);
+    } else if (name == "--max-refused") {
+        if (!number(0, 1000000)) return false;
+        config->maxRefusedMessages = static_cast<std::size_t>(n);
+    } else if (name == "--max-rooms") {
+        if (!number(1, 10000000)) return false;
+        config->rooms.maxRooms = static_cast<std::size_t>(n);
+    } else if (name == "--rooms-per-connection") {
+        if (!number(1, 1000000)) return false;
+        config->rooms.maxRoomsCreatedPerConnection = static_cast<std::size_t>(n);
+    } else if (name == "--idle-timeout-ms") {
+        if (!number(100, 3600000)) return false;
+        config->idleTimeout = std::chrono::milliseconds(n);
+    } else if (name == "--redis") {
+        config->cluster.redisUrl = value;
+        return !value.empty();
+    } else if (name == "--node-id") {
+        config->cluster.nodeId = value;
+        return validNodeId(value);
+    } else if (name == "--heartbeat-ms") {
+        if (!number(200, 600000)) return false;
+        config->cluster.heartbeatTimeout = std::chrono::milliseconds(n);
     }
     return true;
 }
@@ -78,83 +184,37 @@ std::string serverUsage() {
 bool parseServerOptions(const std::vector<std::string>& args, ServerConfig* config, bool* wantsHelp,
                         std::string* error) {
     *wantsHelp = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& name = args[i];
-        if (name == "--help" || name == "-h") {
+    // Every other option takes a value, so options stand at even places; the
+    // first --help there ends the command line.
+    std::size_t end = 0;
+    while (end < args.size() && args[end] != "--help" && args[end] != "-h") end += 2;
+    const std::vector<std::string> given(
+        args.begin(), args.begin() + static_cast<std::ptrdiff_t>(std::min(end, args.size())));
+    std::vector<vkutils::CommandLineItem> items;
+    vkutils::CommandLineFault fault;
+    if (!vkutils::splitCommandLine(given, kOptions, false, &items, &fault)) {
+        *error = fault.kind == vkutils::CommandLineFault::Kind::MissingValue
+                     ? fault.option + " needs a value"
+                     : "unknown option " + fault.option;
+        return false;
+    }
+    for (const vkutils::CommandLineItem& item : items) {
+        if (item.option.empty()) {
+            *error = "unknown option " + item.values.front();
+            return false;
+        }
+        if (item.option == "--help") {
             *wantsHelp = true;
             return true;
         }
-        if (i + 1 >= args.size()) {
-            *error = name.rfind("--", 0) == 0 ? name + " needs a value" : "unknown option " + name;
+        if (!applyOption(item.option, item.values.front(), config)) {
+            *error = "bad value for " + item.option + ": " + item.values.front();
             return false;
         }
-        const std::string& value = args[++i];
-        bool ok = true;
-        long long n = 0;
-        const auto number = [&](long long min, long long max) {
-            ok = parseNumber<long long>(value, min, max, &n);
-            return ok;
-        };
-        if (name == "--bind") {
-            config->bindAddress = value;
-        } else if (name == "--port") {
-            if (number(0, 65535)) config->port = static_cast<std::uint16_t>(n);
-        } else if (name == "--threads") {
-            if (number(1, 64)) config->threads = static_cast<int>(n);
-        } else if (name == "--app-id") {
-            config->appId = value;
-        } else if (name == "--regions") {
-            config->regions = splitList(value);
-            ok = !config->regions.empty();
-        } else if (name == "--version-file") {
-            config->versionFile = value;
-        } else if (name == "--tls-cert") {
-            config->tlsCertificateFile = value;
-        } else if (name == "--tls-key") {
-            config->tlsPrivateKeyFile = value;
-        } else if (name == "--max-connections") {
-            if (number(1, 1000000)) config->maxConnections = static_cast<std::size_t>(n);
-        } else if (name == "--connections-per-address") {
-            if (number(1, 1000000)) config->maxConnectionsPerSource = static_cast<std::size_t>(n);
-        } else if (name == "--handshakes-per-address") {
-            if (number(1, 1000000)) config->maxHandshakesPerSource = static_cast<std::size_t>(n);
-        } else if (name == "--rooms-per-address") {
-            if (number(1, 10000000)) config->rooms.maxRoomsPerSource = static_cast<std::size_t>(n);
-        } else if (name == "--max-queued-bytes") {
-            if (number(1024, 1LL << 30)) config->maxQueuedBytes = static_cast<std::size_t>(n);
-        } else if (name == "--max-frame-bytes") {
-            if (number(256, 1 << 20)) config->maxFrameBytes = static_cast<std::size_t>(n);
-        } else if (name == "--rate") {
-            if (number(1, 1000000)) config->messagesPerSecond = static_cast<double>(n);
-        } else if (name == "--burst") {
-            if (number(1, 1000000)) config->messageBurst = static_cast<double>(n);
-        } else if (name == "--max-refused") {
-            if (number(0, 1000000)) config->maxRefusedMessages = static_cast<std::size_t>(n);
-        } else if (name == "--max-rooms") {
-            if (number(1, 10000000)) config->rooms.maxRooms = static_cast<std::size_t>(n);
-        } else if (name == "--rooms-per-connection") {
-            if (number(1, 1000000)) {
-                config->rooms.maxRoomsCreatedPerConnection = static_cast<std::size_t>(n);
-            }
-        } else if (name == "--idle-timeout-ms") {
-            if (number(100, 3600000)) config->idleTimeout = std::chrono::milliseconds(n);
-        } else if (name == "--redis") {
-            config->cluster.redisUrl = value;
-            ok = !value.empty();
-        } else if (name == "--node-id") {
-            config->cluster.nodeId = value;
-            ok = validNodeId(value);
-        } else if (name == "--heartbeat-ms") {
-            if (number(200, 600000))
-                config->cluster.heartbeatTimeout = std::chrono::milliseconds(n);
-        } else {
-            *error = "unknown option " + name;
-            return false;
-        }
-        if (!ok) {
-            *error = "bad value for " + name + ": " + value;
-            return false;
-        }
+    }
+    if (end < args.size()) {
+        *wantsHelp = true;
+        return true;
     }
     if (!config->cluster.redisUrl.empty() && config->cluster.nodeId.empty()) {
         *error = "--redis needs --node-id";

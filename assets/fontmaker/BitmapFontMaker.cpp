@@ -3,9 +3,10 @@
 //
 //   janggi-bmfont FONT.ttf SIZE OUTLINE FILL OUTLINE_COLOUR CHARS OUT_DIR NAME
 //
-// FILL and OUTLINE_COLOUR are RRGGBB; CHARS is UTF-8. Every glyph is drawn
-// white-filled or in FILL over an OUTLINE-pixel outline, packed left to right in
-// rows on a page 256 pixels wide (wider when needed), and described with its
+// FILL and OUTLINE_COLOUR are RRGGBB; CHARS is UTF-8 (a malformed sequence
+// draws U+FFFD). Every glyph is drawn white-filled or in FILL over an
+// OUTLINE-pixel outline, packed left to right in rows on a page 256 pixels
+// wide (wider when needed), and described with its
 // advance so that labels lay text out exactly as the font does. Writes
 // OUT_DIR/NAME.fnt and OUT_DIR/NAME.png; exit status 0 on success, 1 on failure.
 #include <SDL.h>
@@ -20,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Utf8.h"
+
 namespace {
 
 struct Glyph {
@@ -31,31 +34,8 @@ struct Glyph {
 };
 
 std::vector<Uint32> decodeUtf8(const std::string& text) {
-    std::vector<Uint32> out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        Uint32 code = 0;
-        std::size_t len = 1;
-        if (c < 0x80) {
-            code = c;
-        } else if ((c >> 5) == 0x6) {
-            code = c & 0x1Fu;
-            len = 2;
-        } else if ((c >> 4) == 0xE) {
-            code = c & 0x0Fu;
-            len = 3;
-        } else {
-            code = c & 0x07u;
-            len = 4;
-        }
-        if (i + len > text.size()) break;
-        for (std::size_t k = 1; k < len; ++k) {
-            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
-        }
-        out.push_back(code);
-        i += len;
-    }
-    return out;
+    const std::u32string codes = vkutils::utf8ToUtf32(text);
+    return std::vector<Uint32>(codes.begin(), codes.end());
 }
 
 SDL_Color parseColour(const std::string& hex) {

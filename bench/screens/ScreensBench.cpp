@@ -26,7 +26,7 @@
 #include "engine2d/widgets/ListView.h"
 #include "janggi/ProductKeys.h"
 #include "menu/MenuRecord.h"
-#include "menu/MenuScene.h"
+#include "menu/MenuSceneFactory.h"
 #include "online/PhotonManager.h"
 #include "replay/GiboSceneFactory.h"
 #include "shell/AppManager.h"
@@ -109,7 +109,7 @@ Game& game() {
 }
 
 void BM_MenuFrame(benchmark::State& state) {
-    game().run(MenuScene::scene());
+    game().run(menu::makeMenuScene());
     for (auto _ : state) e2d::Director::getInstance().step(1.0f / 60.0f);
     report(state);
 }

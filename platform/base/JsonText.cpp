@@ -9,6 +9,7 @@
 // [SECTION] Ordered document
 // [SECTION] Styled rendering
 // [SECTION] Styled values
+// [SECTION] One-line values
 // [SECTION] Parsing
 // [SECTION] Member readers
 
@@ -274,6 +275,22 @@ std::string styledJson(const Json::Value& value) {
     }
     render.document += '\n';
     return std::move(render.document);
+}
+
+// [SECTION] One-line values
+
+std::string compactJson(const Json::Value& value) {
+    thread_local const std::unique_ptr<Json::StreamWriter> writer = [] {
+        Json::StreamWriterBuilder builder;
+        builder["indentation"] = "";
+        builder["emitUTF8"] = true;
+        builder["precision"] = 3;
+        builder["precisionType"] = "decimal";
+        return std::unique_ptr<Json::StreamWriter>(builder.newStreamWriter());
+    }();
+    std::ostringstream out;
+    writer->write(value, &out);
+    return std::move(out).str();
 }
 
 // [SECTION] Parsing

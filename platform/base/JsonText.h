@@ -3,7 +3,8 @@
 // messages, skeleton files, the desktop's game-services files).
 //
 // Writing: texts are laid out as jsoncpp's styled writer lays them out
-// (three-space indent, `"key" : value`, one array element per line).
+// (three-space indent, `"key" : value`, one array element per line), or on
+// one line (`compactJson`).
 // `JsonObject` is an ordered document, for texts whose members must keep the
 // order they are listed in, which a `Json::Value` (a sorted map) cannot keep;
 // `styledJson` renders a `Json::Value` in the same layout. Strings are written
@@ -76,6 +77,11 @@ class JsonObject {
 // The styled text of a value (members in jsoncpp's sorted order), ending in a
 // line break.
 std::string styledJson(const Json::Value& value);
+
+// A value as one line without a line break (members in sorted order), the
+// form of the trace's lines: no spaces, UTF-8 written as it is (not as \u
+// escapes), numbers with a fraction rounded to at most three decimals.
+std::string compactJson(const Json::Value& value);
 
 // The deepest nesting of arrays and objects in text, counted without parsing
 // it (strings skipped), or -1 when a string is left open.

@@ -16,6 +16,40 @@ std::string jsoncppStyled(const Json::Value& value) {
 #pragma GCC diagnostic pop
 }
 
+// One line as the trace has always written it: jsoncpp's stream writer with
+// no indentation, UTF-8 kept, three decimals.
+TEST(JsonText, CompactLinesAreTheTracesForm) {
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    builder["emitUTF8"] = true;
+    builder["precision"] = 3;
+    builder["precisionType"] = "decimal";
+    Json::Value nested(Json::objectValue);
+    nested["b"] = Json::Value(Json::arrayValue);
+    nested["b"].append(1);
+    nested["b"].append("two");
+    nested["a"] = Json::Value(Json::objectValue);
+    const Json::Value values[] = {
+        Json::Value(),
+        Json::Value(12.34567),
+        Json::Value(0.1),
+        Json::Value(2.0),
+        Json::Value(-1e-4),
+        Json::Value(Json::Int64{-9007199254740993LL}),
+        Json::Value("quote \" slash \\ tab \t korean \xea\xb0\x80 emoji \xF0\x9F\x98\x80"),
+        Json::Value(std::string("nul\0inside", 10)),
+        nested,
+    };
+    for (const Json::Value& value : values) {
+        EXPECT_EQ(compactJson(value), Json::writeString(builder, value));
+    }
+    EXPECT_EQ(compactJson(nested), R"({"a":{},"b":[1,"two"]})");
+    Json::Value line(Json::objectValue);
+    line["t"] = 1.23456;
+    line["name"] = "\xea\xb0\x80";
+    EXPECT_EQ(compactJson(line), "{\"name\":\"\xea\xb0\x80\",\"t\":1.235}");
+}
+
 // The same document twice, members already in sorted order, so jsoncpp's own
 // styled writer and ours must agree byte for byte.
 TEST(JsonText, LayoutMatchesJsoncppsStyledWriter) {

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "engine/MasterPlay.h"
-#include "menu/MenuTrace.h"
 
 namespace menu {
 
@@ -38,15 +37,6 @@ void fillIdentities(PlayerDataInfo& me, PlayerDataInfo& opp) {
     me.host = true;
     opp.host = false;
     me.ready = opp.ready = 1;
-}
-
-// The set-up the match starts with, as the trace shows it.
-void traceSetup(int mode, const PlayerDataInfo& me, const PlayerDataInfo& opp) {
-    Json::Value fields(Json::objectValue);
-    fields["mode"] = mode;
-    fields["me"] = playerJson(me);
-    fields["opp"] = playerJson(opp);
-    trace("match_setup", fields);
 }
 
 }  // namespace
@@ -92,7 +82,6 @@ int startComputerMatch(PlayerDataInfo& me, PlayerDataInfo& opp) {
     fillIdentities(me, opp);
     me.computer = 0;
     opp.computer = 1;
-    traceSetup(kGameModeComputer, me, opp);
     return kGameModeComputer;
 }
 
@@ -114,7 +103,6 @@ int startTwoPlayerMatch(PlayerDataInfo& me, PlayerDataInfo& opp) {
     opp.level = me.level;
     me.team = 0;
     opp.team = 1;
-    traceSetup(kGameModeTwoPlayers, me, opp);
     return kGameModeTwoPlayers;
 }
 

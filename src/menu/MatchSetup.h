@@ -6,8 +6,9 @@
 // gives the game mode the play screen reads.
 //
 // The same functions serve the menu's popups and the program's start-up
-// shortcut, so a match started either way is set up identically; both start
-// functions write the set-up to the trace ("match_setup").
+// shortcut, so a match started either way is set up identically; each
+// caller writes the set-up it starts to the trace ("match_setup",
+// MenuTrace.h).
 // Plain functions over plain records; main thread.
 #pragma once
 

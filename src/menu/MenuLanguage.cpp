@@ -3,12 +3,8 @@
 #include "engine2d/scene/Sprite.h"
 #include "menu/MenuLayout.h"
 #include "menu/MenuScene.h"
-#include "menu/MenuTrace.h"
-#include "play/FrameSprite.h"
-#include "shell/AppManager.h"
 #include "shell/LanguageFolder.h"
-#include "shell/LanguageSwitch.h"
-#include "shell/VarList.h"
+#include "ui/FrameSprite.h"
 
 // The language choice of the options slide: a popup with the sixteen
 // languages, each by its own name, the current one framed. A choice is kept
@@ -31,24 +27,24 @@ void MenuScene::buildLanguagePopup() {
     root->setVisible(false);
     addChild(root, L::kPopupZ);
     m_pops[kPopLanguage] = root;
-    play::addFrameSprite(root, "bg/setting_board.webp", L::kLanguageBoard);
-    play::addFrameSprite(root, "menuui/lang_txt_title.webp", L::kLanguageTitle, 1);
+    ui::addFrameSprite(root, "bg/setting_board.webp", L::kLanguageBoard);
+    ui::addFrameSprite(root, "menuui/lang_txt_title.webp", L::kLanguageTitle, 1);
     const SEL_ClickHandler choose = click_selector(MenuScene::onClick_Language);
     for (int i = 0; i < janggi::shell::kLanguageChoiceCount; ++i) {
         char frame[48];
         std::snprintf(frame, sizeof frame, "menuui/lang_btn_%s.webp",
                       janggi::shell::languageChoice(i).folder);
         m_languageButtons[static_cast<std::size_t>(i)] =
-            addButton(root, frame, languageButtonAt(i), choose, i, 1);
+            ui::frameButton(root, frame, languageButtonAt(i), this, choose, i, 1);
     }
     m_languageCursor =
-        play::addFrameSprite(root, "menuui/lang_btn_cursor.webp", languageButtonAt(0), 2);
-    addButton(root, "common/btn_close.webp", L::kLanguageClose, choose, -1, 3);
+        ui::addFrameSprite(root, "menuui/lang_btn_cursor.webp", languageButtonAt(0), 2);
+    ui::frameButton(root, "common/btn_close.webp", L::kLanguageClose, this, choose, -1, 3);
 }
 
 void MenuScene::openLanguagePopup() {
     if (m_pops[kPopLanguage] == nullptr) buildLanguagePopup();
-    const int current = janggi::shell::languageChoiceIndexFor(VarList::get("SVR_LANGUAGE"));
+    const int current = janggi::shell::languageChoiceIndexFor(language());
     if (m_languageCursor != nullptr) m_languageCursor->setPosition(languageButtonAt(current));
     showPop(kPopLanguage);
 }
@@ -66,11 +62,11 @@ bool MenuScene::onClick_Language(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id
     Json::Value v(Json::objectValue);
     v["name"] = "language";
     v["value"] = choice.code;
-    menu::trace("option", v);
+    trace("option", v);
     hidePop();
-    janggi::shell::switchLanguage(choice.code);
+    if (m_env.switchLanguage) m_env.switchLanguage(choice.code);
     // The menu is built again with the new language's pictures and texts.
     setInputEnabled(false);
-    AppManager::replaceScene("MenuScene", 0.3f);
+    if (m_env.changeScene) m_env.changeScene("MenuScene", 0.3f);
     return true;
 }

@@ -1,25 +1,23 @@
 // The menu's side of online play: the matching panel (popup 4) built with the
 // menu, the online button starting the search and the back key handed to it.
 #include "base/Log.h"
+#include "menu/MatchSetup.h"
 #include "menu/MatchingPanel.h"
 #include "menu/MenuLayout.h"
 #include "menu/MenuScene.h"
 #include "menu/MenuTrace.h"
-#include "shell/AppManager.h"
+#include "shell/AppManagerCore.h"
 
 void MenuScene::buildMatchingPanel() {
     if (m_matching != nullptr) return;
-    AppManager* app = AppManager::sharedAppManager();
+    AppManagerCore* app = m_env.app;
     janggi::online::GameServices* services = app->getGameServices();
     if (services == nullptr) {
         JLOG_WARN("menu", "no game services: online play is not available");
         return;
     }
     menu::MatchingPanel::Hooks hooks;
-    hooks.dispatcher = []() -> janggi::online::VkPlayGameDispatcher* {
-        AppManager* manager = AppManager::peekSharedAppManager();
-        return manager != nullptr ? &manager->getDispatcher() : nullptr;
-    };
+    hooks.dispatcher = [this] { return dispatcher(); };
     hooks.beforeShow = [this] {
         if (m_optionsOpen) closeOptions();
         if (m_servicesOpen) closeServices();
@@ -33,15 +31,12 @@ void MenuScene::buildMatchingPanel() {
     };
     hooks.setMenuTouch = [this](bool enabled) { setInputEnabled(enabled); };
     hooks.startOnlineGame = [this] {
-        AppManager* manager = AppManager::sharedAppManager();
-        Json::Value fields(Json::objectValue);
-        fields["mode"] = 0;
-        fields["me"] = menu::playerJson(manager->getMyData());
-        fields["opp"] = menu::playerJson(manager->getOppData());
-        menu::trace("match_setup", fields);
-        loadPlayScreen(0);
+        AppManagerCore* manager = m_env.app;
+        trace("match_setup", menu::matchSetupFields(menu::kGameModeOnline, manager->getMyData(),
+                                                    manager->getOppData()));
+        loadPlayScreen(menu::kGameModeOnline);
     };
-    hooks.trace = [](const Json::Value& fields) { menu::trace("matching", fields); };
+    hooks.trace = [this](const Json::Value& fields) { trace("matching", fields); };
     m_matching = menu::MatchingPanel::create(this, *services, app->getMyData(), app->getOppData(),
                                              std::move(hooks));
     if (m_matching == nullptr) return;
@@ -51,7 +46,7 @@ void MenuScene::buildMatchingPanel() {
 
 bool MenuScene::startOnlineSearch() {
     if (m_matching == nullptr) return false;
-    m_matching->startSearch(AppManager::sharedAppManager()->getTime().hour);
+    m_matching->startSearch(m_env.app->getTime().hour);
     return true;
 }
 

@@ -5,17 +5,14 @@
 #include "engine2d/scene/Actions.h"
 #include "engine2d/scene/Sprite.h"
 #include "engine2d/settings/SettingsStore.h"
-#include "host/Host.h"
 #include "menu/GradePanel.h"
 #include "menu/MenuLayout.h"
 #include "menu/MenuLinks.h"
 #include "menu/MenuRecord.h"
 #include "menu/MenuScene.h"
 #include "menu/MenuTrace.h"
-#include "play/FrameSprite.h"
-#include "shell/AppManager.h"
-#include "shell/Logo.h"
-#include "shell/VarList.h"
+#include "shell/AppManagerCore.h"
+#include "ui/FrameSprite.h"
 #include "ui/PopLayer.h"
 #include "ui/UiServices.h"
 
@@ -57,17 +54,17 @@ void MenuScene::buildHelpPopup() {
     root->setVisible(false);
     addChild(root, L::kPopupZ);
     m_pops[kPopHelp] = root;
-    e2d::Sprite* board = play::addFrameSprite(root, "bg/setting_board.webp", L::kHelpBoard);
+    e2d::Sprite* board = ui::addFrameSprite(root, "bg/setting_board.webp", L::kHelpBoard);
     m_helpImage = e2d::Sprite::create("help/help_img_page0.webp");
     if (m_helpImage == nullptr) m_helpImage = e2d::Sprite::create();
     m_helpImage->setPosition(L::kHelpPage);
     root->addChild(m_helpImage, 1);
-    m_helpPrev = addButton(board, "menuui/help_btn_pagearrow.webp", L::kHelpPrevArrow, help,
-                           kTagHelpPrev, 2);
-    m_helpNext = addButton(board, "menuui/help_btn_pagearrow.webp", L::kHelpNextArrow, help,
-                           kTagHelpNext, 2);
+    m_helpPrev = ui::frameButton(board, "menuui/help_btn_pagearrow.webp", L::kHelpPrevArrow, this,
+                                 help, kTagHelpPrev, 2);
+    m_helpNext = ui::frameButton(board, "menuui/help_btn_pagearrow.webp", L::kHelpNextArrow, this,
+                                 help, kTagHelpNext, 2);
     if (m_helpNext != nullptr) m_helpNext->setRotation(180.0f);
-    addButton(board, "common/btn_close.webp", L::kHelpClose, help, 0, 2);
+    ui::frameButton(board, "common/btn_close.webp", L::kHelpClose, this, help, 0, 2);
 }
 
 void MenuScene::showHelpPage(int page) {
@@ -87,7 +84,7 @@ void MenuScene::showHelpPage(int page) {
     v["page"] = m_helpPage;
     v["prev"] = hasPrev;
     v["next"] = hasNext;
-    menu::trace("help_page", v);
+    trace("help_page", v);
 }
 
 bool MenuScene::onClick_Help(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, int tag,
@@ -109,12 +106,12 @@ bool MenuScene::onClick_Help(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, in
 
 void MenuScene::buildRecordInfoPopup() {
     e2d::Sprite* panel =
-        play::addFrameSprite(this, "menu/gradepanel.webp", L::kRecordInfoPanel, L::kPopupZ);
+        ui::addFrameSprite(this, "menu/gradepanel.webp", L::kRecordInfoPanel, L::kPopupZ);
     panel->setVisible(false);
     m_pops[kPopRecordInfo] = panel;
-    m_gradeCursor = play::addFrameSprite(panel, "menuui/gradepanel_img_cursor.webp", {102, 133}, 1);
-    addButton(panel, "common/btn_close.webp", L::kRecordInfoClose,
-              click_selector(MenuScene::onClick_PopClose), kPopRecordInfo, 2);
+    m_gradeCursor = ui::addFrameSprite(panel, "menuui/gradepanel_img_cursor.webp", {102, 133}, 1);
+    ui::frameButton(panel, "common/btn_close.webp", L::kRecordInfoClose, this,
+                    click_selector(MenuScene::onClick_PopClose), kPopRecordInfo, 2);
 }
 
 // [Skin]
@@ -122,19 +119,20 @@ void MenuScene::buildRecordInfoPopup() {
 void MenuScene::buildSkinPopup() {
     m_skinBuilt = true;
     e2d::Sprite* panel =
-        play::addFrameSprite(this, "menu/skinselect_panel.webp", L::kSkinPanel, L::kPopupZ);
+        ui::addFrameSprite(this, "menu/skinselect_panel.webp", L::kSkinPanel, L::kPopupZ);
     panel->setVisible(false);
     m_pops[kPopSkin] = panel;
     for (int k = 0; k < 6; ++k) {
         char frame[48];
         std::snprintf(frame, sizeof frame, "menuui/skinselect_btn_%d.webp", k);
-        m_skinButtons[static_cast<std::size_t>(k)] = addButton(
-            panel, frame, L::kSkinButtons[k], click_selector(MenuScene::onClick_SkinChoice), k);
+        m_skinButtons[static_cast<std::size_t>(k)] =
+            ui::frameButton(panel, frame, L::kSkinButtons[k], this,
+                            click_selector(MenuScene::onClick_SkinChoice), k, 1);
     }
     m_skinCursor =
-        play::addFrameSprite(panel, "menuui/skinselect_btn_cursor.webp", L::kSkinButtons[0], 2);
-    addButton(panel, "common/btn_close.webp", L::kSkinClose,
-              click_selector(MenuScene::onClick_PopClose), kPopSkin, 3);
+        ui::addFrameSprite(panel, "menuui/skinselect_btn_cursor.webp", L::kSkinButtons[0], 2);
+    ui::frameButton(panel, "common/btn_close.webp", L::kSkinClose, this,
+                    click_selector(MenuScene::onClick_PopClose), kPopSkin, 3);
 }
 
 bool MenuScene::onClick_SkinChoice(TouchSprite* sender, e2d::Touch*, tagCLICK_EVENT_ID id, int tag,
@@ -143,11 +141,11 @@ bool MenuScene::onClick_SkinChoice(TouchSprite* sender, e2d::Touch*, tagCLICK_EV
     const ClickGuard g = guardClick(this, id, inside);
     if (g != ClickGuard::Perform) return g == ClickGuard::Track;
     m_skinCursor->setPosition(sender->getPosition());
-    menu::storeSkin(*AppManager::sharedAppManager(), tag);
+    menu::storeSkin(*m_env.app, tag);
     Json::Value v(Json::objectValue);
     v["name"] = "skin";
     v["value"] = tag;
-    menu::trace("option", v);
+    trace("option", v);
     return true;
 }
 
@@ -156,15 +154,15 @@ bool MenuScene::onClick_SkinChoice(TouchSprite* sender, e2d::Touch*, tagCLICK_EV
 void MenuScene::buildStartGradePopup() {
     m_startGradeBuilt = true;
     e2d::Sprite* panel =
-        play::addFrameSprite(this, "nopolygon/popup_panel.webp", L::kStartGradePanel, L::kPopupZ);
+        ui::addFrameSprite(this, "nopolygon/popup_panel.webp", L::kStartGradePanel, L::kPopupZ);
     panel->setVisible(false);
     m_pops[kPopStartGrade] = panel;
-    play::addFrameSprite(panel, "common/popup_txt_startgrade.webp", L::kStartGradeText);
+    ui::addFrameSprite(panel, "common/popup_txt_startgrade.webp", L::kStartGradeText);
     const SEL_ClickHandler choose = click_selector(MenuScene::onClick_StartGrade);
-    addButton(panel, "common/grade_img_00.webp", L::kStartGradeButtons[0], choose,
-              menu::kStartingGrades[0]);
-    addButton(panel, "common/grade_img_04.webp", L::kStartGradeButtons[1], choose,
-              menu::kStartingGrades[1]);
+    ui::frameButton(panel, "common/grade_img_00.webp", L::kStartGradeButtons[0], this, choose,
+                    menu::kStartingGrades[0], 1);
+    ui::frameButton(panel, "common/grade_img_04.webp", L::kStartGradeButtons[1], this, choose,
+                    menu::kStartingGrades[1], 1);
 }
 
 bool MenuScene::onClick_StartGrade(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, int tag,
@@ -172,10 +170,10 @@ bool MenuScene::onClick_StartGrade(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID 
     if (m_shownPop != kPopStartGrade) return false;
     const ClickGuard g = guardClick(this, id, inside);
     if (g != ClickGuard::Perform) return g == ClickGuard::Track;
-    menu::chooseStartingGrade(*AppManager::sharedAppManager(), tag);
+    menu::chooseStartingGrade(*m_env.app, tag);
     Json::Value v(Json::objectValue);
     v["grade"] = tag;
-    menu::trace("start_grade", v);
+    trace("start_grade", v);
     setInputEnabled(true);
     hidePop();
     refresh_ui();
@@ -197,39 +195,37 @@ void MenuScene::openExitPopup() {
     pop->setNoClickFunc(this, callfunc_selector(MenuScene::OnClick_ExitNo));
     m_exitPopupOpen = true;
     addLayer(pop, true, L::kModalZ);
-    janggi::host::Host& host = janggi::host::Host::getInstance();
-    host.showMidAd(0);
-    host.hideAd();
+    services().showMediumAd(0);
+    services().hideBanner();
     ui::playSound("POP_WARN");
-    host.igaworksendsession();
-    menu::trace("popup_open", named("exit"));
+    services().reportSessionEnd();
+    trace("popup_open", named("exit"));
 }
 
 void MenuScene::OnClick_ExitYes() {
-    menu::trace("popup_close", named("exit"));
-    menu::traceAction("quit");
+    trace("popup_close", named("exit"));
+    trace("menu", menu::menuAction("quit"));
     m_exitPopupOpen = false;
-    AppManager::sharedAppManager()->endEngine();
+    if (m_env.quit) m_env.quit();
 }
 
 void MenuScene::OnClick_ExitNo() {
     if (!m_exitPopupOpen) return;
     m_exitPopupOpen = false;
-    janggi::host::Host::getInstance().hideMidAd();
-    menu::trace("popup_close", named("exit"));
+    services().hideMediumAd();
+    trace("popup_close", named("exit"));
 }
 
 void MenuScene::OnClick_ExitMoreGames() {
-    janggi::host::Host::getInstance().sendTrackerInfo("MENU", "MAINMENU", "SELECT", "END_CALLSHOP",
-                                                      1);
+    services().reportEvent("MENU", "MAINMENU", "SELECT", "END_CALLSHOP", 1);
     OnClick_ExitNo();
     openMoreGames();
 }
 
 void MenuScene::openMoreGames() {
     // No related-apps feed runs on this build: the maker's store page opens.
-    menu::traceAction("more_games");
-    janggi::host::Host::getInstance().goGoogleVelkor();
+    trace("menu", menu::menuAction("more_games"));
+    services().openMakerStore();
 }
 
 // [Record reset]
@@ -244,15 +240,14 @@ void MenuScene::openResetPopup() {
     pop->hide_Back_Btn();
     addLayer(pop, true, L::kModalZ);
     ui::playSound("POP_WARN");
-    menu::trace("popup_open", named("reset"));
+    trace("popup_open", named("reset"));
 }
 
-void MenuScene::OnClick_ResetNo() { menu::trace("popup_close", named("reset")); }
+void MenuScene::OnClick_ResetNo() { trace("popup_close", named("reset")); }
 
 void MenuScene::OnClick_ResetYes() {
-    menu::trace("popup_close", named("reset"));
-    AppManager* app = AppManager::sharedAppManager();
-    if (!app->getSaveData().getReviewClicked()) {
+    trace("popup_close", named("reset"));
+    if (!m_env.app->getSaveData().getReviewClicked()) {
         doRecordReset();
         return;
     }
@@ -263,7 +258,7 @@ void MenuScene::OnClick_ResetYes() {
     VkLayer* swallow = VkLayer::create();
     swallow->addChild(cover);
     addLayer(swallow, true, L::kModalZ + 1);
-    janggi::host::Host::getInstance().showFullAd();
+    services().showFullAd();
     scheduleOnce(
         [this, swallow](float) {
             removeLayer(swallow);
@@ -275,8 +270,8 @@ void MenuScene::OnClick_ResetYes() {
 
 void MenuScene::doRecordReset() {
     if (m_optionsOpen) closeOptions();
-    menu::resetRecord(*AppManager::sharedAppManager());
-    menu::traceAction("record_reset");
+    menu::resetRecord(*m_env.app);
+    trace("menu", menu::menuAction("record_reset"));
     refresh_ui();
     entryCheck();
 }
@@ -284,7 +279,7 @@ void MenuScene::doRecordReset() {
 // [Review prompt]
 
 void MenuScene::runReviewCheck() {
-    if (!menu::takeReviewPrompt(*AppManager::sharedAppManager())) return;
+    if (!menu::takeReviewPrompt(*m_env.app)) return;
     PopLayer* pop = picturePopup("common/popup_txt_review.webp");
     if (pop == nullptr) return;
     pop->addYesBtnFrame("menuui/popup_btn_review0.webp", L::kPopupYes.x, L::kPopupYes.y, this,
@@ -294,17 +289,17 @@ void MenuScene::runReviewCheck() {
     pop->hide_Back_Btn();
     addLayer(pop, true, L::kModalZ);
     ui::playSound("POP_WARN");
-    menu::trace("popup_open", named("review"));
+    trace("popup_open", named("review"));
 }
 
 void MenuScene::OnClick_ReviewYes() {
-    menu::trace("popup_close", named("review"));
-    menu::acceptReview(*AppManager::sharedAppManager());
-    janggi::host::Host::getInstance().goMarketApp(4, Logo::kAppId);
+    trace("popup_close", named("review"));
+    menu::acceptReview(*m_env.app);
+    services().openStorePage();
 }
 
 void MenuScene::OnClick_ReviewLater() {
-    menu::trace("popup_close", named("review"));
+    trace("popup_close", named("review"));
     entryCheck();
 }
 
@@ -312,8 +307,7 @@ void MenuScene::OnClick_ReviewLater() {
 
 void MenuScene::showGiftNotice() {
     m_giftShown = true;
-    AppManager* app = AppManager::sharedAppManager();
-    const std::int64_t amount = menu::takeGift(*app);
+    const std::int64_t amount = menu::takeGift(*m_env.app);
     PopLayer* pop = PopLayer::create();
     if (pop == nullptr) return;
     if (amount >= 1) {
@@ -323,7 +317,7 @@ void MenuScene::showGiftNotice() {
         pop->setMessage(text);
     }
     if (e2d::Sprite* plate = e2d::Sprite::createWithSpriteFrameName("common/blank.webp")) {
-        auto* label = e2d::Label::createWithBMFont("fonts/vkarial.fnt", "Gift ");
+        auto* label = bitmapLabel("fonts/vkarial.fnt", "Gift ", 32);
         label->setScale(0.8125f);
         label->setPosition(plate->getContentSize().width / 2, plate->getContentSize().height / 2);
         plate->addChild(label);
@@ -336,12 +330,12 @@ void MenuScene::showGiftNotice() {
     addLayer(pop, true, L::kModalZ);
     Json::Value v = named("gift");
     v["amount"] = static_cast<Json::Int64>(amount);
-    menu::trace("popup_open", v);
+    trace("popup_open", v);
 }
 
 void MenuScene::OnClick_GiftOk() {
     m_giftShown = false;
-    menu::trace("popup_close", named("gift"));
+    trace("popup_close", named("gift"));
     refresh_ui();
     entryCheck();
 }
@@ -353,8 +347,8 @@ void MenuScene::openConsentPopup() {
     if (pop == nullptr) return;
     pop->setPopSize(L::kConsentWidth, L::kConsentHeight);
     e2d::Node* panel = pop->getPanel();
-    play::addFrameSprite(panel, "gdpr/title_gdpr.webp", L::kConsentTitle, PopLayer::kBackgroundZ);
-    play::addFrameSprite(panel, "gdpr/content_gdpr.webp", L::kConsentText, PopLayer::kBackgroundZ);
+    ui::addFrameSprite(panel, "gdpr/title_gdpr.webp", L::kConsentTitle, PopLayer::kBackgroundZ);
+    ui::addFrameSprite(panel, "gdpr/content_gdpr.webp", L::kConsentText, PopLayer::kBackgroundZ);
     pop->addOkBtnFrame("gdpr/learnmore.webp", L::kConsentLearnMore.x, L::kConsentLearnMore.y, this,
                        callfunc_selector(MenuScene::OnClick_ConsentLearnMore));
     pop->addYesBtnFrame("gdpr/bt_agree_b.webp", L::kConsentAgree.x, L::kConsentAgree.y, this,
@@ -362,7 +356,7 @@ void MenuScene::openConsentPopup() {
     pop->addNoBtnFrame("gdpr/bt_disagree.webp", L::kConsentDisagree.x, L::kConsentDisagree.y, this,
                        callfunc_selector(MenuScene::OnClick_ConsentDisagree));
     addLayer(pop, true, L::kModalZ);
-    menu::trace("popup_open", named("consent"));
+    trace("popup_open", named("consent"));
 }
 
 void MenuScene::OnClick_ConsentAgree() {
@@ -373,7 +367,7 @@ void MenuScene::OnClick_ConsentAgree() {
     Json::Value v(Json::objectValue);
     v["name"] = "consent";
     v["value"] = true;
-    menu::trace("option", v);
+    trace("option", v);
 }
 
 void MenuScene::OnClick_ConsentDisagree() {
@@ -384,13 +378,13 @@ void MenuScene::OnClick_ConsentDisagree() {
     Json::Value v(Json::objectValue);
     v["name"] = "consent";
     v["value"] = false;
-    menu::trace("option", v);
+    trace("option", v);
 }
 
 void MenuScene::OnClick_ConsentLearnMore() {
-    const std::string url = menu::supportUrl(VarList::get("SVR_LANGUAGE"));
+    const std::string url = menu::supportUrl(language());
     Json::Value v(Json::objectValue);
     v["url"] = url;
-    menu::traceAction("consent_learn_more", v);
-    janggi::host::Host::getInstance().gdpr_openUrl(url);
+    trace("menu", menu::menuAction("consent_learn_more", v));
+    services().openConsentUrl(url);
 }

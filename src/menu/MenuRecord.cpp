@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/Log.h"
-#include "host/HostCallbacks.h"
 #include "match/GradeLadder.h"
 #include "shell/AppManagerCore.h"
 
@@ -104,8 +103,7 @@ std::int64_t takeGift(AppManagerCore& app) {
     return amount;
 }
 
-int collectPendingRewards(AppManagerCore& app) {
-    const int amount = janggi::host::takePendingReward();
+int collectPendingRewards(AppManagerCore& app, int amount) {
     if (amount <= 0) return 0;
     SaveData& save = app.getSaveData();
     save.setGold(save.getGold() + amount);

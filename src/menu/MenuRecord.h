@@ -51,9 +51,10 @@ bool giftWaiting(const AppManagerCore& app);
 // are emptied (so the notice is shown once); saved. Returns the amount.
 std::int64_t takeGift(AppManagerCore& app);
 
-// Rewards for videos watched while no screen listened go into the gold;
-// saved when there were any. Returns the amount.
-int collectPendingRewards(AppManagerCore& app);
+// Rewards for videos watched while no screen listened (`amount`, as the
+// application's services hand them over) go into the gold; saved when there
+// were any. Returns the amount.
+int collectPendingRewards(AppManagerCore& app, int amount);
 
 // The review prompt's decision, once per menu when the starting grade is
 // chosen and no gift waits: true when the prompt is to be shown, after the

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "host/HostCallbacks.h"
 #include "shell/ShellCoreFixture.h"
 
 namespace {
@@ -107,11 +106,9 @@ TEST_F(MenuRecordTest, GiftGoesIntoTheGoldOnce) {
 }
 
 TEST_F(MenuRecordTest, RewardsWatchedAwayFromTheMenuAreAdded) {
-    janggi::host::clearRewardState();
     manager_.getSaveData().setGold(10);
-    janggi::host::callbacks::NativeVideoReward(30);
-    EXPECT_EQ(menu::collectPendingRewards(manager_), 30);
-    EXPECT_EQ(menu::collectPendingRewards(manager_), 0);
+    EXPECT_EQ(menu::collectPendingRewards(manager_, 30), 30);
+    EXPECT_EQ(menu::collectPendingRewards(manager_, 0), 0);
     EXPECT_EQ(reread().getGold(), 40);
 }
 

@@ -1,6 +1,7 @@
 #include "menu/MenuScene.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "base/Log.h"
 #include "engine2d/label/Label.h"
@@ -8,13 +9,13 @@
 #include "engine2d/scene/Director.h"
 #include "engine2d/scene/Scene.h"
 #include "engine2d/scene/Sprite.h"
-#include "host/Host.h"
 #include "menu/GradePanel.h"
 #include "menu/MenuLayout.h"
 #include "menu/MenuRecord.h"
 #include "menu/MenuTrace.h"
-#include "shell/AppManager.h"
-#include "shell/Logo.h"
+#include "online/VkPlayGameDispatcher.h"
+#include "shell/AppManagerCore.h"
+#include "ui/FrameSprite.h"
 #include "ui/UiServices.h"
 
 namespace {
@@ -24,13 +25,6 @@ constexpr const char* kTag = "menu";
 
 // Set once the first menu of the process was built (the daily log-in count).
 bool s_menuBuiltOnce = false;
-
-e2d::Sprite* frameSprite(const char* name, const e2d::Vec2& at) {
-    e2d::Sprite* s = e2d::Sprite::createWithSpriteFrameName(name);
-    if (s == nullptr) s = e2d::Sprite::create();
-    s->setPosition(at);
-    return s;
-}
 
 const char* popName(int pop) {
     switch (pop) {
@@ -59,14 +53,14 @@ const char* popName(int pop) {
 
 // [SECTION] Life cycle
 
-e2d::Scene* MenuScene::scene() {
+e2d::Scene* MenuScene::scene(MenuEnv env) {
     e2d::Scene* scene = e2d::Scene::create();
-    if (MenuScene* layer = MenuScene::create()) scene->addChild(layer);
+    if (MenuScene* layer = MenuScene::create(std::move(env))) scene->addChild(layer);
     return scene;
 }
 
-MenuScene* MenuScene::create() {
-    auto* layer = new MenuScene();
+MenuScene* MenuScene::create(MenuEnv env) {
+    auto* layer = new MenuScene(std::move(env));
     if (!layer->init()) {
         delete layer;
         return nullptr;
@@ -75,21 +69,39 @@ MenuScene* MenuScene::create() {
     return layer;
 }
 
-MenuScene::MenuScene()
-    : m_optionsDrag(menu::SlideDrag::Side::Right, L::kOptionsShownX),
+MenuScene::MenuScene(MenuEnv env)
+    : m_env(std::move(env)),
+      m_optionsDrag(menu::SlideDrag::Side::Right, L::kOptionsShownX),
       m_servicesDrag(menu::SlideDrag::Side::Left, L::kServicesShownX) {}
 
 MenuScene::~MenuScene() {
-    if (AppManager* app = AppManager::peekSharedAppManager()) {
-        app->removeVkPlayGameListener(this);
-        if (app->getMainLayer() == this) app->setMainLayer(nullptr);
-    }
-    if (janggi::host::getRewardListener() == this) janggi::host::setRewardListener(nullptr);
+    if (janggi::online::VkPlayGameDispatcher* d = dispatcher()) d->removeVkPlayGameListener(this);
+    if (m_env.clearMainLayer) m_env.clearMainLayer(this);
+    services().clearRewardListener(this);
+}
+
+janggi::shell::AppServices& MenuScene::services() const {
+    static janggi::shell::AppServices s_none;
+    return m_env.services != nullptr ? *m_env.services : s_none;
+}
+
+janggi::online::VkPlayGameDispatcher* MenuScene::dispatcher() const {
+    return m_env.dispatcher ? m_env.dispatcher() : nullptr;
+}
+
+bool MenuScene::signedIn() const {
+    const janggi::online::VkPlayGameDispatcher* d = dispatcher();
+    return d != nullptr && d->isSignedIn();
+}
+
+void MenuScene::trace(const char* kind, const Json::Value& fields) const {
+    if (m_env.trace) m_env.trace(kind, fields);
 }
 
 bool MenuScene::init() {
+    if (m_env.app == nullptr) return false;
     if (!VkLayer::init(true)) return false;
-    AppManager* app = AppManager::sharedAppManager();
+    AppManagerCore* app = m_env.app;
     m_pendingAction = -1;
     m_pendingFlag = false;
     m_randomJoinLimit = 3;
@@ -102,7 +114,7 @@ bool MenuScene::init() {
 }
 
 void MenuScene::applyMenuEntry() {
-    AppManager* app = AppManager::sharedAppManager();
+    AppManagerCore* app = m_env.app;
     app->onMenuBuilt();
     m_giftShown = m_servicesOpen = m_servicesMoving = m_optionsOpen = m_optionsMoving = false;
     m_exitPopupOpen = false;
@@ -113,10 +125,8 @@ void MenuScene::applyMenuEntry() {
     buildRecordInfoPopup();
     buildSlides();
     buildMatchingPanel();
-    janggi::host::Host& host = janggi::host::Host::getInstance();
-    host.sendTrackerScreenInfo("MENU");
-    host.sendScreenname("MENU");
-    menu::collectPendingRewards(*app);
+    services().reportScreen("MENU");
+    menu::collectPendingRewards(*app, services().takePendingReward());
     AppManagerCore::setYoutubeShowOn(!AppManagerCore::getYoutubeShowOn());
     refreshOptionImages();
     checkGoogleLogin();
@@ -126,8 +136,8 @@ void MenuScene::applyMenuEntry() {
 void MenuScene::onEnter() {
     VkLayer::onEnter();
     m_entranceFinished = false;
-    AppManager::sharedAppManager()->addVkPlayGameListener(this);
-    menu::trace("scene_enter", [] {
+    if (janggi::online::VkPlayGameDispatcher* d = dispatcher()) d->addVkPlayGameListener(this);
+    trace("scene_enter", [] {
         Json::Value v(Json::objectValue);
         v["name"] = "MenuScene";
         return v;
@@ -139,30 +149,30 @@ void MenuScene::onEnter() {
 void MenuScene::onEnterTransitionDidFinish() {
     VkLayer::onEnterTransitionDidFinish();
     m_entranceFinished = true;
-    AppManager* app = AppManager::sharedAppManager();
-    app->playBackgroundTrack("snd1.wav");
-    janggi::host::Host::getInstance().hideMidAd();
+    if (m_env.setMusic) m_env.setMusic(true);
+    services().hideMediumAd();
     checkGoogleLogin();
-    janggi::host::setRewardListener(this);
-    app->setMainLayer(this);
-    onChangeState(janggi::host::Host::getInstance().getAdmobRewardState());
+    services().setRewardListener(this);
+    if (m_env.setMainLayer) m_env.setMainLayer(this);
+    onChangeState(services().rewardedVideoReady());
 }
 
 void MenuScene::onExitTransitionDidStart() {
     VkLayer::onExitTransitionDidStart();
-    janggi::host::Host& host = janggi::host::Host::getInstance();
-    host.hideAd();
-    host.hideMidAd();
-    AppManager* app = AppManager::sharedAppManager();
-    app->removeVkPlayGameListener(this);
-    if (app->getMainLayer() == this) app->setMainLayer(nullptr);
-    if (janggi::host::getRewardListener() == this) janggi::host::setRewardListener(nullptr);
+    services().hideBanner();
+    services().hideMediumAd();
+    AppManagerCore* app = m_env.app;
+    if (janggi::online::VkPlayGameDispatcher* d = dispatcher()) d->removeVkPlayGameListener(this);
+    if (m_env.clearMainLayer) m_env.clearMainLayer(this);
+    services().clearRewardListener(this);
+    // At teardown the manager and its save data are already gone.
+    if (m_env.appAlive && !m_env.appAlive()) return;
     if (!app->saveSaveData()) JLOG_WARN(kTag, "save data not written on leaving the menu");
     if (!app->saveSaveDataInfo()) JLOG_WARN(kTag, "slot directory not written on leaving");
 }
 
 void MenuScene::onPause() {
-    AppManager* app = AppManager::sharedAppManager();
+    AppManagerCore* app = m_env.app;
     app->saveSaveData();
     app->saveSaveDataInfo();
     if (m_shownPop == kPopMatching) hidePop();
@@ -174,7 +184,7 @@ void MenuScene::onResume() {
 }
 
 void MenuScene::onLoginSuccess() {
-    if (m_pendingFlag && AppManager::sharedAppManager()->getDispatcher().isSignedIn()) {
+    if (m_pendingFlag && signedIn()) {
         if (m_pendingAction == 2) sendServicesCommand("googleleaderboard");
         if (m_pendingAction == 1) sendServicesCommand("googleachivement");
     }
@@ -184,12 +194,10 @@ void MenuScene::onLoginSuccess() {
 }
 
 void MenuScene::sendServicesCommand(const char* cmd) {
-    Json::Value command(Json::objectValue);
-    command["cmd"] = cmd;
     Json::Value fields(Json::objectValue);
     fields["cmd"] = cmd;
-    menu::trace("services_command", fields);
-    janggi::host::Host::getInstance().vkPlayGameMessage(Json::FastWriter().write(command));
+    trace("services_command", fields);
+    services().sendServicesCommand(cmd);
 }
 void MenuScene::onLoginFail() {
     m_pendingAction = -1;
@@ -206,12 +214,9 @@ void MenuScene::onLoginInvited() { answerInvitations(); }
 void MenuScene::onInvited() { answerInvitations(); }
 
 void MenuScene::answerInvitations() {
-    AppManager* app = AppManager::sharedAppManager();
-    if (app->isInvitedAtLogin()) {
-        app->setInvitedAtLogin(false);
+    if (m_env.takeInvitationAtLogin && m_env.takeInvitationAtLogin()) {
         sendServicesCommand("gcminviteedok");
-    } else if (app->isInvited()) {
-        app->setInvited(false);
+    } else if (m_env.takeInvitation && m_env.takeInvitation()) {
         sendServicesCommand("googleinviteedok");
     }
 }
@@ -219,11 +224,11 @@ void MenuScene::answerInvitations() {
 void MenuScene::onChangeState(bool ready) {
     Json::Value v(Json::objectValue);
     v["ready"] = ready;
-    menu::trace("reward_state", v);
+    trace("reward_state", v);
 }
 
 void MenuScene::onReward(int amount) {
-    AppManager* app = AppManager::sharedAppManager();
+    AppManagerCore* app = m_env.app;
     SaveData& save = app->getSaveData();
     save.setGold(save.getGold() + amount);
     app->saveSaveData();
@@ -237,7 +242,7 @@ void MenuScene::onKeyReleased(e2d::KeyCode key, e2d::Event*) {
         return;
     }
     if (isUpLayerExistAndModal()) return;
-    menu::traceAction("back_key");
+    trace("menu", menu::menuAction("back_key"));
     if (m_servicesOpen) {
         closeServices();
         return;
@@ -267,23 +272,14 @@ void MenuScene::onKeyReleased(e2d::KeyCode key, e2d::Event*) {
     }
 }
 
-// [SECTION] Main screen
-
-TouchSprite* MenuScene::addButton(e2d::Node* parent, const char* frame, const e2d::Vec2& at,
-                                  SEL_ClickHandler handler, int tag, int z) {
-    TouchSprite* button =
-        TouchSprite::createWithSpriteFrameName(frame, nullptr, nullptr, this, handler);
-    if (button == nullptr) {
-        JLOG_WARN(kTag, "button %s cannot be made", frame);
-        button = TouchSprite::createWithSpriteFrameName(nullptr, nullptr, nullptr, this, handler);
-        if (button == nullptr) return nullptr;
-    }
-    button->setSelectedImageAutoCreate();
-    button->setPosition(at);
-    button->setTag(tag);
-    parent->addChild(button, z);
-    return button;
+// Starting a match: the application sets the play screen's game mode and
+// brings it up through the loading screen (a modal layer on the menu, so no
+// second tap gets through).
+void MenuScene::loadPlayScreen(int gamemode) {
+    if (m_env.startMatch) m_env.startMatch(this, gamemode);
 }
+
+// [SECTION] Main screen
 
 bool MenuScene::mainButtonsBlocked() const {
     return !isInputEnabled() || m_giftShown || m_servicesOpen || m_servicesMoving ||
@@ -300,53 +296,58 @@ bool MenuScene::performPopup(int eventId, bool inside, const char* sound) {
     return guardClick(this, eventId, inside, sound) == ClickGuard::Perform;
 }
 
+e2d::Label* MenuScene::bitmapLabel(const char* font, const std::string& text, float systemSize) {
+    if (e2d::Label* label = e2d::Label::createWithBMFont(font, text)) return label;
+    return e2d::Label::createWithSystemFont(text, "", systemSize);
+}
+
 void MenuScene::buildMainScreen() {
-    AppManager* app = AppManager::sharedAppManager();
-    e2d::Sprite* bg = frameSprite("bg/bg.webp", L::kCentre);
-    bg->setScale(app->getFullScreenScaleFactorX(), app->getFullScreenScaleFactorY());
-    addChild(bg, -10);
+    e2d::Sprite* bg = ui::addFrameSprite(this, "bg/bg.webp", L::kCentre, -10);
+    bg->setScale(m_env.fullScreenScaleX, m_env.fullScreenScaleY);
 
     buildGradePanel();
 
-    addButton(this, "menuui/main_btn_online.webp", L::kOnlineButton,
-              click_selector(MenuScene::onClick_MultiPlayer));
-    addButton(this, "menuui/main_btn_ai.webp", L::kComputerButton,
-              click_selector(MenuScene::onClick_Computer));
-    addButton(this, "menuui/main_btn_2p.webp", L::kTwoPlayerButton,
-              click_selector(MenuScene::onClick_TwoPlayer));
-    m_recordsButton = addButton(this, "menuui/main_btn_gibo.webp", L::kRecordsButton,
-                                click_selector(MenuScene::onClick_Gibo));
-    addButton(this, "menuui/main_btn_info.webp", L::kInfoButton,
-              click_selector(MenuScene::onClick_Info), 0, 2);
-    addButton(this, "menuui/main_btn_exit.webp", L::kExitButton,
-              click_selector(MenuScene::onClick_Exit));
-    addButton(this, "menuui/main_btn_skinselect.webp", L::kSkinButton,
-              click_selector(MenuScene::onClick_Skin));
+    ui::frameButton(this, "menuui/main_btn_online.webp", L::kOnlineButton, this,
+                    click_selector(MenuScene::onClick_MultiPlayer), 0, 1);
+    ui::frameButton(this, "menuui/main_btn_ai.webp", L::kComputerButton, this,
+                    click_selector(MenuScene::onClick_Computer), 0, 1);
+    ui::frameButton(this, "menuui/main_btn_2p.webp", L::kTwoPlayerButton, this,
+                    click_selector(MenuScene::onClick_TwoPlayer), 0, 1);
+    m_recordsButton = ui::frameButton(this, "menuui/main_btn_gibo.webp", L::kRecordsButton, this,
+                                      click_selector(MenuScene::onClick_Gibo), 0, 1);
+    ui::frameButton(this, "menuui/main_btn_info.webp", L::kInfoButton, this,
+                    click_selector(MenuScene::onClick_Info), 0, 2);
+    ui::frameButton(this, "menuui/main_btn_exit.webp", L::kExitButton, this,
+                    click_selector(MenuScene::onClick_Exit), 0, 1);
+    ui::frameButton(this, "menuui/main_btn_skinselect.webp", L::kSkinButton, this,
+                    click_selector(MenuScene::onClick_Skin), 0, 1);
 
     e2d::Node* top = e2d::Node::create();
     top->setPosition(0, L::kTopBarY);
     addChild(top, 5);
     const SEL_ClickHandler bar = click_selector(MenuScene::onClick_TopBar);
-    addButton(top, "menuui/top_btn_google.webp", {L::kTopGoogleX, L::kTopButtonY},
-              click_selector(MenuScene::onClick_Services));
-    addButton(top, "menuui/top_btn_achieve.webp", {L::kTopAchieveX, L::kTopButtonY}, bar,
-              kTagAchieve);
-    addButton(top, "menuui/top_btn_leader.webp", {L::kTopLeaderX, L::kTopButtonY}, bar, kTagLeader);
-    addButton(top, "menuui/top_btn_share.webp", {L::kTopShareX, L::kTopButtonY}, bar, kTagShare);
-    m_reviewTopButton = addButton(top, "menuui/top_btn_review.webp",
-                                  {L::kTopShareX, L::kTopButtonY}, bar, kTagReview);
+    ui::frameButton(top, "menuui/top_btn_google.webp", {L::kTopGoogleX, L::kTopButtonY}, this,
+                    click_selector(MenuScene::onClick_Services), 0, 1);
+    ui::frameButton(top, "menuui/top_btn_achieve.webp", {L::kTopAchieveX, L::kTopButtonY}, this,
+                    bar, kTagAchieve, 1);
+    ui::frameButton(top, "menuui/top_btn_leader.webp", {L::kTopLeaderX, L::kTopButtonY}, this, bar,
+                    kTagLeader, 1);
+    ui::frameButton(top, "menuui/top_btn_share.webp", {L::kTopShareX, L::kTopButtonY}, this, bar,
+                    kTagShare, 1);
+    m_reviewTopButton = ui::frameButton(top, "menuui/top_btn_review.webp",
+                                        {L::kTopShareX, L::kTopButtonY}, this, bar, kTagReview, 1);
     if (m_reviewTopButton != nullptr) m_reviewTopButton->setVisible(false);
-    m_moreButton =
-        addButton(top, "menuui/top_btn_more.webp", {L::kTopMoreX, L::kTopButtonY}, bar, kTagMore);
-    addButton(top, "menuui/top_btn_option.webp", {L::kTopOptionX, L::kTopButtonY},
-              click_selector(MenuScene::onClick_Options));
+    m_moreButton = ui::frameButton(top, "menuui/top_btn_more.webp", {L::kTopMoreX, L::kTopButtonY},
+                                   this, bar, kTagMore, 1);
+    ui::frameButton(top, "menuui/top_btn_option.webp", {L::kTopOptionX, L::kTopButtonY}, this,
+                    click_selector(MenuScene::onClick_Options), 0, 1);
 
     // The dark backdrop behind every popup of the menu.
     auto* backdrop = e2d::LayerColor::create(e2d::Color4B{0, 0, 0, 196}, 720.0f, 1280.0f);
     backdrop->setIgnoreAnchorPointForPosition(false);
     backdrop->setAnchorPoint({0.5f, 0.5f});
     backdrop->setPosition(L::kCentre);
-    backdrop->setScale(app->getFullScreenScaleFactorX(), app->getFullScreenScaleFactorY());
+    backdrop->setScale(m_env.fullScreenScaleX, m_env.fullScreenScaleY);
     backdrop->setVisible(false);
     addChild(backdrop, L::kBackdropZ);
     m_backdrop = backdrop;
@@ -355,35 +356,32 @@ void MenuScene::buildMainScreen() {
 void MenuScene::buildGradePanel() {
     m_gradePanel = e2d::Node::create();
     addChild(m_gradePanel, 1);
-    m_previousFrame = frameSprite("menuui/main_img_gradepanel_down.webp", L::kGradePrevious);
-    m_gradePanel->addChild(m_previousFrame);
-    m_previousGrade = frameSprite("common/grade_img_00.webp", L::kGradePrevious);
+    m_previousFrame =
+        ui::addFrameSprite(m_gradePanel, "menuui/main_img_gradepanel_down.webp", L::kGradePrevious);
+    m_previousGrade =
+        ui::addFrameSprite(m_gradePanel, "common/grade_img_00.webp", L::kGradePrevious, 1);
     m_previousGrade->setScale(L::kSideGradeScale);
-    m_gradePanel->addChild(m_previousGrade, 1);
-    m_nextFrame = frameSprite("menuui/main_img_gradepanel_up.webp", L::kGradeNext);
-    m_gradePanel->addChild(m_nextFrame);
-    m_nextGrade = frameSprite("common/grade_img_01.webp", L::kGradeNext);
+    m_nextFrame =
+        ui::addFrameSprite(m_gradePanel, "menuui/main_img_gradepanel_up.webp", L::kGradeNext);
+    m_nextGrade = ui::addFrameSprite(m_gradePanel, "common/grade_img_01.webp", L::kGradeNext, 1);
     m_nextGrade->setScale(L::kSideGradeScale);
-    m_gradePanel->addChild(m_nextGrade, 1);
-    m_currentFrame = frameSprite("menuui/main_img_gradepanel_normal.webp", L::kGradeCurrent);
-    m_gradePanel->addChild(m_currentFrame);
-    m_topFrame = frameSprite("common/main_img_gradepanel_max.webp", L::kGradeCurrent);
-    m_gradePanel->addChild(m_topFrame);
-    m_currentGrade = frameSprite("common/grade_img_00.webp", L::kGradeCurrent);
-    m_gradePanel->addChild(m_currentGrade, 1);
+    m_currentFrame = ui::addFrameSprite(m_gradePanel, "menuui/main_img_gradepanel_normal.webp",
+                                        L::kGradeCurrent);
+    m_topFrame =
+        ui::addFrameSprite(m_gradePanel, "common/main_img_gradepanel_max.webp", L::kGradeCurrent);
+    m_currentGrade =
+        ui::addFrameSprite(m_gradePanel, "common/grade_img_00.webp", L::kGradeCurrent, 1);
     for (int i = 0; i < 3; ++i) {
         const e2d::Vec2 loss{L::kLossMarkX[i], L::kMarkY};
         const e2d::Vec2 win{L::kWinMarkX[i], L::kMarkY};
-        m_gradePanel->addChild(frameSprite("menuui/main_img_empty.webp", loss));
-        m_gradePanel->addChild(frameSprite("menuui/main_img_empty.webp", win));
+        ui::addFrameSprite(m_gradePanel, "menuui/main_img_empty.webp", loss);
+        ui::addFrameSprite(m_gradePanel, "menuui/main_img_empty.webp", win);
         m_lossMarks[static_cast<std::size_t>(i)] =
-            frameSprite("menuui/main_img_downarrow.webp", loss);
-        m_winMarks[static_cast<std::size_t>(i)] = frameSprite("menuui/main_img_uparrow.webp", win);
-        m_gradePanel->addChild(m_lossMarks[static_cast<std::size_t>(i)], 1);
-        m_gradePanel->addChild(m_winMarks[static_cast<std::size_t>(i)], 1);
+            ui::addFrameSprite(m_gradePanel, "menuui/main_img_downarrow.webp", loss, 1);
+        m_winMarks[static_cast<std::size_t>(i)] =
+            ui::addFrameSprite(m_gradePanel, "menuui/main_img_uparrow.webp", win, 1);
     }
-    m_gauge = frameSprite("common/main_img_gradegauge_panel.webp", L::kGauge);
-    m_gradePanel->addChild(m_gauge);
+    m_gauge = ui::addFrameSprite(m_gradePanel, "common/main_img_gradegauge_panel.webp", L::kGauge);
     m_gaugeFill = e2d::Sprite::createWithSpriteFrameName("nopolygon/main_img_gradegauge.webp");
     if (m_gaugeFill != nullptr) {
         m_gaugeFullWidth = m_gaugeFill->getContentSize().width;
@@ -402,7 +400,7 @@ void MenuScene::buildGradePanel() {
         caption->setTextColor({240, 220, 170, 255});
         caption->setPosition(at.x, at.y + 22);
         m_gradePanel->addChild(caption);
-        auto* value = e2d::Label::createWithBMFont("fonts/num1.fnt", "0");
+        auto* value = bitmapLabel("fonts/num1.fnt", "0", 41);
         value->setScale(28.0f / 41.0f);
         value->setPosition(at.x, at.y - 16);
         m_gradePanel->addChild(value);
@@ -411,8 +409,7 @@ void MenuScene::buildGradePanel() {
 }
 
 void MenuScene::refresh_ui() {
-    AppManager* app = AppManager::sharedAppManager();
-    const menu::GradeRecord record = menu::gradeRecordOf(*app);
+    const menu::GradeRecord record = menu::gradeRecordOf(*m_env.app);
     const menu::GradePanelView v = menu::makeGradePanelView(record);
     for (int i = 0; i < 3; ++i) {
         m_lossMarks[static_cast<std::size_t>(i)]->setVisible(i < v.lossMarks);
@@ -455,12 +452,11 @@ void MenuScene::refresh_ui() {
         // The width the bar is drawn at, as the player sees it.
         fields["gauge"] = m_gaugeFill->getContentSize().width * m_gaugeFill->getScaleX();
     }
-    menu::trace("grade_panel", fields);
+    trace("grade_panel", fields);
 }
 
 void MenuScene::checkGoogleLogin() {
-    AppManager* app = AppManager::sharedAppManager();
-    const bool signedIn = app->getDispatcher().isSignedIn();
+    const bool signedIn = this->signedIn();
     if (m_signOut != nullptr) m_signOut->setVisible(signedIn);
     if (m_signIn != nullptr) m_signIn->setVisible(!signedIn);
     if (m_servicesAchieve != nullptr) m_servicesAchieve->setEnabled(signedIn);
@@ -470,7 +466,7 @@ void MenuScene::checkGoogleLogin() {
 }
 
 void MenuScene::entryCheck() {
-    AppManager* app = AppManager::sharedAppManager();
+    AppManagerCore* app = m_env.app;
     if (menu::giftWaiting(*app)) {
         showGiftNotice();
     } else if (menu::startingGradeChosen(*app)) {
@@ -502,7 +498,7 @@ void MenuScene::showPop(int pop) {
     m_shownPop = pop;
     Json::Value fields(Json::objectValue);
     fields["name"] = popName(pop);
-    menu::trace("popup_open", fields);
+    trace("popup_open", fields);
 }
 
 void MenuScene::hidePop() {
@@ -515,7 +511,7 @@ void MenuScene::hidePop() {
     if (was != kPopNone) {
         Json::Value fields(Json::objectValue);
         fields["name"] = popName(was);
-        menu::trace("popup_close", fields);
+        trace("popup_close", fields);
     }
 }
 
@@ -526,7 +522,7 @@ bool MenuScene::onClick_MultiPlayer(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID
     if (g != ClickGuard::Perform) return g == ClickGuard::Track;
     Json::Value fields(Json::objectValue);
     fields["available"] = m_matching != nullptr;
-    menu::traceAction("online", fields);
+    trace("menu", menu::menuAction("online", fields));
     startOnlineSearch();
     return true;
 }
@@ -554,10 +550,10 @@ bool MenuScene::onClick_Gibo(TouchSprite* sender, e2d::Touch*, tagCLICK_EVENT_ID
     if (mainButtonsBlocked()) return false;
     const ClickGuard g = guardClick(this, id, inside);
     if (g != ClickGuard::Perform) return g == ClickGuard::Track;
-    menu::traceAction("records");
+    trace("menu", menu::menuAction("records"));
     sender->setVisible(false);
     setInputEnabled(false);
-    if (!AppManager::replaceScene("GiboScene", 0.5f)) {
+    if (!m_env.changeScene || !m_env.changeScene("GiboScene", 0.5f)) {
         sender->setVisible(true);
         setInputEnabled(true);
     }
@@ -568,8 +564,7 @@ bool MenuScene::onClick_Info(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, in
     if (mainButtonsBlocked()) return false;
     const ClickGuard g = guardClick(this, id, inside);
     if (g != ClickGuard::Perform) return g == ClickGuard::Track;
-    const menu::CursorPlace p =
-        menu::gradeCursorPlace(AppManager::sharedAppManager()->getSaveData().getLevel());
+    const menu::CursorPlace p = menu::gradeCursorPlace(m_env.app->getSaveData().getLevel());
     if (m_gradeCursor != nullptr) m_gradeCursor->setPosition(p.x, p.y);
     showPop(kPopRecordInfo);
     return true;
@@ -588,7 +583,7 @@ bool MenuScene::onClick_Skin(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id, in
     const ClickGuard g = guardClick(this, id, inside);
     if (g != ClickGuard::Perform) return g == ClickGuard::Track;
     if (!m_skinBuilt) buildSkinPopup();
-    const int skin = menu::storedSkin(*AppManager::sharedAppManager());
+    const int skin = menu::storedSkin(*m_env.app);
     if (m_skinCursor != nullptr && m_skinButtons[static_cast<std::size_t>(skin)] != nullptr) {
         m_skinCursor->setPosition(m_skinButtons[static_cast<std::size_t>(skin)]->getPosition());
     }
@@ -601,14 +596,12 @@ bool MenuScene::onClick_TopBar(TouchSprite* sender, e2d::Touch*, tagCLICK_EVENT_
     if (mainButtonsBlocked()) return false;
     const ClickGuard g = guardClick(this, id, inside);
     if (g != ClickGuard::Perform) return g == ClickGuard::Track;
-    AppManager* app = AppManager::sharedAppManager();
-    janggi::host::Host& host = janggi::host::Host::getInstance();
     switch (tag) {
         case kTagAchieve:
         case kTagLeader: {
             const bool achieve = tag == kTagAchieve;
-            menu::traceAction(achieve ? "achievements" : "leaderboard");
-            if (app->getDispatcher().isSignedIn()) {
+            trace("menu", menu::menuAction(achieve ? "achievements" : "leaderboard"));
+            if (signedIn()) {
                 sendServicesCommand(achieve ? "googleachivement" : "googleleaderboard");
             } else {
                 // Shown once the sign-in asked for here succeeds.
@@ -619,12 +612,12 @@ bool MenuScene::onClick_TopBar(TouchSprite* sender, e2d::Touch*, tagCLICK_EVENT_
             break;
         }
         case kTagShare:
-            menu::traceAction("share");
-            host.goshare(4);
+            trace("menu", menu::menuAction("share"));
+            services().share(4);
             break;
         case kTagReview:
-            menu::traceAction("store_page");
-            host.goMarketApp(4, Logo::kAppId);
+            trace("menu", menu::menuAction("store_page"));
+            services().openStorePage();
             break;
         case kTagMore:
             (void)sender;

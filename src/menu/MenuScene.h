@@ -14,7 +14,9 @@
 //
 // Owner: the scene the engine runs (created by `scene()`); lives until a mode
 // starts or the record list opens. Registers itself with the application
-// manager (main layer, game-message and reward listener) while on screen.
+// (main layer, game-message and reward listener) while on screen. It reaches
+// the application only through its MenuEnv (MenuSceneFactory.h fills it for
+// the running program; tests fill it with fakes).
 // Main thread only.
 //
 // [SECTION] Life cycle          (MenuScene.cpp)
@@ -24,12 +26,15 @@
 // [SECTION] Other popups        (MenuPopups.cpp)
 #pragma once
 
+#include <json/json.h>
+
 #include <array>
+#include <functional>
 #include <string>
 
-#include "host/HostCallbacks.h"
 #include "menu/SlideDrag.h"
 #include "online/VkPlayGameListener.h"
+#include "shell/AppServices.h"
 #include "ui/TouchSprite.h"
 #include "ui/VkLayer.h"
 
@@ -39,14 +44,64 @@ class Node;
 class Scene;
 class Sprite;
 }  // namespace e2d
+namespace janggi::online {
+class VkPlayGameDispatcher;
+}
 
 namespace menu {
 class MatchingPanel;
 }
+class AppManagerCore;
+
+// What the main menu needs from the application.
+struct MenuEnv {
+    // The save data, both players' records, the clock and the game services.
+    // Required.
+    AppManagerCore* app = nullptr;
+    // Adverts, sharing, links, stores, analytics, the game services' commands
+    // and the rewarded videos; null: none of them.
+    janggi::shell::AppServices* services = nullptr;
+    // What covers the whole screen from inside a layer scaled by the
+    // full-screen factors (the background's and the backdrops' scale).
+    float fullScreenScaleX = 1.0f;
+    float fullScreenScaleY = 1.0f;
+    // Starts the match the player set up: the game mode (0 online, 1 vs
+    // computer, 2 two players), both players' records as `app` holds them;
+    // the play screen loads through the loading screen shown on `from`.
+    std::function<void(VkLayer* from, int gameMode)> startMatch;
+    // Replaces the menu by the scene of that name ("GiboScene"; "MenuScene"
+    // builds the menu again) through a fade; false when it cannot be made.
+    std::function<bool(const std::string& scene, float fadeSeconds)> changeScene;
+    // Ends the application (the exit confirmation's yes).
+    std::function<void()> quit;
+    // The background track on (it plays) or off.
+    std::function<void(bool on)> setMusic;
+    // One trace line: its kind and fields.
+    std::function<void(const std::string& kind, const Json::Value& fields)> trace;
+    // False once the application is being torn down (its manager is gone
+    // while the last scene still leaves); empty: always alive.
+    std::function<bool()> appAlive;
+    // The language the game is shown in ("ko", "en"...); empty: English.
+    std::function<std::string()> language;
+    // Shows the game in another language from now on (texts, pictures,
+    // fonts); the menu builds itself again afterwards.
+    std::function<void(const std::string& code)> switchLanguage;
+    // Registers the screen for background notices, and takes it back (only
+    // when it is the one registered).
+    std::function<void(VkLayer* layer)> setMainLayer;
+    std::function<void(VkLayer* layer)> clearMainLayer;
+    // The game services' dispatcher (sign-in state, game-message listeners);
+    // null once the application is gone.
+    std::function<janggi::online::VkPlayGameDispatcher*()> dispatcher;
+    // An invitation that arrived at sign-in, or while signed in: true once,
+    // when there is one (it is then taken).
+    std::function<bool()> takeInvitationAtLogin;
+    std::function<bool()> takeInvitation;
+};
 
 class MenuScene : public VkLayer,
                   public janggi::online::VkPlayGameListener,
-                  public janggi::host::RewardListener {
+                  public janggi::shell::AppServices::RewardListener {
   public:
     // Popups shown by showPop.
     enum Pop {
@@ -61,8 +116,8 @@ class MenuScene : public VkLayer,
         kPopLanguage = 9,
     };
 
-    static e2d::Scene* scene();
-    static MenuScene* create();
+    static e2d::Scene* scene(MenuEnv env);
+    static MenuScene* create(MenuEnv env);
     bool init() override;
 
     // [SECTION] Life cycle
@@ -146,7 +201,7 @@ class MenuScene : public VkLayer,
     void OnClick_ConsentLearnMore();
 
   protected:
-    MenuScene();
+    explicit MenuScene(MenuEnv env);
     ~MenuScene() override;
 
   private:
@@ -177,10 +232,11 @@ class MenuScene : public VkLayer,
     enum SetupGroup { kHandicapGroup = 1, kLevelGroup, kColourGroup, kChoArrGroup, kHanArrGroup };
 
     // [SECTION] Main screen
+    // A label in a bitmap font; in the system font at `systemSize` when the
+    // font cannot be read, so the menu is always complete.
+    static e2d::Label* bitmapLabel(const char* font, const std::string& text, float systemSize);
     void buildMainScreen();
     void buildGradePanel();
-    TouchSprite* addButton(e2d::Node* parent, const char* frame, const e2d::Vec2& at,
-                           SEL_ClickHandler handler, int tag = 0, int z = 1);
     bool performMain(int eventId, bool inside, const char* sound = "BTN_CLICK");
     bool performPopup(int eventId, bool inside, const char* sound = "BTN_CLICK");
     void applyMenuEntry();
@@ -188,6 +244,12 @@ class MenuScene : public VkLayer,
     // Accepts an invitation that arrived at sign-in or while signed in.
     void answerInvitations();
     void loadPlayScreen(int gamemode);
+    // [SECTION] Trace and the application
+    void trace(const char* kind, const Json::Value& fields = Json::Value(Json::objectValue)) const;
+    janggi::shell::AppServices& services() const;
+    janggi::online::VkPlayGameDispatcher* dispatcher() const;
+    bool signedIn() const;
+    std::string language() const { return m_env.language ? m_env.language() : std::string(); }
 
     // [SECTION] Set-up popups
     void buildSetupPopups();
@@ -226,6 +288,7 @@ class MenuScene : public VkLayer,
     void setOptionSound(bool on);
     void setOptionMusic(bool on);
 
+    MenuEnv m_env;
     // State of the menu.
     bool m_entranceFinished = false;
     bool m_giftShown = false;

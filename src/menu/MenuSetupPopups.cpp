@@ -4,8 +4,8 @@
 #include "menu/MenuLayout.h"
 #include "menu/MenuScene.h"
 #include "menu/MenuTrace.h"
-#include "play/FrameSprite.h"
-#include "shell/AppManager.h"
+#include "shell/AppManagerCore.h"
+#include "ui/FrameSprite.h"
 #include "ui/UiServices.h"
 
 // The vs-computer and two-player set-up popups (5 and 6): every choice goes
@@ -48,91 +48,98 @@ void MenuScene::buildSetupPopups() {
 
     // Vs computer.
     e2d::Sprite* board =
-        play::addFrameSprite(this, "common/setting_board_mat.webp", L::kComputerBoard, L::kPopupZ);
+        ui::addFrameSprite(this, "common/setting_board_mat.webp", L::kComputerBoard, L::kPopupZ);
     board->setVisible(false);
     m_pops[kPopComputer] = board;
-    play::addFrameSprite(board, "menuui/setting_txt_ai.webp", L::kComputerTitle);
-    addButton(board, "common/btn_close.webp", L::kComputerClose, close, kPopComputer);
+    ui::addFrameSprite(board, "menuui/setting_txt_ai.webp", L::kComputerTitle);
+    ui::frameButton(board, "common/btn_close.webp", L::kComputerClose, this, close, kPopComputer,
+                    1);
 
     e2d::Sprite* handicap =
-        play::addFrameSprite(board, "menu/setting_panel_mat.webp", L::kHandicapPanel);
-    TouchSprite* even = addButton(handicap, "menuui/setting_btn_mat.webp", L::kEvenButton, choice,
-                                  kHandicapGroup * 10 + 0);
-    addButton(handicap, "menuui/setting_btn_jub.webp", L::kHandicapButton, choice,
-              kHandicapGroup * 10 + 1);
+        ui::addFrameSprite(board, "menu/setting_panel_mat.webp", L::kHandicapPanel);
+    TouchSprite* even = ui::frameButton(handicap, "menuui/setting_btn_mat.webp", L::kEvenButton,
+                                        this, choice, kHandicapGroup * 10 + 0, 1);
+    ui::frameButton(handicap, "menuui/setting_btn_jub.webp", L::kHandicapButton, this, choice,
+                    kHandicapGroup * 10 + 1, 1);
     m_handicapCursor =
-        play::addFrameSprite(handicap, "menuui/select_btn_cursor.webp", even->getPosition(), 5);
+        ui::addFrameSprite(handicap, "menuui/select_btn_cursor.webp", even->getPosition(), 5);
 
-    e2d::Sprite* levels = play::addFrameSprite(board, "menu/setting_panel_ai.webp", L::kLevelPanel);
+    e2d::Sprite* levels = ui::addFrameSprite(board, "menu/setting_panel_ai.webp", L::kLevelPanel);
     for (int k = 0; k < menu::kComputerLevels; ++k) {
         char frame[48];
         std::snprintf(frame, sizeof frame, "menuui/setting_btn_ai_%d.webp", k);
-        addButton(levels, frame, {L::kLevelX[k], L::kLevelY}, choice, kLevelGroup * 10 + k);
+        ui::frameButton(levels, frame, {L::kLevelX[k], L::kLevelY}, this, choice,
+                        kLevelGroup * 10 + k, 1);
     }
-    m_levelCursor = play::addFrameSprite(levels, "menuui/setting_img_ai_cursor.webp",
-                                         {L::kLevelX[0], L::kLevelY}, 5);
+    m_levelCursor = ui::addFrameSprite(levels, "menuui/setting_img_ai_cursor.webp",
+                                       {L::kLevelX[0], L::kLevelY}, 5);
     buildMasterButton(board, choice);
 
     e2d::Sprite* colours =
-        play::addFrameSprite(board, "menu/setting_panel_chohan.webp", L::kColourPanel);
-    TouchSprite* cho = addButton(colours, "menuui/setting_btn_cho.webp", L::kChoButton, choice,
-                                 kColourGroup * 10 + 0);
-    addButton(colours, "menuui/setting_btn_han.webp", L::kHanButton, choice, kColourGroup * 10 + 1);
+        ui::addFrameSprite(board, "menu/setting_panel_chohan.webp", L::kColourPanel);
+    TouchSprite* cho = ui::frameButton(colours, "menuui/setting_btn_cho.webp", L::kChoButton, this,
+                                       choice, kColourGroup * 10 + 0, 1);
+    ui::frameButton(colours, "menuui/setting_btn_han.webp", L::kHanButton, this, choice,
+                    kColourGroup * 10 + 1, 1);
     m_colourCursor =
-        play::addFrameSprite(colours, "menuui/select_btn_cursor.webp", cho->getPosition(), 5);
+        ui::addFrameSprite(colours, "menuui/select_btn_cursor.webp", cho->getPosition(), 5);
 
     e2d::Sprite* arrangements =
-        play::addFrameSprite(board, "menu/setting_panel_sangcharim.webp", L::kArrangementPanel);
+        ui::addFrameSprite(board, "menu/setting_panel_sangcharim.webp", L::kArrangementPanel);
     m_arrangementPanel = arrangements;
     for (int k = 0; k < 4; ++k) {
         char frame[48];
         std::snprintf(frame, sizeof frame, "menuui/select_btn_cho%d.webp", k);
-        m_choArrangement[static_cast<std::size_t>(k)] = addButton(
-            arrangements, frame, L::kArrangementButtons[k], choice, kChoArrGroup * 10 + k);
+        m_choArrangement[static_cast<std::size_t>(k)] = ui::frameButton(
+            arrangements, frame, L::kArrangementButtons[k], this, choice, kChoArrGroup * 10 + k, 1);
         std::snprintf(frame, sizeof frame, "menuui/select_btn_han%d.webp", k);
-        m_hanArrangement[static_cast<std::size_t>(k)] = addButton(
-            arrangements, frame, L::kArrangementButtons[k], choice, kChoArrGroup * 10 + k);
+        m_hanArrangement[static_cast<std::size_t>(k)] = ui::frameButton(
+            arrangements, frame, L::kArrangementButtons[k], this, choice, kChoArrGroup * 10 + k, 1);
     }
-    m_arrangementCursor = play::addFrameSprite(arrangements, "menuui/select_btn_cursor.webp",
-                                               L::kArrangementButtons[0], 5);
-    addButton(board, "menuui/setting_btn_start.webp", L::kStartButton, start, kPopComputer);
+    m_arrangementCursor = ui::addFrameSprite(arrangements, "menuui/select_btn_cursor.webp",
+                                             L::kArrangementButtons[0], 5);
+    ui::frameButton(board, "menuui/setting_btn_start.webp", L::kStartButton, this, start,
+                    kPopComputer, 1);
 
     // Two players: the top (han) player's arrangements, then the bottom (cho)
     // player's.
     const SEL_ClickHandler two = click_selector(MenuScene::onClick_TwoPlayerChoice);
     e2d::Sprite* board2 =
-        play::addFrameSprite(this, "bg/setting_board.webp", L::kTwoPlayerBoard, L::kPopupZ);
+        ui::addFrameSprite(this, "bg/setting_board.webp", L::kTwoPlayerBoard, L::kPopupZ);
     board2->setVisible(false);
     m_pops[kPopTwoPlayer] = board2;
-    play::addFrameSprite(board2, "menuui/setting_txt_twoplay.webp", L::kTwoPlayerTitle);
-    addButton(board2, "common/btn_close.webp", L::kTwoPlayerClose, close, kPopTwoPlayer);
+    ui::addFrameSprite(board2, "menuui/setting_txt_twoplay.webp", L::kTwoPlayerTitle);
+    ui::frameButton(board2, "common/btn_close.webp", L::kTwoPlayerClose, this, close, kPopTwoPlayer,
+                    1);
     e2d::Sprite* top =
-        play::addFrameSprite(board2, "menu/setting_panel_sangcharim.webp", L::kHanArrangementPanel);
-    play::addFrameSprite(top, "menuui/ingame_panel_title_han.webp", L::kPanelTitle, 3)
+        ui::addFrameSprite(board2, "menu/setting_panel_sangcharim.webp", L::kHanArrangementPanel);
+    ui::addFrameSprite(top, "menuui/ingame_panel_title_han.webp", L::kPanelTitle, 3)
         ->setScale(L::kPanelTitleScale);
     e2d::Sprite* bottom =
-        play::addFrameSprite(board2, "menu/setting_panel_sangcharim.webp", L::kChoArrangementPanel);
-    play::addFrameSprite(bottom, "menuui/ingame_panel_title_cho.webp", L::kPanelTitle, 3)
+        ui::addFrameSprite(board2, "menu/setting_panel_sangcharim.webp", L::kChoArrangementPanel);
+    ui::addFrameSprite(bottom, "menuui/ingame_panel_title_cho.webp", L::kPanelTitle, 3)
         ->setScale(L::kPanelTitleScale);
     for (int k = 0; k < 4; ++k) {
         char frame[48];
         std::snprintf(frame, sizeof frame, "menuui/select_btn_han%d.webp", k);
-        m_topArrangement[static_cast<std::size_t>(k)] =
-            addButton(top, frame, L::kArrangementButtons[k], two, kHanArrGroup * 10 + k);
+        m_topArrangement[static_cast<std::size_t>(k)] = ui::frameButton(
+            top, frame, L::kArrangementButtons[k], this, two, kHanArrGroup * 10 + k, 1);
         std::snprintf(frame, sizeof frame, "menuui/select_btn_cho%d.webp", k);
-        m_bottomArrangement[static_cast<std::size_t>(k)] =
-            addButton(bottom, frame, L::kArrangementButtons[k], two, kChoArrGroup * 10 + k);
+        m_bottomArrangement[static_cast<std::size_t>(k)] = ui::frameButton(
+            bottom, frame, L::kArrangementButtons[k], this, two, kChoArrGroup * 10 + k, 1);
     }
     m_topArrCursor =
-        play::addFrameSprite(top, "menuui/select_btn_cursor.webp", L::kArrangementButtons[0], 5);
+        ui::addFrameSprite(top, "menuui/select_btn_cursor.webp", L::kArrangementButtons[0], 5);
     m_bottomArrCursor =
-        play::addFrameSprite(bottom, "menuui/select_btn_cursor.webp", L::kArrangementButtons[0], 5);
-    addButton(board2, "menuui/setting_btn_start.webp", L::kStartButton, start, kPopTwoPlayer);
+        ui::addFrameSprite(bottom, "menuui/select_btn_cursor.webp", L::kArrangementButtons[0], 5);
+    ui::frameButton(board2, "menuui/setting_btn_start.webp", L::kStartButton, this, start,
+                    kPopTwoPlayer, 1);
 }
 
 void MenuScene::buildMasterButton(e2d::Node* board, SEL_ClickHandler choice) {
-    TouchSprite* button = addButton(board, "menu/setting_panel_ai.webp", L::kMasterButton, choice,
-                                    kLevelGroup * 10 + menu::kMasterStrength, 2);
+    TouchSprite* button =
+        ui::frameButton(board, "menu/setting_panel_ai.webp", L::kMasterButton, this, choice,
+                        kLevelGroup * 10 + menu::kMasterStrength, 2);
     if (button == nullptr) return;
     button->setScale(L::kMasterScaleX, L::kMasterScaleY);
     e2d::Label* name = e2d::Label::createWithSystemFont(ui::getDisplayString("computer_master"), "",
@@ -143,7 +150,7 @@ void MenuScene::buildMasterButton(e2d::Node* board, SEL_ClickHandler choice) {
         board->addChild(name, 3);
     }
     m_masterCursor =
-        play::addFrameSprite(board, "menuui/select_btn_cursor.webp", L::kMasterButton, 4);
+        ui::addFrameSprite(board, "menuui/select_btn_cursor.webp", L::kMasterButton, 4);
     if (m_masterCursor != nullptr) {
         const e2d::Size cursor = m_masterCursor->getContentSize();
         const e2d::Size face = button->getContentSize();
@@ -156,21 +163,21 @@ void MenuScene::buildMasterButton(e2d::Node* board, SEL_ClickHandler choice) {
 }
 
 void MenuScene::openComputerPopup() {
-    AppManager* app = AppManager::sharedAppManager();
+    AppManagerCore* app = m_env.app;
     menu::openComputerSetup(app->getMyData(), app->getOppData());
     placeSetupCursors();
     showPop(kPopComputer);
 }
 
 void MenuScene::openTwoPlayerPopup() {
-    AppManager* app = AppManager::sharedAppManager();
+    AppManagerCore* app = m_env.app;
     menu::openTwoPlayerSetup(app->getMyData(), app->getOppData());
     placeSetupCursors();
     showPop(kPopTwoPlayer);
 }
 
 void MenuScene::placeSetupCursors() {
-    AppManager* app = AppManager::sharedAppManager();
+    AppManagerCore* app = m_env.app;
     const PlayerDataInfo& me = app->getMyData();
     const PlayerDataInfo& opp = app->getOppData();
     const bool cho = me.team == 0;
@@ -201,7 +208,7 @@ bool MenuScene::onClick_ComputerChoice(TouchSprite*, e2d::Touch*, tagCLICK_EVENT
     if (m_shownPop != kPopComputer) return false;
     const ClickGuard g = guardClick(this, id, inside);
     if (g != ClickGuard::Perform) return g == ClickGuard::Track;
-    AppManager* app = AppManager::sharedAppManager();
+    AppManagerCore* app = m_env.app;
     PlayerDataInfo& me = app->getMyData();
     PlayerDataInfo& opp = app->getOppData();
     const int group = tag / 10;
@@ -228,7 +235,7 @@ bool MenuScene::onClick_ComputerChoice(TouchSprite*, e2d::Touch*, tagCLICK_EVENT
     fields["choice"] = choiceName(group);
     fields["value"] = value;
     fields["oppLevel"] = opp.level;
-    menu::trace("setup", fields);
+    trace("setup", fields);
     return true;
 }
 
@@ -237,7 +244,7 @@ bool MenuScene::onClick_TwoPlayerChoice(TouchSprite*, e2d::Touch*, tagCLICK_EVEN
     if (m_shownPop != kPopTwoPlayer) return false;
     const ClickGuard g = guardClick(this, id, inside);
     if (g != ClickGuard::Perform) return g == ClickGuard::Track;
-    AppManager* app = AppManager::sharedAppManager();
+    AppManagerCore* app = m_env.app;
     const int group = tag / 10;
     const int value = tag % 10;
     if (group == kHanArrGroup) {
@@ -250,7 +257,7 @@ bool MenuScene::onClick_TwoPlayerChoice(TouchSprite*, e2d::Touch*, tagCLICK_EVEN
     fields["popup"] = "two_player";
     fields["choice"] = choiceName(group);
     fields["value"] = value;
-    menu::trace("setup", fields);
+    trace("setup", fields);
     return true;
 }
 
@@ -259,11 +266,12 @@ bool MenuScene::onClick_SetupStart(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID 
     if (m_shownPop != tag) return false;
     const ClickGuard g = guardClick(this, id, inside);
     if (g != ClickGuard::Perform) return g == ClickGuard::Track;
-    AppManager* app = AppManager::sharedAppManager();
+    AppManagerCore* app = m_env.app;
     hidePop();
     const int mode = tag == kPopComputer
                          ? menu::startComputerMatch(app->getMyData(), app->getOppData())
                          : menu::startTwoPlayerMatch(app->getMyData(), app->getOppData());
+    trace("match_setup", menu::matchSetupFields(mode, app->getMyData(), app->getOppData()));
     loadPlayScreen(mode);
     return true;
 }

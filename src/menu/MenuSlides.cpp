@@ -3,14 +3,12 @@
 #include "engine2d/scene/Sprite.h"
 #include "engine2d/widgets/Scale9Sprite.h"
 #include "engine2d/widgets/ScrollPhysics.h"
-#include "host/Host.h"
 #include "menu/MenuLayout.h"
 #include "menu/MenuLinks.h"
 #include "menu/MenuScene.h"
 #include "menu/MenuTrace.h"
-#include "shell/AppManager.h"
-#include "shell/Logo.h"
-#include "shell/VarList.h"
+#include "shell/AppManagerCore.h"
+#include "ui/FrameSprite.h"
 #include "ui/UiServices.h"
 
 // The options slide (from the right) and the game-services panel (from the
@@ -50,12 +48,11 @@ Json::Value slideFields(const char* name, const char* state) {
 }  // namespace
 
 void MenuScene::buildSlides() {
-    AppManager* app = AppManager::sharedAppManager();
     auto* backdrop = e2d::LayerColor::create(e2d::Color4B{0, 0, 0, 140}, 720.0f, 1280.0f);
     backdrop->setIgnoreAnchorPointForPosition(false);
     backdrop->setAnchorPoint({0.5f, 0.5f});
     backdrop->setPosition(L::kCentre);
-    backdrop->setScale(app->getFullScreenScaleFactorX(), app->getFullScreenScaleFactorY());
+    backdrop->setScale(m_env.fullScreenScaleX, m_env.fullScreenScaleY);
     backdrop->setVisible(false);
     addChild(backdrop, L::kSlideBackdropZ);
     m_slideBackdrop = backdrop;
@@ -63,26 +60,35 @@ void MenuScene::buildSlides() {
     const SEL_ClickHandler opt = click_selector(MenuScene::onClick_Options);
     m_options = makeSlide(L::kOptionsHiddenX);
     addChild(m_options, L::kSlideZ);
-    addButton(m_options, "menuui/top_btn_option.webp", L::kOptionsClose, opt, kTagSlideClose);
-    m_effectOn =
-        addButton(m_options, "menuui/slide_effecton.webp", L::kEffectSwitch, opt, kTagEffect);
-    m_effectOff =
-        addButton(m_options, "menuui/slide_effectoff.webp", L::kEffectSwitch, opt, kTagEffect);
-    m_musicOn = addButton(m_options, "menuui/slide_bgmon.webp", L::kMusicSwitch, opt, kTagMusic);
-    m_musicOff = addButton(m_options, "menuui/slide_bgmoff.webp", L::kMusicSwitch, opt, kTagMusic);
-    m_facebook = addButton(m_options, "menuui/slide_facebook.webp", L::kLinkButton, opt, kTagLink);
-    m_youtube = addButton(m_options, "menuui/slide_youtube.webp", L::kLinkButton, opt, kTagLink);
-    addButton(m_options, "menuui/slide_review.webp", L::kReviewButton, opt, kTagStoreReview);
-    addButton(m_options, "menuui/slide_help.webp", L::kSupportButton, opt, kTagSupport);
-    addButton(m_options, "menuui/slide_share.webp", L::kShareButton, opt, kTagSlideShare);
-    if (TouchSprite* consent =
-            addButton(m_options, "gdpr/bt_option_gdpr.webp", L::kConsentButton, opt, kTagConsent)) {
+    ui::frameButton(m_options, "menuui/top_btn_option.webp", L::kOptionsClose, this, opt,
+                    kTagSlideClose, 1);
+    m_effectOn = ui::frameButton(m_options, "menuui/slide_effecton.webp", L::kEffectSwitch, this,
+                                 opt, kTagEffect, 1);
+    m_effectOff = ui::frameButton(m_options, "menuui/slide_effectoff.webp", L::kEffectSwitch, this,
+                                  opt, kTagEffect, 1);
+    m_musicOn = ui::frameButton(m_options, "menuui/slide_bgmon.webp", L::kMusicSwitch, this, opt,
+                                kTagMusic, 1);
+    m_musicOff = ui::frameButton(m_options, "menuui/slide_bgmoff.webp", L::kMusicSwitch, this, opt,
+                                 kTagMusic, 1);
+    m_facebook = ui::frameButton(m_options, "menuui/slide_facebook.webp", L::kLinkButton, this, opt,
+                                 kTagLink, 1);
+    m_youtube = ui::frameButton(m_options, "menuui/slide_youtube.webp", L::kLinkButton, this, opt,
+                                kTagLink, 1);
+    ui::frameButton(m_options, "menuui/slide_review.webp", L::kReviewButton, this, opt,
+                    kTagStoreReview, 1);
+    ui::frameButton(m_options, "menuui/slide_help.webp", L::kSupportButton, this, opt, kTagSupport,
+                    1);
+    ui::frameButton(m_options, "menuui/slide_share.webp", L::kShareButton, this, opt,
+                    kTagSlideShare, 1);
+    if (TouchSprite* consent = ui::frameButton(m_options, "gdpr/bt_option_gdpr.webp",
+                                               L::kConsentButton, this, opt, kTagConsent, 1)) {
         consent->setScale(L::kConsentScale);
     }
-    addButton(m_options, "menuui/slide_btn_language.webp", L::kLanguageButton, opt, kTagLanguage);
-    addButton(m_options, "menuui/slide_guide.webp", L::kGuideButton, opt, kTagGuide);
-    addButton(m_options, "menuui/slide_reset.webp", L::kResetButton, opt, kTagReset);
-    auto* version = e2d::Label::createWithBMFont("fonts/vkarial.fnt", "Ver 1.1.2GG");
+    ui::frameButton(m_options, "menuui/slide_btn_language.webp", L::kLanguageButton, this, opt,
+                    kTagLanguage, 1);
+    ui::frameButton(m_options, "menuui/slide_guide.webp", L::kGuideButton, this, opt, kTagGuide, 1);
+    ui::frameButton(m_options, "menuui/slide_reset.webp", L::kResetButton, this, opt, kTagReset, 1);
+    auto* version = bitmapLabel("fonts/vkarial.fnt", "Ver 1.1.2GG", 32);
     version->setScale(0.5625f);
     version->setAnchorPoint({0, 0.5f});
     version->setPosition(L::kVersionLabel);
@@ -95,17 +101,19 @@ void MenuScene::buildSlides() {
     const SEL_ClickHandler svc = click_selector(MenuScene::onClick_Services);
     m_services = makeSlide(L::kServicesHiddenX);
     addChild(m_services, L::kSlideZ);
-    addButton(m_services, "menuui/top_btn_google.webp", L::kServicesClose, svc, kTagSlideClose);
-    m_servicesAchieve =
-        addButton(m_services, "menuui/slide_achieve.webp", L::kServicesAchieve, svc, kTagAchieve);
-    m_servicesLeader =
-        addButton(m_services, "menuui/slide_leader.webp", L::kServicesLeader, svc, kTagLeader);
+    ui::frameButton(m_services, "menuui/top_btn_google.webp", L::kServicesClose, this, svc,
+                    kTagSlideClose, 1);
+    m_servicesAchieve = ui::frameButton(m_services, "menuui/slide_achieve.webp",
+                                        L::kServicesAchieve, this, svc, kTagAchieve, 1);
+    m_servicesLeader = ui::frameButton(m_services, "menuui/slide_leader.webp", L::kServicesLeader,
+                                       this, svc, kTagLeader, 1);
     for (TouchSprite* b : {m_servicesAchieve, m_servicesLeader}) {
         if (b != nullptr) b->setDisabledImageAutoCreate();
     }
-    m_signIn = addButton(m_services, "menuui/slide_signin.webp", L::kServicesSign, svc, kTagSignIn);
-    m_signOut =
-        addButton(m_services, "menuui/slide_signout.webp", L::kServicesSign, svc, kTagSignOut);
+    m_signIn = ui::frameButton(m_services, "menuui/slide_signin.webp", L::kServicesSign, this, svc,
+                               kTagSignIn, 1);
+    m_signOut = ui::frameButton(m_services, "menuui/slide_signout.webp", L::kServicesSign, this,
+                                svc, kTagSignOut, 1);
 }
 
 void MenuScene::refreshOptionImages() {
@@ -141,12 +149,12 @@ void MenuScene::moveSlide(e2d::Node* slide, float toX, bool opening, bool option
             slide->setVisible(false);
             slide->setPositionX(options ? L::kOptionsHiddenX : L::kServicesHiddenX);
         }
-        menu::trace("slide", slideFields(name, opening ? "open" : "closed"));
+        trace("slide", slideFields(name, opening ? "open" : "closed"));
     });
     slide->runAction(
         e2d::Sequence::create({e2d::MoveTo::create(L::kSlideSeconds, {toX, L::kSlideY}),
                                e2d::DelayTime::create(0.01f), done}));
-    menu::trace("slide", slideFields(name, opening ? "opening" : "closing"));
+    trace("slide", slideFields(name, opening ? "opening" : "closing"));
 }
 
 void MenuScene::openOptions() {
@@ -179,22 +187,17 @@ void MenuScene::setOptionSound(bool on) {
     Json::Value v(Json::objectValue);
     v["name"] = "sound";
     v["value"] = on;
-    menu::trace("option", v);
+    trace("option", v);
 }
 
 void MenuScene::setOptionMusic(bool on) {
     AppManagerCore::setMusicOn(on);
-    AppManager* app = AppManager::sharedAppManager();
-    if (on) {
-        app->playBackgroundTrack("snd1.wav");
-    } else {
-        app->stopBackgroundTrack();
-    }
+    if (m_env.setMusic) m_env.setMusic(on);
     refreshOptionImages();
     Json::Value v(Json::objectValue);
     v["name"] = "music";
     v["value"] = on;
-    menu::trace("option", v);
+    trace("option", v);
 }
 
 bool MenuScene::onClick_Options(TouchSprite*, e2d::Touch* touch, tagCLICK_EVENT_ID id, int tag,
@@ -210,7 +213,7 @@ bool MenuScene::onClick_Options(TouchSprite*, e2d::Touch* touch, tagCLICK_EVENT_
         if (mainButtonsBlocked()) return false;
         const ClickGuard g = guardClick(this, id, inside, nullptr);
         if (g != ClickGuard::Perform) return g == ClickGuard::Track;
-        menu::traceAction("options");
+        trace("menu", menu::menuAction("options"));
         openOptions();
         return true;
     }
@@ -219,7 +222,7 @@ bool MenuScene::onClick_Options(TouchSprite*, e2d::Touch* touch, tagCLICK_EVENT_
     const bool silent = tag == kTagSlideClose || tag == kTagEffect;
     const ClickGuard g = guardClick(this, id, inside, silent ? nullptr : "BTN_CLICK");
     if (g != ClickGuard::Perform) return g == ClickGuard::Track;
-    janggi::host::Host& host = janggi::host::Host::getInstance();
+    janggi::shell::AppServices& app = services();
     Json::Value fields(Json::objectValue);
     switch (tag) {
         case kTagSlideClose:
@@ -233,26 +236,26 @@ bool MenuScene::onClick_Options(TouchSprite*, e2d::Touch* touch, tagCLICK_EVENT_
             return true;
         case kTagLink:
             if (AppManagerCore::getYoutubeShowOn()) {
-                menu::traceAction("video_channel");
-                host.goVelkorYouTube();
+                trace("menu", menu::menuAction("video_channel"));
+                app.openVideoChannel();
             } else {
                 fields["url"] = menu::socialPageUrl();
-                menu::traceAction("social_page", fields);
-                host.openUrl(menu::socialPageUrl());
+                trace("menu", menu::menuAction("social_page", fields));
+                app.openUrl(menu::socialPageUrl());
             }
             return true;
         case kTagStoreReview:
-            menu::traceAction("store_page");
-            host.goMarketApp(4, Logo::kAppId);
+            trace("menu", menu::menuAction("store_page"));
+            app.openStorePage();
             return true;
         case kTagSupport:
-            fields["url"] = menu::supportUrl(VarList::get("SVR_LANGUAGE"));
-            menu::traceAction("support", fields);
-            host.openUrl(fields["url"].asString());
+            fields["url"] = menu::supportUrl(language());
+            trace("menu", menu::menuAction("support", fields));
+            app.openUrl(fields["url"].asString());
             return true;
         case kTagSlideShare:
-            menu::traceAction("share");
-            host.goshare(4);
+            trace("menu", menu::menuAction("share"));
+            app.share(4);
             return true;
         case kTagConsent:
             openConsentPopup();
@@ -288,7 +291,7 @@ bool MenuScene::onClick_Services(TouchSprite*, e2d::Touch* touch, tagCLICK_EVENT
         if (mainButtonsBlocked()) return false;
         const ClickGuard g = guardClick(this, id, inside, nullptr);
         if (g != ClickGuard::Perform) return g == ClickGuard::Track;
-        menu::traceAction("services");
+        trace("menu", menu::menuAction("services"));
         openServices();
         return true;
     }
@@ -324,7 +327,7 @@ bool MenuScene::slideButtonDrag(bool options, e2d::Touch* touch, int eventId) {
     menu::SlideDrag& drag = options ? m_optionsDrag : m_servicesDrag;
     e2d::Node* slide = options ? m_options : m_services;
     const float x = touch->getLocation().x;
-    const std::int64_t now = AppManager::sharedAppManager()->clockNowMs();
+    const std::int64_t now = m_env.app->clockNowMs();
     switch (eventId) {
         case CLICK_EVENT_BEGAN:
             drag.press(x, now);
@@ -357,7 +360,7 @@ void MenuScene::onTouchesBegan(const std::vector<e2d::Touch*>& touches, e2d::Eve
     if (!(m_optionsOpen || m_servicesOpen) || m_optionsMoving || m_servicesMoving) return;
     e2d::Touch* t = touches.front();
     m_dragTouch = t->getID();
-    const std::int64_t now = AppManager::sharedAppManager()->clockNowMs();
+    const std::int64_t now = m_env.app->clockNowMs();
     (m_optionsOpen ? m_optionsDrag : m_servicesDrag).press(t->getLocation().x, now);
 }
 
@@ -382,7 +385,7 @@ void MenuScene::onTouchesEnded(const std::vector<e2d::Touch*>& touches, e2d::Eve
         if (!options && !m_servicesOpen) return;
         menu::SlideDrag& drag = options ? m_optionsDrag : m_servicesDrag;
         e2d::Node* slide = options ? m_options : m_services;
-        const std::int64_t now = AppManager::sharedAppManager()->clockNowMs();
+        const std::int64_t now = m_env.app->clockNowMs();
         const e2d::Vec2 at = t->getLocation();
         const bool swipe = drag.release(at.x, now);
         const bool moved = (at - t->getStartLocation()).length() > 10.0f;

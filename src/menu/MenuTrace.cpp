@@ -3,15 +3,12 @@
 #include <string>
 
 #include "match/PlayerDataInfo.h"
-#include "shell/Trace.h"
 
 namespace menu {
 
-void trace(std::string_view kind, Json::Value fields) { janggi::shell::trace(kind, fields); }
-
-void traceAction(std::string_view action, Json::Value fields) {
+Json::Value menuAction(std::string_view action, Json::Value fields) {
     fields["action"] = std::string(action);
-    janggi::shell::trace("menu", fields);
+    return fields;
 }
 
 Json::Value playerJson(const PlayerDataInfo& p) {
@@ -27,6 +24,14 @@ Json::Value playerJson(const PlayerDataInfo& p) {
     v["host"] = p.host;
     v["country"] = p.country;
     return v;
+}
+
+Json::Value matchSetupFields(int mode, const PlayerDataInfo& me, const PlayerDataInfo& opp) {
+    Json::Value fields(Json::objectValue);
+    fields["mode"] = mode;
+    fields["me"] = playerJson(me);
+    fields["opp"] = playerJson(opp);
+    return fields;
 }
 
 }  // namespace menu

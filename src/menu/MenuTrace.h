@@ -1,7 +1,8 @@
-// The menu's and the record screen's lines in the game's trace: what the
-// player did (menu actions, popups, set-up choices, option and skin changes,
-// record list actions, replay steps) and what the screens show after it, so
-// tests and bug reports see the road a player took.
+// The fields of the menu's and the record screen's trace lines that more
+// than one place writes: what the player asked for on the menu ("menu" lines
+// with their "action"), a player's match set-up, and the set-up a match
+// starts with ("match_setup"). The lines themselves are written by the
+// screens' `trace(kind, fields)`.
 #pragma once
 
 #include <json/json.h>
@@ -12,11 +13,12 @@ struct PlayerDataInfo;
 
 namespace menu {
 
-// {"kind": kind, ...fields} at the current game time.
-void trace(std::string_view kind, Json::Value fields = Json::Value(Json::objectValue));
-// {"kind":"menu","action":action, ...fields}
-void traceAction(std::string_view action, Json::Value fields = Json::Value(Json::objectValue));
+// {"action": action, ...fields}, the fields of a "menu" line.
+Json::Value menuAction(std::string_view action,
+                       Json::Value fields = Json::Value(Json::objectValue));
 // A player's match set-up as the trace shows it.
 Json::Value playerJson(const PlayerDataInfo& player);
+// {"mode": mode, "me": ..., "opp": ...}, the fields of a "match_setup" line.
+Json::Value matchSetupFields(int mode, const PlayerDataInfo& me, const PlayerDataInfo& opp);
 
 }  // namespace menu

@@ -62,13 +62,30 @@ PhotonManager* PhotonManager::getInstance() {
 
 void PhotonManager::closeInstance() {
     if (m_pInstance == nullptr) return;
-    m_pInstance->stopServiceThread();
-    for (int i = 0; i < 20 && s_liveThreads.load() != 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    m_pInstance->quit(EmbeddedServer::running());
     delete m_pInstance;
     m_pInstance = nullptr;
     EmbeddedServer::stop();
+}
+
+void PhotonManager::quit(bool serviceStopsNext) {
+    if (const auto session = current(); session && serviceStopsNext) {
+        // Left to the closing connection, the leave would reach the service
+        // only as it noticed the connection end, which its going-away notice
+        // to the opponent can overtake. Asked here, the service relays the
+        // leave to the opponent before it answers it.
+        session->endSession();
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(kLeaveWaitMs);
+        while (session->state() == PhotonSession::kDisconnecting &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    stopServiceThread();
+    for (int i = 0; i < 20 && s_liveThreads.load() != 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 void PhotonManager::setServerAddress(std::string address) { m_serverAddress = std::move(address); }

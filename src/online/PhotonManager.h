@@ -31,10 +31,19 @@ class PhotonManager {
     PhotonManager& operator=(const PhotonManager&) = delete;
 
     static PhotonManager* getInstance();
-    // Asks a running service thread to stop, waits up to 100 ms for the
-    // service threads to end, then destroys the instance and stops the room
-    // service embedded in the game.
+    // Ends the shared instance's session as the window quits (see quit(),
+    // with the room service embedded in the game, when it runs, stopping
+    // next), then destroys the instance and stops that service.
     static void closeInstance();
+
+    // Ends the session as the window quits: asks the service thread to stop
+    // and waits up to 100 ms for the service threads to end. When the room
+    // service the session is on stops next (this window runs it),
+    // `serviceStopsNext` makes a session in a room leave it first and wait, at
+    // most kLeaveWaitMs, for the service's answer: the opponent is then told
+    // of the leave before it is told that the service is going away.
+    void quit(bool serviceStopsNext);
+    static constexpr int kLeaveWaitMs = 1000;
 
     // Where sessions connect: "ws://host:port", "wss://host:port", or
     // "embedded" (the default), which starts the room service inside the game

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "online/SessionTestFixture.h"
+#include "server/RoomService.h"
 
 namespace janggi::online {
 namespace {
@@ -283,6 +288,113 @@ TEST_F(SessionTest, ClosingTheSharedManagerStopsItsSession) {
     EXPECT_TRUE(eventually([&] { return server->stats().players == 0; }));
     EXPECT_NE(PhotonManager::getInstance(), nullptr) << "a fresh one on next use";
     PhotonManager::closeInstance();
+}
+
+// Shut until opened, once; opening twice is the same as once.
+class Gate {
+  public:
+    void open() {
+        {
+            const std::lock_guard lock(m_lock);
+            m_open = true;
+        }
+        m_opened.notify_all();
+    }
+    void wait() {
+        std::unique_lock lock(m_lock);
+        m_opened.wait(lock, [this] { return m_open; });
+    }
+
+  private:
+    std::mutex m_lock;
+    std::condition_variable m_opened;
+    bool m_open = false;
+};
+
+// The room service of this process, but the first connection to end is
+// taken out of its room only once the gate opens, as by a service thread
+// busy elsewhere: a player who left only by closing its connection is then
+// still in the room when the service tells the others it is going away.
+class HeldFirstDeparture final : public server::RoomService {
+  public:
+    HeldFirstDeparture(server::RoomRegistry& registry, Gate& gate)
+        : m_rooms(registry), m_gate(gate) {}
+
+    void attach(const std::shared_ptr<server::Peer>& peer, std::uint32_t requestId,
+                const wire::Hello& hello) override {
+        m_rooms.attach(peer, requestId, hello);
+    }
+    void detach(server::Peer& peer) override {
+        if (!m_held.exchange(true)) m_gate.wait();
+        m_rooms.detach(peer);
+    }
+    void selectRegion(server::Peer& peer, std::uint32_t requestId,
+                      const wire::SelectRegion& request) override {
+        m_rooms.selectRegion(peer, requestId, request);
+    }
+    void joinRandom(server::Peer& peer, std::uint32_t requestId,
+                    const wire::JoinRandom& request) override {
+        m_rooms.joinRandom(peer, requestId, request);
+    }
+    void createRoom(server::Peer& peer, std::uint32_t requestId,
+                    const wire::CreateRoom& request) override {
+        m_rooms.createRoom(peer, requestId, request);
+    }
+    void joinRandomOrCreate(server::Peer& peer, std::uint32_t requestId,
+                            const wire::JoinRandomOrCreate& request) override {
+        m_rooms.joinRandomOrCreate(peer, requestId, request);
+    }
+    void leaveRoom(server::Peer& peer, std::uint32_t requestId) override {
+        m_rooms.leaveRoom(peer, requestId);
+    }
+    void raiseEvent(server::Peer& peer, std::uint32_t requestId,
+                    const wire::RaiseEvent& request) override {
+        m_rooms.raiseEvent(peer, requestId, request);
+    }
+
+  private:
+    server::LocalRoomService m_rooms;
+    Gate& m_gate;
+    std::atomic<bool> m_held{false};
+};
+
+// A runs the room service in its own window and quits mid-match.
+class HostQuitTest : public MeetingTest {
+  protected:
+    void configure(server::ServerConfig& config) override {
+        // One thread may wait at the gate while the other tells B the
+        // service is going away.
+        config.threads = 2;
+        config.roomService = [this](server::RoomRegistry& registry, const server::ServerConfig&) {
+            return std::make_unique<HeldFirstDeparture>(registry, gate);
+        };
+    }
+    void TearDown() override {
+        gate.open();
+        MeetingTest::TearDown();
+    }
+    Gate gate;
+};
+
+TEST_F(HostQuitTest, TheOpponentIsToldOfTheLeaveBeforeTheServiceGoes) {
+    meet();
+    ASSERT_FALSE(HasFatalFailure());
+    a->manager->quit(true);
+    // The service stops as A's window would stop it; A's connection ending
+    // is taken only once B's session is over.
+    std::thread opener([this] {
+        eventually([this] { return b->manager->getState() == PhotonSession::kOver; });
+        gate.open();
+    });
+    server->stop();
+    opener.join();
+    // Without the session's own leave B would hear only of the service going
+    // away, as a lost connection.
+    const auto reports = b->reports();
+    ASSERT_GE(reports.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(reports.end() - 2, reports.end()),
+              (std::vector<std::string>{"oppout", "disconroom"}));
+    EXPECT_EQ(a->manager->getState(), PhotonSession::kOver);
 }
 
 // A service with room for one room, held by a player of another grade: the

@@ -367,9 +367,7 @@ TEST(SaveData, ADamagedMemberTakesItsDefaultAndTheRestApplies) {
 
         int stages = 1;
         SaveData target(&stages);
-        ASSERT_EQ(target.setfromJsonString(Json::writeString(Json::StreamWriterBuilder(), root)),
-                  SaveData::Load::Applied)
-            << c.why;
+        ASSERT_EQ(target.setfromJsonString(styledJson(root)), SaveData::Load::Applied) << c.why;
         EXPECT_EQ(target.toJsonStr(), expected.toJsonStr()) << c.why;
         EXPECT_EQ(stages, expectedStages) << c.why;
     }

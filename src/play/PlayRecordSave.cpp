@@ -53,10 +53,10 @@ records::GameRecord PlayScene::resultRecord() const {
                       : m_solver->iWon()       ? myWin
                                                : oppWin;
     } else {
-        info.winner = m_resultKind == 2   ? records::Winner::Draw
-                      : m_resultKind == 0 ? myWin
-                      : m_resultKind == 1 ? oppWin
-                                          : records::Winner::Unknown;
+        info.winner = m_result.kind() == 2   ? records::Winner::Draw
+                      : m_result.kind() == 0 ? myWin
+                      : m_result.kind() == 1 ? oppWin
+                                             : records::Winner::Unknown;
     }
     int fc, fr, tc, tr, captured = 14;
     const int last = game.moves.getTurnCount() - 1;
@@ -77,7 +77,7 @@ bool PlayScene::saveResultRecord() {
     const int slot = records::saveGameRecord(m_env.app->getGiboStore(), resultRecord(), why);
     m_env.app->getGiboData().init();
     m_solver->record().init();
-    if (m_giboSaveButton != nullptr) m_giboSaveButton->setEnabled(false);
+    m_result.setRecordSaveEnabled(false);
     Json::Value ev(Json::objectValue);
     ev["slot"] = slot;
     ev["ok"] = slot >= 0;

@@ -1,5 +1,6 @@
 // [SECTION] Layout
 // [SECTION] Creation and building
+// [SECTION] The units
 // [SECTION] Lifecycle
 // [SECTION] Frame
 // [SECTION] Trace
@@ -33,11 +34,6 @@ PlayScene* g_current = nullptr;
 constexpr float kLocalModesShift = -130.0f;
 constexpr float kCentreX = 360.0f;
 constexpr float kCentreY = 640.0f;
-// A backdrop covers the design area whatever the layer's shift.
-constexpr float kBackdropWidth = 720.0f;
-constexpr float kBackdropHeight = 1280.0f + 2.0f * 130.0f;
-constexpr std::uint8_t kDimmed = 196;
-
 // Save-data app values.
 constexpr int kSkinGroup = 0, kSkinIndex = 5;
 
@@ -87,11 +83,7 @@ bool PlayScene::init() {
     m_mode =
         m_gamemode >= MODE_ONLINE && m_gamemode <= MODE_TWO_PLAYERS ? m_gamemode : MODE_COMPUTER;
     buildLayers();
-    buildHud();
-    buildSetup();
-    buildEffects();
-    buildResult();
-    buildPause();
+    buildUnits();
 
     hideEffect();
     hideResult();
@@ -108,7 +100,7 @@ bool PlayScene::init() {
     m_boardSprite->setPosition(play::kBoardX, play::kBoardY);
     m_layers[kBoardLayer]->addChild(m_boardSprite);
     const int bottomColour = m_env.app->getMyData().team != 0 ? kHan : kCho;
-    m_board.build(m_boardSprite, skin, bottomColour, m_capturePanels[0], m_capturePanels[1],
+    m_board.build(m_boardSprite, skin, bottomColour, m_hud.capturePanel(0), m_hud.capturePanel(1),
                   m_mode == MODE_ONLINE ? play::kOnlinePanelTitles : play::kLocalPanelTitles);
     refreshUi();
 
@@ -145,25 +137,45 @@ void PlayScene::buildLayers() {
     }
 }
 
-TouchSprite* PlayScene::makeBackdrop(e2d::Node* parent, std::uint8_t opacity) {
-    auto* colour =
-        e2d::LayerColor::create(e2d::Color4B(0, 0, 0, opacity), kBackdropWidth, kBackdropHeight);
-    TouchSprite* sprite = TouchSprite::createWithSpriteFrameName(
-        "common/blank.webp", nullptr, nullptr, this, click_selector(PlayScene::onClick_BlackBack));
-    if (sprite == nullptr) return nullptr;
-    sprite->setNormalImage(colour);
-    const auto& services = ui::uiServices();
-    sprite->setScale(1.0f / services.fx, 1.0f / services.fy);
-    sprite->setPosition(kCentreX, kCentreY);
-    parent->addChild(sprite, -1);
-    return sprite;
-}
+// [SECTION] The units
 
-TouchSprite* PlayScene::makeButton(e2d::Node* parent, const char* frame, float x, float y,
-                                   SEL_ClickHandler handler, int tag, bool autoDisabled) {
-    TouchSprite* button = ui::frameButton(parent, frame, {x, y}, this, handler, tag);
-    if (autoDisabled) button->setDisabledImageAutoCreate();
-    return button;
+void PlayScene::buildUnits() {
+    const PlayerDataInfo& me = m_env.app->getMyData();
+    const PlayerDataInfo& opp = m_env.app->getOppData();
+    const play::ClickTarget backdrop = click(click_selector(PlayScene::onClick_BlackBack));
+    m_hud.build(m_layers[kHudLayer], m_mode, opp,
+                {click(click_selector(PlayScene::onClick_gamePause)),
+                 click(click_selector(PlayScene::onClick_gameUndo))},
+                m_env.trace);
+    if (m_mode == MODE_ONLINE) {
+        m_onlineHud.build(m_hud.modeLayer(MODE_ONLINE), opp, me,
+                          {click(click_selector(PlayScene::onClick_multiTimeSkip)),
+                           click(click_selector(PlayScene::onClick_multiGiveup))});
+    }
+    m_setup.build({m_layers[kMaSangLayer], m_layers[kJubLayer], m_layers[kStartLayer]},
+                  {click(click_selector(PlayScene::onClick_gameMaSangIndex)),
+                   click(click_selector(PlayScene::onClick_gameMaSangReady)),
+                   click(click_selector(PlayScene::onClick_gameJubStart)), backdrop},
+                  m_env.trace);
+    m_effects.build(m_layers[kEffectLayer],
+                    {click(click_selector(PlayScene::onClick_multiTimeSkipYes)),
+                     click(click_selector(PlayScene::onClick_multiTimeSkipNo)),
+                     click(click_selector(PlayScene::onClick_multiGiveupYes)),
+                     click(click_selector(PlayScene::onClick_multiGiveupNo)),
+                     click(click_selector(PlayScene::onClick_multiResumeYes)), backdrop},
+                    m_env.trace);
+    m_result.build(m_layers[kResultLayer], m_mode,
+                   {click(click_selector(PlayScene::onClick_resultClose)),
+                    click(click_selector(PlayScene::onClick_resultSharae)),
+                    click(click_selector(PlayScene::onClick_resultMultiGiboSave)),
+                    click(click_selector(PlayScene::onClick_resultMultiRetry)), backdrop},
+                   m_env.trace);
+    m_pause.build(m_layers[kPauseLayer],
+                  {click(click_selector(PlayScene::onClick_Sound)),
+                   click(click_selector(PlayScene::OnClick_Music)),
+                   click(click_selector(PlayScene::OnClick_Exit)),
+                   click(click_selector(PlayScene::OnClick_Continue)), backdrop},
+                  AppManagerCore::getSoundOn(), AppManagerCore::getMusicOn());
 }
 
 // [SECTION] Lifecycle
@@ -222,6 +234,10 @@ void PlayScene::update(float dt) {
     m_solver->update(dt);
     updateThinking(dt);
     traceState();
+}
+
+void PlayScene::updateThinking(float dt) {
+    if (m_solver) m_hud.showThinking(m_solver->aiPolling(), dt);
 }
 
 // [SECTION] Trace
@@ -286,6 +302,19 @@ std::string PlayScene::screenBoardText() const {
         }
     }
     return out;
+}
+
+bool PlayScene::isPauseVisible() const { return m_pause.isVisible(); }
+
+bool PlayScene::isResultVisible() const { return m_result.isVisible(); }
+
+int PlayScene::visibleEffect() const { return m_effects.visible(); }
+
+float PlayScene::gaugeWidth(bool top) const { return m_hud.gaugeWidth(top); }
+
+std::string PlayScene::totalTimeText() const {
+    if (!m_solver) return "00 : 00";
+    return play::PlayOnlineHud::totalTimeText(static_cast<double>(m_solver->gameClock()));
 }
 
 e2d::Node* PlayScene::layerAt(int index) const {

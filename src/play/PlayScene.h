@@ -12,12 +12,25 @@
 // Owner: the running scene (engine reference counting); it owns its
 // StageSolver and outlives it. Main thread only.
 //
-// Units, one file each:
-//   PlayScene.cpp    [SECTION] Building, lifecycle, frame, trace
-//   PlayInput.cpp    [SECTION] Touch, selection, repetition check, move animation
-//   PlaySetup.cpp    [SECTION] Board set-up, arrangement, handicap, start countdown
-//   PlayHud.cpp      [SECTION] Player panels, gauges, buttons, undo, effects, pause
-//   PlayResult.cpp   [SECTION] Result panels, grade display, record saving, retry
+// A facade over one small class per concern, each with its own nodes and
+// state, built once in `init` and shown through the calls below:
+//   BoardView        the board, pieces, markers, captured-piece panels
+//   PlaySetupPanel   arrangement screen, handicap editor, start countdown
+//   PlayHud          player panels, gauges, local-mode buttons, thinking
+//   PlayOnlineHud    the online mode's frames, scores, buttons and clock
+//   PlayEffects      the thirteen effects
+//   PlayPause        the pause panel and its exit popup
+//   PlayResultPanel  result panels and the online grade display
+// The screen itself keeps the layer stack, the selection and move animation
+// (PlayInput.cpp), the tap guards, and what spans units: the controller's
+// calls (PlaySceneMatch.cpp), undo, pause, leaving and record saving.
+//
+// Files:
+//   PlayScene.cpp        [SECTION] Building, lifecycle, frame, trace, queries
+//   PlaySceneMatch.cpp   [SECTION] The controller's calls, forwarded to the units
+//   PlaySceneClicks.cpp  [SECTION] Button callbacks, undo, pause, leaving
+//   PlayInput.cpp        [SECTION] Taps, selection, repetition check, move animation
+//   PlayRecordSave.cpp   [SECTION] The finished game as a record
 #pragma once
 
 #include <json/json.h>
@@ -33,6 +46,13 @@
 #include "match/MatchScreen.h"
 #include "match/StageSolver.h"
 #include "play/BoardView.h"
+#include "play/PlayEffects.h"
+#include "play/PlayHud.h"
+#include "play/PlayOnlineHud.h"
+#include "play/PlayPause.h"
+#include "play/PlayResultPanel.h"
+#include "play/PlaySetupPanel.h"
+#include "play/PlayTrace.h"
 #include "records/GameRecord.h"
 #include "ui/TouchSprite.h"
 #include "ui/VkLayer.h"
@@ -57,7 +77,7 @@ struct PlayEnv {
     // Music on or off (the music switch of the pause panel).
     std::function<void(bool on)> setMusic;
     // One trace line: its kind and fields.
-    std::function<void(const std::string& kind, const Json::Value& fields)> trace;
+    play::PlayTrace trace;
     // False once the application is being torn down (its manager is gone
     // while the last scene still leaves); empty: always alive.
     std::function<bool()> appAlive;
@@ -175,16 +195,10 @@ class PlayScene : public VkLayer, public MatchScreen, public janggi::host::Rewar
     ~PlayScene() override;
 
   private:
-    // [SECTION] Building (each unit builds its own part once)
+    // [SECTION] Building
     void buildLayers();
-    void buildHud();
-    void buildEffects();
-    void buildPause();
-    void buildSetup();
-    void buildResult();
-    TouchSprite* makeBackdrop(e2d::Node* parent, std::uint8_t opacity);
-    TouchSprite* makeButton(e2d::Node* parent, const char* frame, float x, float y,
-                            SEL_ClickHandler handler, int tag = -1, bool autoDisabled = false);
+    void buildUnits();
+    play::ClickTarget click(SEL_ClickHandler handler) { return {this, handler}; }
 
     // [SECTION] Trace
     void trace(const char* kind, const Json::Value& fields) const;
@@ -207,7 +221,6 @@ class PlayScene : public VkLayer, public MatchScreen, public janggi::host::Rewar
                                  int tag, bool inside);
     bool onClick_gameJubStart(TouchSprite* sender, e2d::Touch* touch, tagCLICK_EVENT_ID id, int tag,
                               bool inside);
-    void placeMaSangCursors(int arrangement);
 
     // [SECTION] HUD, effects and pause
     bool onClick_gamePause(TouchSprite* sender, e2d::Touch* touch, tagCLICK_EVENT_ID id, int tag,
@@ -238,9 +251,6 @@ class PlayScene : public VkLayer, public MatchScreen, public janggi::host::Rewar
                           bool inside);
     void pauseFromButton();
     void resumeFromPause();
-    void refreshSoundSwitches();
-    void setGauge(e2d::Sprite* fill, float width);
-    void exitPopupYes();
 
     // [SECTION] Result
     bool onClick_resultSharae(TouchSprite* sender, e2d::Touch* touch, tagCLICK_EVENT_ID id, int tag,
@@ -253,6 +263,8 @@ class PlayScene : public VkLayer, public MatchScreen, public janggi::host::Rewar
                                   int tag, bool inside);
     bool toFinalState();
     int undoCount() const;
+    // The online grade display from the ladder's results on record.
+    void showGradeDisplay(bool resetAnimations);
     // The finished game as a record with its facts, and saving it into the
     // first free slot (PlayRecordSave.cpp).
     records::GameRecord resultRecord() const;
@@ -280,12 +292,20 @@ class PlayScene : public VkLayer, public MatchScreen, public janggi::host::Rewar
     };
     std::array<e2d::Node*, kLayerCount> m_layers{};
 
-    // Board and selection.
+    // The units.
     play::BoardView m_board;
+    play::PlaySetupPanel m_setup;
+    play::PlayHud m_hud;
+    play::PlayOnlineHud m_onlineHud;
+    play::PlayEffects m_effects;
+    play::PlayPause m_pause;
+    play::PlayResultPanel m_result;
+
+    // Selection (PlayInput.cpp).
     TouchSprite* m_boardSprite = nullptr;
     play::BoardMarks m_marks;
 
-    // Move animation.
+    // Move animation (PlayInput.cpp).
     bool m_moving = false;
     bool m_computerMove = false;
     int m_fromRow = 0, m_fromCol = 0, m_toRow = 0, m_toCol = 0;
@@ -294,83 +314,4 @@ class PlayScene : public VkLayer, public MatchScreen, public janggi::host::Rewar
     int m_savedZ = 0;
     e2d::Sprite* m_movingSprite = nullptr;
     int m_movingPiece = kNone;
-
-    // HUD.
-    e2d::Sprite* m_topPanel = nullptr;
-    e2d::Sprite* m_bottomPanel = nullptr;
-    e2d::Sprite* m_topGauge = nullptr;
-    e2d::Sprite* m_bottomGauge = nullptr;
-    e2d::Node* m_capturePanels[2] = {};  // the cho player's, the han player's
-    e2d::Node* m_modeHud[3] = {};        // online, vs computer, two players
-    TouchSprite* m_pauseButton = nullptr;
-    TouchSprite* m_undoButton = nullptr;
-    TouchSprite* m_undoRewardButton = nullptr;
-    e2d::Label* m_undoLabel = nullptr;
-    e2d::Sprite* m_aiGrade = nullptr;
-    e2d::Label* m_aiName = nullptr;
-    e2d::Label* m_thinkingLabel = nullptr;
-    bool m_thinking = false;
-    float m_thinkingTime = 0.0f;
-    int m_thinkingDots = -1;
-    // Online HUD.
-    e2d::Sprite* m_gradeImage[2] = {};  // opponent, me
-    e2d::Label* m_scoreLabel[2] = {};
-    TouchSprite* m_turnSkipButton = nullptr;
-    TouchSprite* m_giveUpButton = nullptr;
-    e2d::Node* m_totalTimePanel = nullptr;
-    e2d::Label* m_moveCountLabel = nullptr;
-    e2d::Label* m_totalTimeLabel = nullptr;
-
-    // Effects 1..13 (index 0 unused) and the two check animations.
-    std::array<e2d::Node*, 14> m_effects{};
-    e2d::SkeletonAnimation* m_checkAnim[2] = {};
-    bool m_hideScheduled = false;
-
-    // Pause panel.
-    TouchSprite* m_soundOn = nullptr;
-    TouchSprite* m_soundOff = nullptr;
-    TouchSprite* m_musicOn = nullptr;
-    TouchSprite* m_musicOff = nullptr;
-
-    // Arrangement screen, handicap editor, start countdown.
-    e2d::Node* m_oppWaitPanel = nullptr;
-    e2d::Node* m_buttonPanel = nullptr;
-    e2d::Node* m_maSangButtons[2] = {};  // cho, han
-    e2d::Sprite* m_maSangCursor[2] = {};
-    TouchSprite* m_readyButton = nullptr;
-    e2d::Label* m_readyCountdown = nullptr;
-    e2d::Label* m_startCountdown = nullptr;
-
-    // Result panels.
-    e2d::Node* m_resultAi = nullptr;
-    e2d::Node* m_resultAiSub[3] = {};              // win, lose, draw
-    e2d::SkeletonAnimation* m_resultAnim[3] = {};  // win, lose, two players
-    e2d::Node* m_resultTwo = nullptr;
-    e2d::Sprite* m_resultTwoDraw = nullptr;
-    e2d::Node* m_resultOnline = nullptr;
-    e2d::Node* m_resultOnlineSub[3] = {};  // win, lose, draw
-    e2d::Node* m_scorePanel = nullptr;
-    e2d::Label* m_resultScore[2] = {};  // han, cho
-    TouchSprite* m_giboSaveButton = nullptr;
-    // The outcome last shown: 0 win, 1 loss, 2 draw (-1 none yet).
-    int m_resultKind = -1;
-    TouchSprite* m_retryButton = nullptr;
-    e2d::Node* m_opponentExitText = nullptr;
-    e2d::Sprite* m_resultMessage = nullptr;
-    e2d::Node* m_drawInfo = nullptr;
-    // Online grade display.
-    e2d::Node* m_gradeLower = nullptr;
-    e2d::Node* m_gradeCurrent = nullptr;
-    e2d::Node* m_gradeTop = nullptr;
-    e2d::Node* m_gradeGauge = nullptr;
-    e2d::Sprite* m_gradeGaugeFill = nullptr;
-    e2d::Node* m_gradeHigher = nullptr;
-    e2d::Sprite* m_gradeImages[3] = {};  // lower, current, higher
-    e2d::Node* m_lossSlots[3] = {};
-    e2d::Node* m_winSlots[3] = {};
-    e2d::Sprite* m_downArrows[3] = {};
-    e2d::Sprite* m_upArrows[3] = {};
-    e2d::SkeletonAnimation* m_gradeAnim[3] = {};  // higher, lower, top
-    float m_gradeAccum = 0.0f;
-    int m_gradeTicks = 0;
 };

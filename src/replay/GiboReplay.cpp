@@ -4,13 +4,12 @@
 #include "engine2d/scene/Actions.h"
 #include "engine2d/scene/Sprite.h"
 #include "engine2d/widgets/ListView.h"
-#include "host/Host.h"
 #include "play/BoardGeometry.h"
-#include "play/FrameSprite.h"
 #include "play/SkinTables.h"
 #include "replay/GiboLayout.h"
 #include "replay/GiboScene.h"
 #include "shell/AppManagerCore.h"
+#include "ui/FrameSprite.h"
 #include "ui/PopLayer.h"
 #include "ui/UiServices.h"
 #include "util/Calendar.h"
@@ -52,15 +51,15 @@ void GiboScene::buildPlayLayer() {
     layer->setPositionY(L::kLayerShift);
     addChild(layer, 2);
     m_playLayer = layer;
-    e2d::Sprite* bg = play::addFrameSprite(layer, "bg/bg.webp", L::kBackground, -1);
+    e2d::Sprite* bg = ui::addFrameSprite(layer, "bg/bg.webp", L::kBackground, -1);
     bg->setScale(m_env.fullScreenScaleX, m_env.fullScreenScaleY);
     // The background covers the strip the shift uncovers at the top.
     bg->setPositionY(L::kBackground.y - L::kLayerShift);
 
-    e2d::Sprite* top = play::addFrameSprite(layer, "gameui/ingame_panel.webp", L::kTopPanel, 3);
-    play::addFrameSprite(top, "menuui/ingame_panel_title_gibo.webp", L::kTitle, 1);
+    e2d::Sprite* top = ui::addFrameSprite(layer, "gameui/ingame_panel.webp", L::kTopPanel, 3);
+    ui::addFrameSprite(top, "menuui/ingame_panel_title_gibo.webp", L::kTitle, 1);
     e2d::Sprite* frame =
-        play::addFrameSprite(top, "menuui/ingame_panel_giboframe.webp", L::kFrame, 1);
+        ui::addFrameSprite(top, "menuui/ingame_panel_giboframe.webp", L::kFrame, 1);
     (void)frame;
     m_recordLabel = digitsLabel("1");
     m_recordLabel->setColor({255, 214, 120});
@@ -71,8 +70,8 @@ void GiboScene::buildPlayLayer() {
     m_dateLabel->setScale(32.0f / 41.0f);
     m_dateLabel->setPosition(L::kDateLabel);
     top->addChild(m_dateLabel, 2);
-    addButton(top, "common/btn_pause.webp", L::kPauseButton,
-              click_selector(GiboScene::onClick_GiboPlay_Close), 0, 3);
+    ui::frameButton(top, "common/btn_pause.webp", L::kPauseButton, this,
+                    click_selector(GiboScene::onClick_GiboPlay_Close), 0, 3);
 
     for (std::size_t i = 0; i < m_capturePanels.size(); ++i) {
         e2d::Node* panel = e2d::Node::create();
@@ -85,21 +84,21 @@ void GiboScene::buildPlayLayer() {
     m_board->setPosition(play::kBoardX, play::kBoardY);
     layer->addChild(m_board, 1);
 
-    addButton(layer, "menuui/gibo_btn_first.webp", {L::kFirstX, L::kControlY},
-              click_selector(GiboScene::onClick_GiboPlay_First));
-    addButton(layer, "menuui/gibo_btn_before.webp", {L::kPrevX, L::kControlY},
-              click_selector(GiboScene::onClick_GiboPlay_Pre));
-    m_autoButton = addButton(layer, "menuui/gibo_btn_play.webp", {L::kAutoX, L::kControlY},
-                             click_selector(GiboScene::onClick_GiboPlay_Auto));
-    m_stopButton = addButton(layer, "menuui/gibo_btn_pause.webp", {L::kAutoX, L::kControlY},
-                             click_selector(GiboScene::onClick_GiboPlay_Auto));
-    addButton(layer, "menuui/gibo_btn_next.webp", {L::kNextX, L::kControlY},
-              click_selector(GiboScene::onClick_GiboPlay_Next));
-    addButton(layer, "menuui/gibo_btn_last.webp", {L::kLastX, L::kControlY},
-              click_selector(GiboScene::onClick_GiboPlay_Last));
+    ui::frameButton(layer, "menuui/gibo_btn_first.webp", {L::kFirstX, L::kControlY}, this,
+                    click_selector(GiboScene::onClick_GiboPlay_First), 0, 1);
+    ui::frameButton(layer, "menuui/gibo_btn_before.webp", {L::kPrevX, L::kControlY}, this,
+                    click_selector(GiboScene::onClick_GiboPlay_Pre), 0, 1);
+    m_autoButton = ui::frameButton(layer, "menuui/gibo_btn_play.webp", {L::kAutoX, L::kControlY},
+                                   this, click_selector(GiboScene::onClick_GiboPlay_Auto), 0, 1);
+    m_stopButton = ui::frameButton(layer, "menuui/gibo_btn_pause.webp", {L::kAutoX, L::kControlY},
+                                   this, click_selector(GiboScene::onClick_GiboPlay_Auto), 0, 1);
+    ui::frameButton(layer, "menuui/gibo_btn_next.webp", {L::kNextX, L::kControlY}, this,
+                    click_selector(GiboScene::onClick_GiboPlay_Next), 0, 1);
+    ui::frameButton(layer, "menuui/gibo_btn_last.webp", {L::kLastX, L::kControlY}, this,
+                    click_selector(GiboScene::onClick_GiboPlay_Last), 0, 1);
 
-    m_passBox = play::addFrameSprite(layer, "gameui/ingame_textbox.webp", L::kPassBox, 20);
-    play::addFrameSprite(m_passBox, "gameui/ingame_txt_nextturn.webp", L::kPassText, 1);
+    m_passBox = ui::addFrameSprite(layer, "gameui/ingame_textbox.webp", L::kPassBox, 20);
+    ui::addFrameSprite(m_passBox, "gameui/ingame_txt_nextturn.webp", L::kPassText, 1);
     m_passBox->setVisible(false);
     buildMovesPanel();
 }
@@ -407,15 +406,19 @@ void GiboScene::buildPauseLayer() {
     dim->setPosition(360, 640);
     dim->setScale(m_env.fullScreenScaleX, m_env.fullScreenScaleY);
     layer->addChild(dim);
-    e2d::Sprite* panel = play::addFrameSprite(layer, "bg/pause_panel0.webp", L::kPausePanel, 1);
+    e2d::Sprite* panel = ui::addFrameSprite(layer, "bg/pause_panel0.webp", L::kPausePanel, 1);
     const SEL_ClickHandler h = click_selector(GiboScene::onClick_Pause);
-    m_effectOn = addButton(panel, "menuui/slide_effecton.webp", L::kPauseEffect, h, kTagEffect);
-    m_effectOff = addButton(panel, "menuui/slide_effectoff.webp", L::kPauseEffect, h, kTagEffect);
-    m_musicOn = addButton(panel, "menuui/slide_bgmon.webp", L::kPauseMusic, h, kTagMusic);
-    m_musicOff = addButton(panel, "menuui/slide_bgmoff.webp", L::kPauseMusic, h, kTagMusic);
-    addButton(panel, "menuui/pause_btn_gibolist.webp", L::kPauseList, h, kTagList);
-    addButton(panel, "menuui/pause_btn_exit.webp", L::kPauseExit, h, kTagExit);
-    addButton(panel, "menuui/pause_btn_resume.webp", L::kPauseResume, h, kTagResume);
+    m_effectOn = ui::frameButton(panel, "menuui/slide_effecton.webp", L::kPauseEffect, this, h,
+                                 kTagEffect, 1);
+    m_effectOff = ui::frameButton(panel, "menuui/slide_effectoff.webp", L::kPauseEffect, this, h,
+                                  kTagEffect, 1);
+    m_musicOn =
+        ui::frameButton(panel, "menuui/slide_bgmon.webp", L::kPauseMusic, this, h, kTagMusic, 1);
+    m_musicOff =
+        ui::frameButton(panel, "menuui/slide_bgmoff.webp", L::kPauseMusic, this, h, kTagMusic, 1);
+    ui::frameButton(panel, "menuui/pause_btn_gibolist.webp", L::kPauseList, this, h, kTagList, 1);
+    ui::frameButton(panel, "menuui/pause_btn_exit.webp", L::kPauseExit, this, h, kTagExit, 1);
+    ui::frameButton(panel, "menuui/pause_btn_resume.webp", L::kPauseResume, this, h, kTagResume, 1);
     layer->setVisible(false);
 }
 
@@ -432,9 +435,8 @@ void GiboScene::showPlayPauseLayer() {
     move_kimulEnd();
     refreshPauseSwitches();
     m_pauseLayer->setVisible(true);
-    janggi::host::Host& host = janggi::host::Host::getInstance();
-    host.hideAd();
-    host.showMidAd(0);
+    services().hideBanner();
+    services().showMediumAd(0);
     Json::Value v(Json::objectValue);
     v["name"] = "replay_pause";
     trace("popup_open", v);
@@ -442,9 +444,8 @@ void GiboScene::showPlayPauseLayer() {
 
 void GiboScene::hidePlayPauseLayer() {
     m_pauseLayer->setVisible(false);
-    janggi::host::Host& host = janggi::host::Host::getInstance();
-    host.showAd(0);
-    host.hideMidAd();
+    services().showBanner(0);
+    services().hideMediumAd();
     Json::Value v(Json::objectValue);
     v["name"] = "replay_pause";
     trace("popup_close", v);
@@ -533,6 +534,6 @@ void GiboScene::leaveToMenu() {
         load();
         return;
     }
-    janggi::host::Host::getInstance().showFullAd();
+    services().showFullAd();
     scheduleOnce([load](float) { load(); }, 0.5f, "leave");
 }

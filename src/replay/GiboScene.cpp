@@ -12,12 +12,11 @@
 #include "engine2d/scene/Scene.h"
 #include "engine2d/scene/Sprite.h"
 #include "engine2d/widgets/ListView.h"
-#include "host/Host.h"
 #include "play/BoardGeometry.h"
-#include "play/FrameSprite.h"
 #include "records/RecordSlots.h"
 #include "replay/GiboLayout.h"
 #include "shell/AppManagerCore.h"
+#include "ui/FrameSprite.h"
 #include "ui/PopLayer.h"
 #include "ui/UiServices.h"
 #include "util/Calendar.h"
@@ -125,6 +124,11 @@ void GiboScene::trace(const char* kind, const Json::Value& fields) const {
     if (m_env.trace) m_env.trace(kind, fields);
 }
 
+janggi::shell::AppServices& GiboScene::services() const {
+    static janggi::shell::AppServices s_none;
+    return m_env.services != nullptr ? *m_env.services : s_none;
+}
+
 bool GiboScene::init() {
     if (!VkLayer::init(true)) return false;
     AppManagerCore* app = m_env.app;
@@ -149,9 +153,8 @@ bool GiboScene::init() {
 
 void GiboScene::onEnterTransitionDidFinish() {
     VkLayer::onEnterTransitionDidFinish();
-    janggi::host::Host& host = janggi::host::Host::getInstance();
-    host.showAd(0);
-    host.hideMidAd();
+    services().showBanner(0);
+    services().hideMediumAd();
     if (m_env.setMainLayer) m_env.setMainLayer(this);
 }
 
@@ -159,9 +162,8 @@ void GiboScene::onExitTransitionDidStart() {
     VkLayer::onExitTransitionDidStart();
     stopReview();
     if (m_env.clearMainLayer) m_env.clearMainLayer(this);
-    janggi::host::Host& host = janggi::host::Host::getInstance();
-    host.hideAd();
-    host.hideMidAd();
+    services().hideBanner();
+    services().hideMediumAd();
 }
 
 void GiboScene::onResume() { refreshUi(); }
@@ -181,21 +183,6 @@ void GiboScene::update(float dt) {
     cullItems();
     updatePlayLayer(dt);
     updateReview();
-}
-
-TouchSprite* GiboScene::addButton(e2d::Node* parent, const char* frame, const e2d::Vec2& at,
-                                  SEL_ClickHandler handler, int tag, int z) {
-    TouchSprite* button =
-        TouchSprite::createWithSpriteFrameName(frame, nullptr, nullptr, this, handler);
-    if (button == nullptr) {
-        JLOG_WARN(kTag, "button %s cannot be made", frame);
-        return nullptr;
-    }
-    button->setSelectedImageAutoCreate();
-    button->setPosition(at);
-    button->setTag(tag);
-    parent->addChild(button, z);
-    return button;
 }
 
 // [SECTION] List
@@ -242,17 +229,16 @@ void GiboScene::buildListLayer() {
     layer->setPositionY(L::kLayerShift);
     addChild(layer, 1);
     m_listLayer = layer;
-    e2d::Sprite* bg = play::addFrameSprite(this, "bg/bg.webp", {360, 640}, -10);
+    e2d::Sprite* bg = ui::addFrameSprite(this, "bg/bg.webp", {360, 640}, -10);
     bg->setScale(m_env.fullScreenScaleX, m_env.fullScreenScaleY);
 
-    e2d::Sprite* board = play::addFrameSprite(layer, "bg/setting_board.webp", L::kListBoard);
+    e2d::Sprite* board = ui::addFrameSprite(layer, "bg/setting_board.webp", L::kListBoard);
     board->setScale(m_env.fullScreenScaleX, m_env.fullScreenScaleY);
     m_countLabel = numberLabel(board, "0/250", L::kCountLabel, L::kCountScale);
-    play::addFrameSprite(board, "menuui/setting_txt_gibolist.webp", L::kListTitle, 1);
-    addButton(board, "common/btn_close.webp", L::kListClose,
-              click_selector(GiboScene::onClick_GiboClose), 0, 3);
-    e2d::Sprite* panel =
-        play::addFrameSprite(board, "bg/setting_panel_gibo.webp", L::kListPanel, 1);
+    ui::addFrameSprite(board, "menuui/setting_txt_gibolist.webp", L::kListTitle, 1);
+    ui::frameButton(board, "common/btn_close.webp", L::kListClose, this,
+                    click_selector(GiboScene::onClick_GiboClose), 0, 3);
+    e2d::Sprite* panel = ui::addFrameSprite(board, "bg/setting_panel_gibo.webp", L::kListPanel, 1);
 
     m_list = e2d::ListView::create();
     m_list->setContentSize({L::kListWidth, L::kListHeight});
@@ -282,10 +268,10 @@ void GiboScene::buildListLayer() {
     }
     m_cursor->release();
 
-    m_viewButton = addButton(board, "menuui/setting_btn_giboview.webp", L::kViewButton,
-                             click_selector(GiboScene::onClick_GiboView), 0, 3);
-    m_deleteButton = addButton(board, "menuui/setting_btn_giboremove.webp", L::kDeleteButton,
-                               click_selector(GiboScene::onClick_GiboDelete), 0, 3);
+    m_viewButton = ui::frameButton(board, "menuui/setting_btn_giboview.webp", L::kViewButton, this,
+                                   click_selector(GiboScene::onClick_GiboView), 0, 3);
+    m_deleteButton = ui::frameButton(board, "menuui/setting_btn_giboremove.webp", L::kDeleteButton,
+                                     this, click_selector(GiboScene::onClick_GiboDelete), 0, 3);
     for (TouchSprite* b : {m_viewButton, m_deleteButton}) {
         if (b != nullptr) b->setDisabledImageAutoCreate();
     }
@@ -314,7 +300,7 @@ void GiboScene::fillItem(int slot) {
     const GiboInfoData& info = m_env.app->getGiboInfoData();
     const bool used = info.isUsed(slot);
     const bool readable = isSlotReadable(slot);
-    e2d::Sprite* image = play::addFrameSprite(
+    e2d::Sprite* image = ui::addFrameSprite(
         item, used && readable ? "menuui/setting_btn_gibo0.webp" : "menuui/setting_btn_gibo1.webp",
         L::kItemImage);
     image->setName("giboItem");
@@ -327,7 +313,7 @@ void GiboScene::fillItem(int slot) {
         time->setName("timeLabel");
         if (!readable) time->setColor({230, 120, 100});
         if (slot == info.getLastSaved()) {
-            play::addFrameSprite(image, "menuui/setting_img_new.webp", L::kNewMark, 3)
+            ui::addFrameSprite(image, "menuui/setting_img_new.webp", L::kNewMark, 3)
                 ->setName("newMark");
         }
         const std::string& summary = slot < static_cast<int>(m_summaries.size())
@@ -419,7 +405,7 @@ bool GiboScene::onClick_GiboView(TouchSprite*, e2d::Touch*, tagCLICK_EVENT_ID id
         return true;
     }
     setInputEnabled(false);
-    janggi::host::Host::getInstance().showFullAd();
+    services().showFullAd();
     scheduleOnce(
         [this](float) {
             setInputEnabled(true);

@@ -29,6 +29,7 @@
 #include "records/GameRecord.h"
 #include "replay/GameReview.h"
 #include "replay/ReplayStepper.h"
+#include "shell/AppServices.h"
 #include "ui/TouchSprite.h"
 #include "ui/VkLayer.h"
 
@@ -46,6 +47,8 @@ struct GiboEnv {
     // The record index, buffer and store, and the save data (skin, review
     // flag). Required.
     AppManagerCore* app = nullptr;
+    // The adverts (banner, medium and full-screen); null: none.
+    janggi::shell::AppServices* services = nullptr;
     // What covers the whole screen from inside a layer scaled by the
     // full-screen factors (the backgrounds' scale).
     float fullScreenScaleX = 1.0f;
@@ -148,9 +151,8 @@ class GiboScene : public VkLayer {
     enum PauseTag { kTagEffect = 1, kTagMusic, kTagList, kTagExit, kTagResume };
 
     void trace(const char* kind, const Json::Value& fields) const;
+    janggi::shell::AppServices& services() const;
 
-    TouchSprite* addButton(e2d::Node* parent, const char* frame, const e2d::Vec2& at,
-                           SEL_ClickHandler handler, int tag = 0, int z = 1);
     // The click guard, refusing everything once the screen is leaving.
     ClickGuard guard(int eventId, bool inside, const char* sound = "BTN_CLICK") const;
     void buildListLayer();

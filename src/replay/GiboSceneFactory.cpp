@@ -5,6 +5,7 @@
 #include "engine2d/scene/Scene.h"
 #include "replay/GiboScene.h"
 #include "shell/AppManager.h"
+#include "shell/HostAppServices.h"
 #include "shell/LanguageFolder.h"
 #include "shell/LoadingLayer.h"
 #include "shell/VarList.h"
@@ -15,6 +16,7 @@ e2d::Scene* makeGiboScene() {
     AppManager* app = AppManager::sharedAppManager();
     GiboEnv env;
     env.app = app;
+    env.services = &janggi::shell::hostAppServices();
     env.fullScreenScaleX = app->getFullScreenScaleFactorX();
     env.fullScreenScaleY = app->getFullScreenScaleFactorY();
     env.goToMenu = [](VkLayer* from) {

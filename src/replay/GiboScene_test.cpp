@@ -17,12 +17,11 @@
 #include "engine2d/scene/GLView.h"
 #include "engine2d/settings/SettingsStore.h"
 #include "engine2d/widgets/ListView.h"
-#include "host/Host.h"
-#include "host/RecordingHost.h"
 #include "play/PlayTestSupport.h"
 #include "replay/GiboLayout.h"
 #include "replay/ReplayStepper.h"
 #include "shell/AppManagerCore.h"
+#include "shell/AppServices.h"
 
 namespace {
 
@@ -77,6 +76,21 @@ e2d::ListView* listIn(e2d::Node* node) {
     return nullptr;
 }
 
+// The adverts the screen asks the application for, in order.
+class AdServices final : public janggi::shell::AppServices {
+  public:
+    void showBanner(int kind) override {
+        calls.push_back("showBanner(" + std::to_string(kind) + ")");
+    }
+    void hideBanner() override { calls.push_back("hideBanner()"); }
+    void showMediumAd(int kind) override {
+        calls.push_back("showMediumAd(" + std::to_string(kind) + ")");
+    }
+    void hideMediumAd() override { calls.push_back("hideMediumAd()"); }
+    void showFullAd() override { calls.push_back("showFullAd()"); }
+    std::vector<std::string> calls;
+};
+
 class GiboSceneTest : public playtest::ScreenTest {
   protected:
     void SetUp() override {
@@ -109,6 +123,7 @@ class GiboSceneTest : public playtest::ScreenTest {
     void start() {
         GiboEnv env;
         env.app = &app_;
+        env.services = &ads_;
         env.goToMenu = [this](VkLayer* from) {
             EXPECT_EQ(from, screen_);
             ++menus_;
@@ -170,8 +185,7 @@ class GiboSceneTest : public playtest::ScreenTest {
     }
 
     std::filesystem::path dir_;
-    janggi::host::RecordingHost host_;
-    janggi::host::ScopedHost scopedHost_{host_};
+    AdServices ads_;
     AppManagerCore writer_;
     AppManagerCore app_;
     std::vector<Game> games_;
@@ -184,6 +198,7 @@ class GiboSceneTest : public playtest::ScreenTest {
 
 TEST_F(GiboSceneTest, TheListShowsTheStoreAndASelectedRecordStepsOnTheBoard) {
     start();
+    EXPECT_EQ(ads_.calls, (std::vector<std::string>{"showBanner(0)", "hideMediumAd()"}));
     ASSERT_FALSE(trace_.empty());
     const Json::Value& opened = trace_.front();
     EXPECT_EQ(opened["ev"].asString(), "gibo");
@@ -260,15 +275,20 @@ TEST_F(GiboSceneTest, TheBackKeyPausesTheReplayAndLeavesTheListForTheMenu) {
     tapSlot(0);
     tapButton(L::kViewButton);
     ASSERT_TRUE(screen_->isReplayShown());
+    ads_.calls.clear();
     backKey();
     ASSERT_NE(last("popup_open"), nullptr);
     EXPECT_EQ((*last("popup_open"))["name"].asString(), "replay_pause");
+    EXPECT_EQ(ads_.calls, (std::vector<std::string>{"hideBanner()", "showMediumAd(0)"}))
+        << "the medium advert shows over the pause panel";
     tapButton(L::kPauseMusic);
     ASSERT_NE(last("option"), nullptr);
     ASSERT_EQ(music_.size(), 1u);
     EXPECT_EQ(music_[0], (*last("option"))["value"].asBool());
+    ads_.calls.clear();
     backKey();
     ASSERT_NE(last("popup_close"), nullptr);
+    EXPECT_EQ(ads_.calls, (std::vector<std::string>{"showBanner(0)", "hideMediumAd()"}));
     EXPECT_EQ(menus_, 0) << "the back key never leaves from the replay";
 
     // The pause panel's way back to the list, then the back key leaves.

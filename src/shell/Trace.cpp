@@ -5,6 +5,7 @@
 #include <mutex>
 #include <utility>
 
+#include "base/JsonText.h"
 #include "base/Log.h"
 
 namespace janggi::shell {
@@ -20,15 +21,6 @@ struct TraceFile {
 TraceFile& state() {
     static TraceFile s_trace;
     return s_trace;
-}
-
-std::string oneLine(const Json::Value& value) {
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    builder["emitUTF8"] = true;
-    builder["precision"] = 3;
-    builder["precisionType"] = "decimal";
-    return Json::writeString(builder, value);
 }
 
 }  // namespace
@@ -86,7 +78,7 @@ void trace(std::string_view kind, const Json::Value& fields) {
     line["t"] = t.time;
     if (t.listener) t.listener(line);
     if (t.file == nullptr) return;
-    const std::string text = oneLine(line) + "\n";
+    const std::string text = compactJson(line) + "\n";
     std::fwrite(text.data(), 1, text.size(), t.file);
     std::fflush(t.file);
 }

@@ -1,6 +1,9 @@
 #include "tools/janggi-engine/CliCommon.h"
 
 #include <charconv>
+#include <utility>
+
+#include "base/CommandLine.h"
 
 #include "engine/Engine.h"
 #include "engine/Fen.h"
@@ -30,9 +33,12 @@ bool parse_long(std::string_view text, long& value) {
     return true;
 }
 
-constexpr std::string_view kValueOptions[] = {
-    "--fen",  "--bottom", "--side",      "--arrangement", "--level",    "--think",
-    "--seed", "--time",   "--positions", "--threads",     "--captures", "--hash"};
+// Every option but --help takes one value, as the next word or after "=".
+constexpr vkutils::CommandLineOption kOptions[] = {
+    {"help"},          {"fen", 1, 1},      {"bottom", 1, 1}, {"side", 1, 1}, {"arrangement", 1, 1},
+    {"level", 1, 1},   {"think", 1, 1},    {"seed", 1, 1},   {"time", 1, 1}, {"positions", 1, 1},
+    {"threads", 1, 1}, {"captures", 1, 1}, {"hash", 1, 1},
+};
 
 // Seconds with an optional fraction, such as 3 or 0.25.
 bool parse_seconds(std::string_view text, double& value) {
@@ -44,13 +50,6 @@ bool parse_seconds(std::string_view text, double& value) {
     }
     value = parsed;
     return true;
-}
-
-bool takes_value(std::string_view name) {
-    for (std::string_view known : kValueOptions) {
-        if (name == known) return true;
-    }
-    return false;
 }
 
 bool apply_option(std::string_view name, std::string_view value, Options& opts, Failure& fail) {
@@ -142,40 +141,28 @@ bool parse_pair(std::string_view text, int32_t low1, int32_t high1, int32_t low2
 }
 
 bool parse_options(std::span<const std::string_view> args, Options& opts, Failure& fail) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (arg.size() < 2 || arg.substr(0, 2) != "--") {
+    const std::vector<std::string> words(args.begin(), args.end());
+    std::vector<vkutils::CommandLineItem> items;
+    vkutils::CommandLineFault fault;
+    if (!vkutils::splitCommandLine(words, kOptions, true, &items, &fault)) {
+        fail.message = fault.kind == vkutils::CommandLineFault::Kind::MissingValue
+                           ? "option " + fault.option + " needs a value"
+                           : "unknown option '" + fault.option + "' (see --help)";
+        return false;
+    }
+    for (vkutils::CommandLineItem& item : items) {
+        if (item.option.empty()) {
+            // The first plain word is the command, the others its operands.
             if (opts.command.empty()) {
-                opts.command = arg;
+                opts.command = std::move(item.values.front());
             } else {
-                opts.operands.push_back(arg);
+                opts.operands.push_back(std::move(item.values.front()));
             }
-            continue;
-        }
-        std::string_view name = arg;
-        std::string_view value;
-        bool has_value = false;
-        if (const std::size_t eq = arg.find('='); eq != std::string_view::npos) {
-            name = arg.substr(0, eq);
-            value = arg.substr(eq + 1);
-            has_value = true;
-        }
-        if (name == "--help") {
+        } else if (item.option == "--help") {
             opts.help = true;
-            continue;
-        }
-        if (!takes_value(name)) {
-            fail.message = "unknown option '" + std::string(name) + "' (see --help)";
+        } else if (!apply_option(item.option, item.values.front(), opts, fail)) {
             return false;
         }
-        if (!has_value) {
-            if (i + 1 >= args.size()) {
-                fail.message = "option " + std::string(name) + " needs a value";
-                return false;
-            }
-            value = args[++i];
-        }
-        if (!apply_option(name, value, opts, fail)) return false;
     }
     return true;
 }

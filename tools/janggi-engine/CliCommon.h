@@ -15,9 +15,9 @@
 namespace janggi::cli {
 
 struct Options {
-    std::string_view command;
-    std::vector<std::string_view> operands;
-    std::string_view fen;
+    std::string command;
+    std::vector<std::string> operands;
+    std::string fen;
     bool has_fen = false;
     int32_t bottom = 0;
     bool has_bottom = false;
@@ -34,7 +34,7 @@ struct Options {
     int32_t captures = 0;  // captures of the game so far (a FEN does not say)
     long seed = 0;
     bool has_seed = false;
-    std::string_view positions;  // bench: a file of positions to time
+    std::string positions;  // bench: a file of positions to time
     bool has_positions = false;
     bool help = false;
 };

@@ -216,3 +216,65 @@ TEST(EngineCli, HelpIsNotAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+// Refused command lines and the one line each gets, word for word.
+TEST(EngineCli, RefusalsSayWhatIsWrong) {
+    const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
+        {{}, "no command given (moves, perft, demo, search, bench, convert, uci; see --help)"},
+        {{"fly"}, "unknown command 'fly' (see --help)"},
+        {{"-h"}, "unknown command '-h' (see --help)"},
+        {{"moves", "--wat"}, "unknown option '--wat' (see --help)"},
+        {{"moves", "--wat=1"}, "unknown option '--wat' (see --help)"},
+        {{"moves", "--fe", "x"}, "unknown option '--fe' (see --help)"},
+        {{"moves", "--"}, "unknown option '--' (see --help)"},
+        {{"moves", "--fen"}, "option --fen needs a value"},
+        {{"moves", "--side", "x"}, "--side must be cho or han"},
+        {{"moves", "--side=x"}, "--side must be cho or han"},
+        {{"moves", "--bottom", "blue"}, "--bottom must be cho or han"},
+        {{"moves", "--arrangement", "4,0"}, "--arrangement must be two codes 0..3 such as 1,2"},
+        {{"search", "--level", "6"}, "--level must be 0..5 or master"},
+        {{"search", "--time", "0"}, "--time must be seconds above 0 and up to 3600, such as 2.5"},
+        {{"search", "--threads", "65"}, "--threads must be 1..64"},
+        {{"search", "--hash", "0"}, "--hash must be megabytes 1..4096"},
+        {{"search", "--captures", "31"}, "--captures must be 0..30"},
+        {{"search", "--think", "0"}, "--think must be whole seconds 1..3600"},
+        {{"search", "--seed", "x"}, "--seed must be an integer"},
+        {{"perft", "-1"}, "perft needs one depth 1..8, such as: perft 5"},
+        {{"perft", "--level", "9", "--help"}, "--level must be 0..5 or master"},
+    };
+    for (const auto& [args, message] : cases) {
+        const CliRun r = run(args);
+        EXPECT_EQ(r.code, janggi::cli::kExitBadInput) << message;
+        EXPECT_EQ(r.err, "janggi-engine: " + message + "\n");
+    }
+}
+
+// Options before or after the command, as the next word or after "=", the
+// later of two same options; --help anywhere.
+TEST(EngineCli, AcceptedSpellings) {
+    const std::string fen = "4k4/9/9/9/9/9/9/9/4K4/4R4 w";
+    const std::string fenAfterEquals = "--fen=" + fen;
+    const CliRun plain = run({"perft", "1", "--fen", fen});
+    ASSERT_EQ(plain.code, 0) << plain.err;
+    for (const std::vector<std::string_view>& args :
+         {std::vector<std::string_view>{"--fen", fen, "perft", "1"},
+          {"perft", fenAfterEquals, "1"},
+          {"--fen", "9/9/9/9/9/9/9/9/9/9 q", "perft", "--fen", fen, "1"}}) {
+        const CliRun r = run(args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out.substr(0, r.out.find("pseudo-legal perft")),
+                  plain.out.substr(0, plain.out.find("pseudo-legal perft")));
+    }
+    for (const std::vector<std::string_view>& args :
+         {std::vector<std::string_view>{"perft", "--help"},
+          {"--side", "han", "--help", "fly"},
+          {"--help", "--help"}}) {
+        const CliRun r = run(args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out.rfind("usage: janggi-engine", 0), 0u);
+    }
+}
+
+}  // namespace

@@ -24,10 +24,13 @@
 #include "tools/janggi-engine/UciNotation.h"
 #include "tools/janggi-match/Elo.h"
 #include "tools/janggi-match/EngineProcess.h"
+#include "tools/janggi-match/MatchArgs.h"
 
 namespace {
 
+using janggi::match::Args;
 using janggi::match::EngineProcess;
+using janggi::match::EngineSpec;
 
 constexpr const char* kUsage =
     "usage: janggi-match --engine CMD --engine CMD [options]\n"
@@ -44,88 +47,6 @@ constexpr const char* kUsage =
     "                     (N-1)/2 mod 16, the first engine cho when N is odd\n"
     "  --moves            each game's moves after its line\n"
     "  --quiet            no line per game\n";
-
-struct EngineSpec {
-    std::string command;
-    std::vector<std::string> options;
-    int64_t movetime_ms = 500;
-};
-
-struct Args {
-    EngineSpec engines[2];
-    int32_t games = 32;
-    int32_t concurrency = 4;
-    int32_t max_plies = 300;
-    int32_t first_game = 0;
-    bool quiet = false;
-    bool moves = false;
-};
-
-bool parse_number(std::string_view text, int64_t low, int64_t high, int64_t& value) {
-    char* end = nullptr;
-    const std::string copy(text);
-    const long long v = std::strtoll(copy.c_str(), &end, 10);
-    if (copy.empty() || *end != '\0' || v < low || v > high) return false;
-    value = v;
-    return true;
-}
-
-bool parse_args(int argc, char** argv, Args& args, std::string& error) {
-    int32_t engines = 0;
-    bool movetime_set[2] = {false, false};
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view name = argv[i];
-        if (name == "--quiet" || name == "--moves") {
-            (name == "--quiet" ? args.quiet : args.moves) = true;
-            continue;
-        }
-        if (i + 1 >= argc) {
-            error = "option " + std::string(name) + " needs a value";
-            return false;
-        }
-        const std::string_view value = argv[++i];
-        int64_t n = 0;
-        if (name == "--engine") {
-            if (engines == 2) {
-                error = "--engine is given exactly twice";
-                return false;
-            }
-            args.engines[engines++].command = std::string(value);
-        } else if (name == "--option1" || name == "--option2") {
-            if (value.find('=') == std::string_view::npos) {
-                error = std::string(name) + " takes NAME=VALUE";
-                return false;
-            }
-            args.engines[name == "--option1" ? 0 : 1].options.emplace_back(value);
-        } else if (name == "--movetime" && parse_number(value, 1, 3600000, n)) {
-            for (int k = 0; k < 2; ++k) {
-                if (!movetime_set[k]) args.engines[k].movetime_ms = n;
-            }
-        } else if ((name == "--movetime1" || name == "--movetime2") &&
-                   parse_number(value, 1, 3600000, n)) {
-            const int k = name == "--movetime1" ? 0 : 1;
-            args.engines[k].movetime_ms = n;
-            movetime_set[k] = true;
-        } else if (name == "--first-game" && parse_number(value, 1, 100000, n)) {
-            args.first_game = static_cast<int32_t>(n - 1);
-        } else if (name == "--games" && parse_number(value, 1, 100000, n)) {
-            args.games = static_cast<int32_t>(n);
-        } else if (name == "--concurrency" && parse_number(value, 1, 64, n)) {
-            args.concurrency = static_cast<int32_t>(n);
-        } else if (name == "--max-plies" &&
-                   parse_number(value, 2, janggi::master::kMaxGameMoves, n)) {
-            args.max_plies = static_cast<int32_t>(n);
-        } else {
-            error = "bad option or value: " + std::string(name) + " " + std::string(value);
-            return false;
-        }
-    }
-    if (engines != 2) {
-        error = "two engines are needed (--engine CMD twice)";
-        return false;
-    }
-    return true;
-}
 
 // The 16 start positions: cho's and han's arrangement, cho at the bottom.
 std::vector<std::string> start_positions() {
@@ -291,7 +212,7 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    if (!parse_args(argc, argv, args, error)) {
+    if (!janggi::match::parse_args(std::vector<std::string>(argv + 1, argv + argc), args, error)) {
         std::fprintf(stderr, "janggi-match: %s\n%s", error.c_str(), kUsage);
         return 2;
     }

@@ -1,17 +1,13 @@
-// UTF-8 to code points and back, for the labels. Malformed bytes (stray
-// continuation bytes, truncated or overlong sequences, surrogates, values past
-// U+10FFFF) become U+FFFD, so any text can be laid out. Plain functions; any
-// thread.
+// The labels' names for the program's one UTF-8 codec (base/Utf8.h):
+// malformed bytes become U+FFFD, so any text can be laid out.
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "base/Utf8.h"
 
 namespace e2d {
 
-inline constexpr char32_t kReplacementChar = 0xFFFD;
-
-std::u32string utf8ToUtf32(std::string_view text);
-std::string utf32ToUtf8(std::u32string_view text);
+using vkutils::kReplacementChar;
+using vkutils::utf32ToUtf8;
+using vkutils::utf8ToUtf32;
 
 }  // namespace e2d

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/JsonText.h"
 #include "base/TempFolder.h"
 #include "host/desktop/LocalFiles.h"
 
@@ -56,7 +57,7 @@ TEST_F(LocalGameServicesTest, CloudCopyIsKeptAndOfferedBackAtSignIn) {
     command["value"] = save;
     {
         LocalGameServices services = make();
-        EXPECT_EQ(retCode(services.handle(Json::FastWriter().write(command))), "0");
+        EXPECT_EQ(retCode(services.handle(compactJson(command))), "0");
     }
     LocalGameServices nextLaunch = make();
     nextLaunch.handle(R"({"cmd":"googlelogin"})");
