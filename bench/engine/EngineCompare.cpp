@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/CommandLine.h"
 #include "bench/engine/reference/ReferenceApi.h"
 #include "engine/Engine.h"
 #include "engine/Fen.h"
@@ -45,14 +46,23 @@ struct Args {
     long seed = 1;
 };
 
-bool parse_args(int argc, char** argv, Args& args) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view name = argv[i];
-        if (i + 1 >= argc) return false;
-        const std::string_view value = argv[++i];
+constexpr vkutils::CommandLineOption kOptions[] = {
+    {"positions", 1, 1}, {"bottom", 1, 1}, {"level", 1, 1},
+    {"repeat", 1, 1},    {"perft", 1, 1},  {"seed", 1, 1},
+};
+
+// False on any word that is no option, a missing or a bad value.
+bool parse_args(const std::vector<std::string>& words, Args& args) {
+    std::vector<vkutils::CommandLineItem> items;
+    vkutils::CommandLineFault fault;
+    if (!vkutils::splitCommandLine(words, kOptions, false, &items, &fault)) return false;
+    for (const vkutils::CommandLineItem& item : items) {
+        if (item.option.empty()) return false;
+        const std::string_view name = item.option;
+        const std::string& value = item.values.front();
         int32_t number = 0;
         if (name == "--positions") {
-            args.positions = std::string(value);
+            args.positions = value;
         } else if (name == "--bottom" && (value == "cho" || value == "han")) {
             args.bottom = value == "cho" ? kCho : kHan;
             args.has_bottom = true;
@@ -143,7 +153,7 @@ bool compare_perft(const char* name, int32_t depth, int32_t repeat,
 
 int main(int argc, char** argv) {
     Args args;
-    if (!parse_args(argc, argv, args)) {
+    if (!parse_args(std::vector<std::string>(argv + 1, argv + argc), args)) {
         std::fputs(kUsage, stderr);
         return 2;
     }

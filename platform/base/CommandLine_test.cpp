@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,39 @@ TEST(CommandLine, RefusalsNameTheOptionAsWritten) {
         EXPECT_EQ(fault.kind, c.kind) << c.option;
         EXPECT_EQ(fault.option, c.option);
         EXPECT_TRUE(items.empty());
+    }
+}
+
+// Any mix of words splits or is refused, never half: a split accounts for
+// every word in order, each item starting at the word that names it.
+TEST(CommandLine, EveryWordIsAccountedFor) {
+    const std::vector<std::string> vocabulary = {
+        "--flag", "--size", "--pair", "--files", "--bogus", "--", "-h", "x", "--size=3", "=", ""};
+    std::mt19937 random(5);
+    for (int round = 0; round < 20000; ++round) {
+        std::vector<std::string> args(random() % 7);
+        for (std::string& word : args) word = vocabulary[random() % vocabulary.size()];
+        const bool valueAfterEquals = random() % 2 == 0;
+        std::vector<CommandLineItem> items;
+        CommandLineFault fault;
+        if (!splitCommandLine(args, kOptions, valueAfterEquals, &items, &fault)) {
+            EXPECT_TRUE(items.empty());
+            continue;
+        }
+        std::size_t next = 0;
+        for (const CommandLineItem& item : items) {
+            ASSERT_EQ(item.at, next);
+            if (item.option.empty()) {
+                ASSERT_EQ(item.values.size(), 1u);
+                EXPECT_EQ(args[item.at], item.values.front());
+                ++next;
+            } else {
+                const bool adjacent = args[item.at] != item.option;
+                EXPECT_EQ(args[item.at].substr(0, item.option.size()), item.option);
+                next += 1 + item.values.size() - (adjacent ? 1 : 0);
+            }
+        }
+        EXPECT_EQ(next, args.size());
     }
 }
 
