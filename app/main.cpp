@@ -2,24 +2,29 @@
 // game, optionally driven by an input script, with screenshots and a trace.
 // Exit status: 0 done, 2 bad arguments, script line or no display, 3 an
 // `until` or `until-trace` that timed out.
+//
+// main() runs the steps below in order: read the command line, prepare the
+// data folder, make the desktop host and the room service, register the
+// scenes, install the backends and make the window, build the application,
+// run its frames, shut down.
 
-#include <sys/resource.h>
-#include <time.h>
-#include <unistd.h>
+#include <json/json.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "app/FrameStats.h"
 #include "app/GameScenes.h"
+#include "app/GameTarget.h"
 #include "app/InputScript.h"
 #include "app/ProgramOptions.h"
 #include "app/RecordCommands.h"
@@ -28,12 +33,16 @@
 #include "base/Files.h"
 #include "base/JsonText.h"
 #include "base/Log.h"
+#include "engine2d/audio/AudioEngine.h"
 #include "engine2d/base/FileUtils.h"
 #include "engine2d/gl/GlDevice.h"
+#include "engine2d/label/TtfFont.h"
 #include "engine2d/network/HttpClient.h"
 #include "engine2d/renderer/TextureCache.h"
 #include "engine2d/scene/Director.h"
+#include "engine2d/sdl/SdlAudioBackend.h"
 #include "engine2d/sdl/SdlGLView.h"
+#include "engine2d/sdl/TtfFace.h"
 #include "engine2d/settings/SettingsStore.h"
 #include "host/Host.h"
 #include "host/desktop/DesktopHost.h"
@@ -52,6 +61,7 @@
 
 namespace {
 
+using janggi::desktop::InputScript;
 using janggi::desktop::ProgramOptions;
 using janggi::desktop::ScriptRunner;
 
@@ -106,82 +116,6 @@ bool hasDisplay() {
     return false;
 }
 
-// The script's view of the running game. Its taps go in as the mouse would
-// send them: at the window point that shows the design point, so they pass
-// through the window's bars and scale like a player's clicks.
-class GameTarget final : public janggi::desktop::ScriptTarget {
-  public:
-    // `scripted`: a script runs, so the trace lines are kept for it.
-    GameTarget(std::string shots, e2d::sdl::SdlGLView& window, bool scripted)
-        : m_shots(std::move(shots)), m_window(window) {
-        if (!scripted) return;
-        janggi::shell::setTraceListener([this](const Json::Value& line) {
-            std::lock_guard<std::mutex> guard(m_linesLock);
-            m_lines.push_back(line);
-        });
-    }
-    ~GameTarget() override { janggi::shell::setTraceListener({}); }
-    GameTarget(const GameTarget&) = delete;
-    GameTarget& operator=(const GameTarget&) = delete;
-
-    void touchDown(float x, float y) override {
-        mouse(e2d::sdl::SdlGLView::MousePhase::Down, x, y);
-        traceInput("down", x, y);
-    }
-    void touchMove(float x, float y) override {
-        mouse(e2d::sdl::SdlGLView::MousePhase::Move, x, y);
-    }
-    void touchUp(float x, float y) override {
-        mouse(e2d::sdl::SdlGLView::MousePhase::Up, x, y);
-        traceInput("up", x, y);
-    }
-    void backKey(bool pressed) override {
-        view().handleKey(e2d::KeyCode::Back, pressed);
-        if (pressed) {
-            Json::Value fields(Json::objectValue);
-            fields["key"] = "back";
-            janggi::shell::trace("input", fields);
-        }
-    }
-    bool screenshot(const std::string& name) override {
-        if (m_shots.empty()) return false;
-        const std::string path = m_shots + "/" + name + ".png";
-        if (!e2d::sdl::saveScreenshot(path)) return false;
-        Json::Value fields(Json::objectValue);
-        fields["file"] = name + ".png";
-        janggi::shell::trace("shot", fields);
-        return true;
-    }
-    std::string runningScene() override { return AppManager::runningSceneName(); }
-    std::vector<Json::Value> takeTraceLines() override {
-        std::lock_guard<std::mutex> guard(m_linesLock);
-        std::vector<Json::Value> lines;
-        lines.swap(m_lines);
-        return lines;
-    }
-
-  private:
-    static e2d::GLView& view() { return *e2d::Director::getInstance().getOpenGLView(); }
-    // Script points have y down from the top of the design area.
-    static e2d::Vec2 design(float x, float y) { return {x, 1280.0f - y}; }
-    void mouse(e2d::sdl::SdlGLView::MousePhase phase, float x, float y) {
-        const e2d::Vec2 point = m_window.windowPointOf(design(x, y));
-        m_window.mouseAt(phase, point.x, point.y);
-    }
-    static void traceInput(const char* phase, float x, float y) {
-        Json::Value fields(Json::objectValue);
-        fields["touch"] = phase;
-        fields["x"] = x;
-        fields["y"] = y;
-        janggi::shell::trace("input", fields);
-    }
-    std::string m_shots;
-    // Lines come from any thread that traces; the script takes them each frame.
-    std::mutex m_linesLock;
-    std::vector<Json::Value> m_lines;
-    e2d::sdl::SdlGLView& m_window;
-};
-
 // The window's size, the game's frame in it and the drawable's pixels.
 void traceWindow(const e2d::sdl::SdlGLView& view) {
     Json::Value fields(Json::objectValue);
@@ -201,111 +135,6 @@ std::string iconPath(const std::string& assetRoot) {
     if (std::filesystem::exists(beside)) return beside;
     return JANGGI_DEFAULT_ICON;
 }
-
-double threadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-// What the trace reports about the program itself: when the first frame was
-// drawn and the menu became interactive (wall-clock ms since start), and the
-// main thread's CPU time and draw calls per frame while the menu runs.
-class FrameStats {
-  public:
-    // A play-screen frame longer than this is traced on its own.
-    static constexpr double kLongFrameMs = 50.0;
-    explicit FrameStats(std::chrono::steady_clock::time_point start) : m_start(start) {}
-
-    void beforeFrame() { m_cpuBefore = threadCpuMs(); }
-    void afterFrame() {
-        const double cpu = threadCpuMs() - m_cpuBefore;
-        const double wall = sinceStart();
-        if (!m_firstFrame) {
-            m_firstFrame = true;
-            Json::Value fields(Json::objectValue);
-            fields["wall_ms"] = wall;
-            janggi::shell::trace("first_frame", fields);
-        }
-        if (AppManager::runningSceneName() == "PlayScene") {
-            const bool moving = PlayScene::moveAnimating();
-            PlayFrames& f = moving ? m_moveFrames : m_playFrames;
-            ++f.frames;
-            f.cpuMs += cpu;
-            f.draws += e2d::Director::getInstance().lastFrameDrawCalls();
-            const double frameMs = wall - m_lastWall;
-            if (m_playFrames.frames + m_moveFrames.frames > 1) {
-                m_longestPlayFrameMs = std::max(m_longestPlayFrameMs, frameMs);
-                if (frameMs > kLongFrameMs) {
-                    Json::Value fields(Json::objectValue);
-                    fields["wall_ms"] = frameMs;
-                    fields["cpu_ms"] = cpu;
-                    fields["moving"] = moving;
-                    janggi::shell::trace("long_frame", fields);
-                }
-            }
-        }
-        m_lastWall = wall;
-        if (AppManager::runningSceneName() != "MenuScene") return;
-        if (m_menuFrames == 0) {
-            Json::Value fields(Json::objectValue);
-            fields["wall_ms"] = wall;
-            janggi::shell::trace("menu_ready", fields);
-        }
-        ++m_menuFrames;
-        m_menuCpuMs += cpu;
-        m_menuDraws += e2d::Director::getInstance().lastFrameDrawCalls();
-    }
-    void report() const {
-        Json::Value fields(Json::objectValue);
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        fields["peak_rss_kb"] = static_cast<Json::Int64>(usage.ru_maxrss);
-        fields["menu_frames"] = static_cast<Json::UInt64>(m_menuFrames);
-        if (m_menuFrames > 0) {
-            const double frames = static_cast<double>(m_menuFrames);
-            fields["menu_cpu_ms_per_frame"] = m_menuCpuMs / frames;
-            fields["menu_draw_calls_per_frame"] = static_cast<double>(m_menuDraws) / frames;
-        }
-        // The play screen: CPU ms and draw calls per frame while a move
-        // animates and otherwise, and the longest frame (wall ms).
-        for (const auto& [name, f] :
-             {std::pair<const char*, const PlayFrames&>{"play", m_playFrames},
-              {"move", m_moveFrames}}) {
-            if (f.frames == 0) continue;
-            const double frames = static_cast<double>(f.frames);
-            fields[std::string(name) + "_frames"] = static_cast<Json::UInt64>(f.frames);
-            fields[std::string(name) + "_cpu_ms_per_frame"] = f.cpuMs / frames;
-            fields[std::string(name) + "_draw_calls_per_frame"] =
-                static_cast<double>(f.draws) / frames;
-        }
-        if (m_playFrames.frames + m_moveFrames.frames > 0) {
-            fields["play_longest_frame_ms"] = m_longestPlayFrameMs;
-        }
-        janggi::shell::trace("stats", fields);
-    }
-
-  private:
-    double sinceStart() const {
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_start)
-            .count();
-    }
-    struct PlayFrames {
-        std::uint64_t frames = 0;
-        double cpuMs = 0.0;
-        std::uint64_t draws = 0;
-    };
-    std::chrono::steady_clock::time_point m_start;
-    double m_cpuBefore = 0.0;
-    PlayFrames m_playFrames;
-    PlayFrames m_moveFrames;
-    double m_lastWall = 0.0;
-    double m_longestPlayFrameMs = 0.0;
-    bool m_firstFrame = false;
-    std::size_t m_menuFrames = 0;
-    double m_menuCpuMs = 0.0;
-    std::size_t m_menuDraws = 0;
-};
 
 // Lets the background work (texture loads, the computer's search, web
 // requests) finish before a fixed-step frame goes on, so that a script sees
@@ -335,49 +164,60 @@ void waitForBackgroundWork() {
     s_waited += std::chrono::steady_clock::now() - start;
 }
 
-}  // namespace
+// [SECTION] The steps of a run
 
-int main(int argc, char** argv) {
-    const auto start = std::chrono::steady_clock::now();
-    ProgramOptions options;
+// What the steps that can end the program give back: the exit status when the
+// program ends there, nothing when it goes on.
+using Outcome = std::optional<int>;
+
+bool isRecordRun(const ProgramOptions& options) {
+    return !options.imports.empty() || !options.exports.empty();
+}
+
+// Reads the command line and the input script it names.
+Outcome readCommandLine(int argc, char** argv, ProgramOptions* options, InputScript* script) {
     std::string error;
     if (!janggi::desktop::parseProgramOptions(std::vector<std::string>(argv + 1, argv + argc),
-                                              &options, &error)) {
+                                              options, &error)) {
         return fail(error);
     }
-    if (options.help) {
+    if (options->help) {
         std::fputs(janggi::desktop::programUsage().c_str(), stdout);
         return 0;
     }
-
-    janggi::desktop::InputScript script;
-    if (!options.script.empty()) {
+    if (!options->script.empty()) {
         std::string text;
-        if (!janggi::desktop::readSmallFile(options.script, kMaxScriptBytes, text)) {
-            return fail("cannot read the script " + options.script);
+        if (!janggi::desktop::readSmallFile(options->script, kMaxScriptBytes, text)) {
+            return fail("cannot read the script " + options->script);
         }
-        if (!janggi::desktop::parseInputScript(text, options.script, &script, &error)) {
+        if (!janggi::desktop::parseInputScript(text, options->script, script, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
         }
-        for (const auto& command : script.commands) {
+        for (const auto& command : script->commands) {
             if (command.kind == janggi::desktop::ScriptCommand::Kind::Shot &&
-                options.shots.empty()) {
-                std::fprintf(stderr, "%s:%d: shot needs --shots DIR\n", options.script.c_str(),
+                options->shots.empty()) {
+                std::fprintf(stderr, "%s:%d: shot needs --shots DIR\n", options->script.c_str(),
                              command.line);
                 return 2;
             }
         }
     }
-    janggi::util::setClockScale(options.timeScale);
-    const bool recordCommands = !options.imports.empty() || !options.exports.empty();
-    if (!recordCommands && !options.offscreen && !hasDisplay()) {
+    janggi::util::setClockScale(options->timeScale);
+    if (!isRecordRun(*options) && !options->offscreen && !hasDisplay()) {
         return fail("no display to open a window on; use --offscreen to run without one");
     }
+    return std::nullopt;
+}
 
+// Makes the data folder and reads its config file into the options, makes the
+// shots folder, opens the trace, and makes the data folder the writable
+// folder of the game and of the engine.
+Outcome prepareDataFolder(ProgramOptions* options, std::string* dataFolder) {
     std::error_code ec;
-    std::string dataDir =
-        options.dataDir.empty() ? janggi::desktop::defaultDataFolder() : options.dataDir;
+    std::string error;
+    const std::string dataDir =
+        options->dataDir.empty() ? janggi::desktop::defaultDataFolder() : options->dataDir;
     if (dataDir.empty()) return fail("no data folder: set HOME or use --data-dir");
     std::filesystem::create_directories(dataDir, ec);
     if (ec || !std::filesystem::is_directory(dataDir)) {
@@ -391,29 +231,36 @@ int main(int argc, char** argv) {
     } else if (std::filesystem::exists(configStatus)) {
         std::string text;
         if (!janggi::desktop::readSmallFile(configPath, kMaxScriptBytes, text) ||
-            !janggi::desktop::applyConfigText(text, &options, &error)) {
+            !janggi::desktop::applyConfigText(text, options, &error)) {
             return fail(error.empty() ? "cannot read " + configPath : configPath + ": " + error);
         }
     }
-    if (!options.shots.empty()) {
-        std::filesystem::create_directories(options.shots, ec);
-        if (ec) return fail("cannot make the shots folder " + options.shots);
+    if (!options->shots.empty()) {
+        std::filesystem::create_directories(options->shots, ec);
+        if (ec) return fail("cannot make the shots folder " + options->shots);
     }
-    if (!options.trace.empty() && !janggi::shell::openTrace(options.trace)) {
-        return fail("cannot write the trace " + options.trace);
+    if (!options->trace.empty() && !janggi::shell::openTrace(options->trace)) {
+        return fail("cannot write the trace " + options->trace);
     }
     vkutils::setWritablePath(dataDir);
     e2d::FileUtils::getInstance().setWritablePath(dataDir);
-    if (recordCommands) {
-        GiboStore store([] { return AppManagerCore::localClockMs(); });
-        if (!store.loadGiboInfo() &&
-            std::filesystem::exists(dataDir + "/" + GiboStore::kInfoFileName)) {
-            return fail("the record index in " + dataDir + " cannot be read; start the game once");
-        }
-        return janggi::desktop::runRecordCommands(store, options.exports, options.imports, stdout,
-                                                  stderr);
-    }
+    *dataFolder = dataDir;
+    return std::nullopt;
+}
 
+// --import and --export: record files in and out of the data folder, with no window.
+int runRecordFiles(const ProgramOptions& options, const std::string& dataDir) {
+    GiboStore store([] { return AppManagerCore::localClockMs(); });
+    if (!store.loadGiboInfo() &&
+        std::filesystem::exists(dataDir + "/" + GiboStore::kInfoFileName)) {
+        return fail("the record index in " + dataDir + " cannot be read; start the game once");
+    }
+    return janggi::desktop::runRecordCommands(store, options.exports, options.imports, stdout,
+                                              stderr);
+}
+
+// What the desktop host is made with.
+janggi::desktop::DesktopHostOptions hostOptionsFor(const ProgramOptions& options) {
     janggi::desktop::DesktopHostOptions hostOptions;
     hostOptions.language = options.lang;
     // A player at a window gets web pages in the browser; runs without a
@@ -425,11 +272,13 @@ int main(int argc, char** argv) {
         fields["opened"] = opened;
         janggi::shell::trace("link", fields);
     };
-    janggi::desktop::DesktopHost host(hostOptions);
-    janggi::host::ScopedHost installed(host);
+    return hostOptions;
+}
 
-    // The room service: the one embedded in the game unless an address is given;
-    // it also answers the version document.
+// The room service: the one embedded in the game unless an address is given;
+// it also answers the version document. Returns where the version document
+// is asked for.
+std::string startRoomService(const ProgramOptions& options) {
     std::uint16_t embeddedPort = 0;
     std::string versionServer = options.versionServer;
     if (janggi::desktop::parseEmbeddedServer(options.server, &embeddedPort)) {
@@ -462,7 +311,12 @@ int main(int argc, char** argv) {
             }
         }
     }
+    return versionServer;
+}
 
+// The scenes by name, the --start shortcut and the play screen's options.
+Outcome registerScenes(const ProgramOptions& options) {
+    std::string error;
     janggi::desktop::registerGameScenes();
     if (!options.start.empty()) {
         janggi::desktop::StartShortcut shortcut;
@@ -471,47 +325,179 @@ int main(int argc, char** argv) {
         }
         janggi::desktop::armStartShortcut(shortcut);
     }
-    {
-        play::PlaySceneOptions playOptions;
-        playOptions.seed = options.seed;
-        if (!options.autoplay.empty()) {
-            play::AutoPlayOptions autoPlay;
-            if (!janggi::desktop::parseAutoPlay(options.autoplay, &autoPlay, &error)) {
-                return fail(error);
-            }
-            autoPlay.seed = options.seed.value_or(1);
-            playOptions.autoPlay = autoPlay;
+    play::PlaySceneOptions playOptions;
+    playOptions.seed = options.seed;
+    if (!options.autoplay.empty()) {
+        play::AutoPlayOptions autoPlay;
+        if (!janggi::desktop::parseAutoPlay(options.autoplay, &autoPlay, &error)) {
+            return fail(error);
         }
-        janggi::desktop::setPlaySceneOptions(playOptions);
+        autoPlay.seed = options.seed.value_or(1);
+        playOptions.autoPlay = autoPlay;
     }
+    janggi::desktop::setPlaySceneOptions(playOptions);
+    return std::nullopt;
+}
+
+// Installs the backends the engine plays sound and draws text through
+// (SDL2_mixer, SDL2_ttf), and gives the launch the window to make: an SDL
+// window or offscreen surface with its GLES2 device, set in *window once made.
+LaunchOptions prepareBackends(const ProgramOptions& options, std::string versionServer,
+                              e2d::sdl::SdlGLView** window) {
+    e2d::AudioEngine::setBackendFactory(
+        []() -> std::unique_ptr<e2d::AudioBackend> { return e2d::SdlAudioBackend::open(); });
+    e2d::TtfFontCache::getInstance().setRasteriser(std::make_unique<e2d::TtfRasteriser>());
 
     LaunchOptions launch;
     const std::string assetRootPath = assetRoot(options);
     launch.assetRoot = assetRootPath;
-    launch.versionServer = versionServer;
+    launch.versionServer = std::move(versionServer);
     launch.seed = options.seed;
-    e2d::sdl::SdlGLView* sdlView = nullptr;
-    launch.makeView = [&]() -> e2d::GLView* {
-        e2d::sdl::WindowOptions window;
-        window.width = options.width;
-        window.height = options.height;
-        window.offscreen = options.offscreen;
-        window.vsync = !options.fixedStep;
+    launch.makeView = [&options, assetRootPath, window]() -> e2d::GLView* {
+        e2d::sdl::WindowOptions place;
+        place.width = options.width;
+        place.height = options.height;
+        place.offscreen = options.offscreen;
+        place.vsync = !options.fixedStep;
         if (!options.offscreen) {
-            window.iconPath = iconPath(assetRootPath);
+            place.iconPath = iconPath(assetRootPath);
             // Without --size: where the player left it, else the largest the
             // screen holds.
             if (!options.sizeGiven) {
-                window.fitDisplay = true;
-                window.place = janggi::desktop::loadWindowPlace(e2d::SettingsStore::getInstance());
+                place.fitDisplay = true;
+                place.place = janggi::desktop::loadWindowPlace(e2d::SettingsStore::getInstance());
             }
-            if (options.fullscreen) window.place.fullscreen = true;
+            if (options.fullscreen) place.place.fullscreen = true;
         }
-        sdlView = e2d::sdl::SdlGLView::create(window);
-        if (sdlView != nullptr) e2d::Director::getInstance().setRenderDevice(&sdlView->device());
-        return sdlView;
+        *window = e2d::sdl::SdlGLView::create(place);
+        if (*window != nullptr) {
+            e2d::Director::getInstance().setRenderDevice(&(*window)->device());
+        }
+        return *window;
     };
+    return launch;
+}
 
+// Runs the game's frames until it ends, its window closes or its script
+// ends; the exit status.
+int runFrames(const ProgramOptions& options, const InputScript& script, AppDelegate& app,
+              janggi::desktop::DesktopHost& host, e2d::sdl::SdlGLView& window,
+              std::chrono::steady_clock::time_point start) {
+    window.setBackgroundCallback([&app, &host](bool background) {
+        if (background) {
+            app.applicationDidEnterBackground();
+        } else {
+            app.applicationWillEnterForeground();
+            // The phone's host resumes the sound through its callback.
+            host.appWillEnterForeground();
+        }
+    });
+    janggi::desktop::DroppedRecords drops;
+    window.setDropCallback([&drops](const std::string& path) { drops.add(path); });
+    janggi::desktop::GameTarget target(options.shots, window, !options.script.empty());
+    traceWindow(window);
+    std::unique_ptr<ScriptRunner> runner;
+    if (!options.script.empty()) runner = std::make_unique<ScriptRunner>(script, target);
+
+    int status = 0;
+    e2d::Director& director = e2d::Director::getInstance();
+    // Nobody sees an offscreen run: only the frames written as shots are
+    // drawn, so test runs leave the machine's cores to the game itself.
+    director.setRasteriseFrames(!options.offscreen);
+    double gameTime = 0.0;
+    long long reviewSeen = 0;
+    janggi::desktop::FrameStats stats(start);
+    auto last = std::chrono::steady_clock::now();
+    auto next = last;
+    e2d::Size frame = window.getFrameSize();
+    while (!director.isEnded() && !window.windowShouldClose()) {
+        window.pollEvents();
+        drops.process(janggi::desktop::recordImportReady,
+                      AppManager::sharedAppManager()->getGiboStore(),
+                      janggi::desktop::recordImported);
+        // A resized window keeps a frame of the design's shape (with bars
+        // beside it); layers that keep their aspect ratio need the new
+        // full-screen factors for the pixel or two of rounding.
+        if (window.getFrameSize().width != frame.width ||
+            window.getFrameSize().height != frame.height) {
+            frame = window.getFrameSize();
+            AppManager::sharedAppManager()->computeFullScreenFactors();
+            traceWindow(window);
+        }
+        if (runner) {
+            const ScriptRunner::Status step = runner->beforeFrame(gameTime);
+            if (step == ScriptRunner::Status::Quit) break;
+            if (step != ScriptRunner::Status::Running) {
+                std::fprintf(stderr, "%s\n", runner->message().c_str());
+                status = step == ScriptRunner::Status::TimedOut ? 3 : 2;
+                break;
+            }
+        }
+        double dt = kFrameSeconds;
+        if (options.fixedStep) {
+            waitForBackgroundWork();
+            // The computer's search is background work too (its own limit is 43 s).
+            PlayScene::waitForComputer(45000);
+            // A review looks at one more position each frame.
+            replay::GameReview::waitForStep(reviewSeen, 20000);
+        } else {
+            const auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<double>(now - last).count();
+            if (dt > 0.25) dt = 0.25;
+            if (dt <= 0.0) dt = kFrameSeconds;
+            dt *= options.timeScale;
+            last = now;
+        }
+        stats.beforeFrame();
+        director.step(static_cast<float>(dt));
+        stats.afterFrame();
+        gameTime += dt;
+        if (!options.fixedStep) {
+            // A faster clock draws more frames, so each still moves the
+            // game by about 1/60 s.
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(kFrameSeconds / options.timeScale));
+            const auto now = std::chrono::steady_clock::now();
+            if (next > now) {
+                std::this_thread::sleep_until(next);
+            } else {
+                next = now;
+            }
+        }
+    }
+    stats.report();
+    // The records dropped from now on have nobody to take them.
+    window.setDropCallback({});
+    return status;
+}
+
+// Keeps the window's place for the next launch and ends the trace's run.
+void shutDown(const ProgramOptions& options, const e2d::sdl::SdlGLView& window) {
+    if (!options.offscreen && !options.sizeGiven &&
+        !janggi::desktop::saveWindowPlace(e2d::SettingsStore::getInstance(), window.place())) {
+        JLOG_WARN("desktop", "the window's place was not kept");
+    }
+    janggi::shell::trace("quit");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto start = std::chrono::steady_clock::now();
+    ProgramOptions options;
+    InputScript script;
+    if (const Outcome ended = readCommandLine(argc, argv, &options, &script)) return *ended;
+    std::string dataDir;
+    if (const Outcome ended = prepareDataFolder(&options, &dataDir)) return *ended;
+    if (isRecordRun(options)) return runRecordFiles(options, dataDir);
+
+    janggi::desktop::DesktopHost host(hostOptionsFor(options));
+    janggi::host::ScopedHost installed(host);
+    const std::string versionServer = startRoomService(options);
+    if (const Outcome ended = registerScenes(options)) return *ended;
+
+    e2d::sdl::SdlGLView* window = nullptr;
+    LaunchOptions launch = prepareBackends(options, versionServer, &window);
     int status = 0;
     {
         AppDelegate app(std::move(launch));
@@ -519,94 +505,8 @@ int main(int argc, char** argv) {
             return fail(options.offscreen ? "no offscreen GLES2 surface (is Mesa's EGL installed?)"
                                           : "cannot open the game window");
         }
-        sdlView->setBackgroundCallback([&app, &host](bool background) {
-            if (background) {
-                app.applicationDidEnterBackground();
-            } else {
-                app.applicationWillEnterForeground();
-                // The phone's host resumes the sound through its callback.
-                host.appWillEnterForeground();
-            }
-        });
-        janggi::desktop::DroppedRecords drops;
-        sdlView->setDropCallback([&drops](const std::string& path) { drops.add(path); });
-        GameTarget target(options.shots, *sdlView, !options.script.empty());
-        traceWindow(*sdlView);
-        std::unique_ptr<ScriptRunner> runner;
-        if (!options.script.empty()) runner = std::make_unique<ScriptRunner>(script, target);
-
-        e2d::Director& director = e2d::Director::getInstance();
-        // Nobody sees an offscreen run: only the frames written as shots are
-        // drawn, so test runs leave the machine's cores to the game itself.
-        director.setRasteriseFrames(!options.offscreen);
-        double gameTime = 0.0;
-        long long reviewSeen = 0;
-        FrameStats stats(start);
-        auto last = std::chrono::steady_clock::now();
-        auto next = last;
-        e2d::Size frame = sdlView->getFrameSize();
-        while (!director.isEnded() && !sdlView->windowShouldClose()) {
-            sdlView->pollEvents();
-            drops.process(janggi::desktop::recordImportReady,
-                          AppManager::sharedAppManager()->getGiboStore(),
-                          janggi::desktop::recordImported);
-            // A resized window keeps a frame of the design's shape (with bars
-            // beside it); layers that keep their aspect ratio need the new
-            // full-screen factors for the pixel or two of rounding.
-            if (sdlView->getFrameSize().width != frame.width ||
-                sdlView->getFrameSize().height != frame.height) {
-                frame = sdlView->getFrameSize();
-                AppManager::sharedAppManager()->computeFullScreenFactors();
-                traceWindow(*sdlView);
-            }
-            if (runner) {
-                const ScriptRunner::Status step = runner->beforeFrame(gameTime);
-                if (step == ScriptRunner::Status::Quit) break;
-                if (step != ScriptRunner::Status::Running) {
-                    std::fprintf(stderr, "%s\n", runner->message().c_str());
-                    status = step == ScriptRunner::Status::TimedOut ? 3 : 2;
-                    break;
-                }
-            }
-            double dt = kFrameSeconds;
-            if (options.fixedStep) {
-                waitForBackgroundWork();
-                // The computer's search is background work too (its own limit is 43 s).
-                PlayScene::waitForComputer(45000);
-                // A review looks at one more position each frame.
-                replay::GameReview::waitForStep(reviewSeen, 20000);
-            } else {
-                const auto now = std::chrono::steady_clock::now();
-                dt = std::chrono::duration<double>(now - last).count();
-                if (dt > 0.25) dt = 0.25;
-                if (dt <= 0.0) dt = kFrameSeconds;
-                dt *= options.timeScale;
-                last = now;
-            }
-            stats.beforeFrame();
-            director.step(static_cast<float>(dt));
-            stats.afterFrame();
-            gameTime += dt;
-            if (!options.fixedStep) {
-                // A faster clock draws more frames, so each still moves the
-                // game by about 1/60 s.
-                next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                    std::chrono::duration<double>(kFrameSeconds / options.timeScale));
-                const auto now = std::chrono::steady_clock::now();
-                if (next > now) {
-                    std::this_thread::sleep_until(next);
-                } else {
-                    next = now;
-                }
-            }
-        }
-        stats.report();
-        if (!options.offscreen && !options.sizeGiven &&
-            !janggi::desktop::saveWindowPlace(e2d::SettingsStore::getInstance(),
-                                              sdlView->place())) {
-            JLOG_WARN("desktop", "the window's place was not kept");
-        }
-        janggi::shell::trace("quit");
+        status = runFrames(options, script, app, host, *window, start);
+        shutDown(options, *window);
     }
     janggi::shell::closeTrace();
     return status;

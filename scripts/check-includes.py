@@ -179,6 +179,10 @@ def check(repo, rules):
                     problems.append('%s: "%s" names no file of the tree' % (where, name))
                 continue
             target = targets[0]
+            if canonical(target) != name:
+                problems.append('%s: "%s" is not written with its layer path: "%s"' %
+                                (where, name, canonical(target)))
+                continue
             theirs = folder_of(target, rules)
             if mine is None:
                 problems.append("%s: %s is in no folder of the rules" % (where, path))

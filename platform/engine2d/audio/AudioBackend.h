@@ -1,8 +1,9 @@
 // What the audio engine plays through: decoded effects on numbered mixer
 // channels and one music track. `AudioEngine` keeps the bookkeeping (effect
 // ids, which channel plays what, the music state) and calls a backend for the
-// sound itself: the SDL2_mixer backend (sdl/SdlAudioBackend) on a real or
-// dummy device, or the silent backend when no device can be opened.
+// sound itself: the one the program installs (the desktop game's is SDL2_mixer,
+// sdl/SdlAudioBackend, on a real or dummy device), or the silent backend when
+// none is installed or no device can be opened.
 //
 // Owned by the audio engine, which it outlives never; main thread only.
 #pragma once

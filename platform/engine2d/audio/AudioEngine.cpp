@@ -1,10 +1,10 @@
 #include "engine2d/audio/AudioEngine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/Log.h"
 #include "engine2d/audio/SilentAudioBackend.h"
-#include "engine2d/sdl/SdlAudioBackend.h"
 
 namespace e2d {
 namespace {
@@ -16,6 +16,11 @@ std::unique_ptr<AudioEngine>& instance() {
     return engine;
 }
 
+AudioEngine::BackendFactory& backendFactory() {
+    static AudioEngine::BackendFactory factory;
+    return factory;
+}
+
 }  // namespace
 
 AudioEngine& AudioEngine::getInstance() {
@@ -25,8 +30,12 @@ AudioEngine& AudioEngine::getInstance() {
 
 void AudioEngine::end() { instance().reset(); }
 
+void AudioEngine::setBackendFactory(BackendFactory factory) {
+    backendFactory() = std::move(factory);
+}
+
 AudioEngine::AudioEngine(Device device) {
-    if (device == Device::Any) backend_ = SdlAudioBackend::open();
+    if (device == Device::Any && backendFactory()) backend_ = backendFactory()();
     if (backend_ == nullptr) backend_ = std::make_unique<SilentAudioBackend>();
     driver_ = backend_->driverName();
     channelOwner_.assign(kChannels, 0);

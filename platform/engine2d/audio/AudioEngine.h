@@ -4,11 +4,13 @@
 // into full paths (the engine's search paths).
 //
 // The engine keeps the bookkeeping (effect ids, loaded effects, which channel
-// plays what, the music state) and plays through a backend (AudioBackend.h):
-// SDL2_mixer on the machine's device, or on SDL's dummy driver when it has none
-// (CI, a server), which still decodes and mixes in real time; when even that
-// cannot be opened, the silent backend, with the same bookkeeping, so callers
-// never see a failure for lack of sound.
+// plays what, the music state) and plays through a backend (AudioBackend.h)
+// made by the factory the program installs: the desktop game's is SDL2_mixer
+// (sdl/SdlAudioBackend.h) on the machine's device, or on SDL's dummy driver
+// when it has none (CI, a server), which still decodes and mixes in real time.
+// With no factory, or when it opens nothing, the engine plays through the
+// silent backend, with the same bookkeeping, so callers never see a failure
+// for lack of sound.
 //
 // One instance at a time (the mixer is process-global); `getInstance()` makes it
 // on first use and `end()` closes it. Main thread only.
@@ -26,8 +28,15 @@ namespace e2d {
 
 class AudioEngine {
   public:
+    // Any: the installed backend (silent when none opens); Null: silent.
     enum class Device { Any, Null };
     using PathResolver = std::function<std::string(const std::string&)>;
+    // Opens the backend an engine on Device::Any plays through; null when none opens.
+    using BackendFactory = std::function<std::unique_ptr<AudioBackend>()>;
+
+    // Installs the backend factory for engines made after (the program does,
+    // before the first sound); empty: engines are silent.
+    static void setBackendFactory(BackendFactory factory);
 
     // The process's audio engine, opened on first use with any device.
     static AudioEngine& getInstance();

@@ -6,7 +6,6 @@
 
 #include "base/Log.h"
 #include "engine2d/label/Utf8.h"
-#include "engine2d/sdl/TtfFace.h"
 
 namespace e2d {
 namespace {
@@ -23,9 +22,10 @@ std::pair<std::string, long> splitFaceIndex(const std::string& spec) {
     return {spec.substr(0, hash), index};
 }
 
-std::unique_ptr<TtfFace> openSpec(const std::string& spec, int pixelSize) {
+std::unique_ptr<FontFace> openSpec(FontRasteriser& rasteriser, const std::string& spec,
+                                   int pixelSize) {
     const auto [path, index] = splitFaceIndex(spec);
-    return TtfFace::open(path, pixelSize, index);
+    return rasteriser.open(path, pixelSize, index);
 }
 
 // The script a character asks HarfBuzz for, or null for characters of no
@@ -44,8 +44,9 @@ const char* scriptOf(char32_t c) {
 
 }  // namespace
 
-TtfFont::TtfFont(std::vector<std::string> chain, int pixelSize, std::unique_ptr<TtfFace> first)
-    : chain_(std::move(chain)), pixelSize_(pixelSize) {
+TtfFont::TtfFont(std::vector<std::string> chain, int pixelSize, FontRasteriser* rasteriser,
+                 std::unique_ptr<FontFace> first)
+    : chain_(std::move(chain)), pixelSize_(pixelSize), rasteriser_(rasteriser) {
     faces_.resize(chain_.size());
     tried_.assign(chain_.size(), false);
     lineHeight_ = first->lineHeight();
@@ -56,19 +57,19 @@ TtfFont::TtfFont(std::vector<std::string> chain, int pixelSize, std::unique_ptr<
 
 TtfFont::~TtfFont() = default;
 
-const TtfFace* TtfFont::face(int index) const {
+const FontFace* TtfFont::face(int index) const {
     const auto i = static_cast<std::size_t>(index);
     if (i >= faces_.size()) return nullptr;
     if (!tried_[i]) {
         tried_[i] = true;
-        faces_[i] = openSpec(chain_[i], pixelSize_);
+        faces_[i] = openSpec(*rasteriser_, chain_[i], pixelSize_);
     }
     return faces_[i].get();
 }
 
 int TtfFont::faceFor(char32_t code) const {
     for (int i = 0; i < static_cast<int>(chain_.size()); ++i) {
-        const TtfFace* f = face(i);
+        const FontFace* f = face(i);
         if (f != nullptr && f->provides(code)) return i;
     }
     return 0;
@@ -81,14 +82,14 @@ int TtfFont::openFaceCount() const {
 
 float TtfFont::advance(char32_t code) const {
     if (isCombiningMark(code)) return 0.0f;
-    const TtfFace* f = face(faceFor(code));
+    const FontFace* f = face(faceFor(code));
     return f != nullptr ? f->advance(code) : 0.0f;
 }
 
 float TtfFont::kerning(char32_t first, char32_t second) const {
     const int a = faceFor(first);
     if (a != faceFor(second)) return 0.0f;
-    const TtfFace* f = face(a);
+    const FontFace* f = face(a);
     return f != nullptr ? f->kerning(first, second) : 0.0f;
 }
 
@@ -99,7 +100,7 @@ std::vector<TtfFont::Run> TtfFont::runs(std::u32string_view line) const {
         if (!out.empty() && (isCombiningMark(c) || scriptOf(c) == nullptr)) {
             // Marks sit on their base; neutral characters stay in the run
             // when its face can draw them.
-            const TtfFace* current = face(out.back().face);
+            const FontFace* current = face(out.back().face);
             if (isCombiningMark(c) || (current != nullptr && current->provides(c))) {
                 out.back().to = i + 1;
                 continue;
@@ -120,7 +121,7 @@ std::vector<TtfFont::Run> TtfFont::runs(std::u32string_view line) const {
 float TtfFont::lineWidth(std::u32string_view line) const {
     float width = 0.0f;
     for (const Run& run : runs(line)) {
-        const TtfFace* f = face(run.face);
+        const FontFace* f = face(run.face);
         if (f == nullptr) continue;
         f->setScript(run.script);
         width += f->lineWidth(utf32ToUtf8(line.substr(run.from, run.to - run.from)));
@@ -139,7 +140,7 @@ void TtfFont::renderLines(std::u32string_view text, const TextLayout& layout, co
         const std::u32string_view part = text.substr(from, to - from);
         float pen = lineX[i];
         for (const Run& run : runs(part)) {
-            const TtfFace* f = face(run.face);
+            const FontFace* f = face(run.face);
             if (f == nullptr) continue;
             f->setScript(run.script);
             const std::string utf8 = utf32ToUtf8(part.substr(run.from, run.to - run.from));
@@ -166,11 +167,19 @@ const TtfFont* TtfFontCache::font(const std::string& path, int pixelSize) {
     const auto key = std::make_pair(path, pixelSize);
     const auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
+    if (rasteriser_ == nullptr) {
+        static bool told = false;
+        if (!told) {
+            told = true;
+            JLOG_ERROR("label", "no font rasteriser is installed: TrueType labels stay empty");
+        }
+        return nullptr;
+    }
     if (!initialised_) {
-        if (!TtfFace::startLibrary()) return nullptr;
+        if (!rasteriser_->start()) return nullptr;
         initialised_ = true;
     }
-    std::unique_ptr<TtfFace> first = openSpec(path, pixelSize);
+    std::unique_ptr<FontFace> first = openSpec(*rasteriser_, path, pixelSize);
     if (first == nullptr) {
         fonts_.emplace(key, nullptr);
         return nullptr;
@@ -186,7 +195,7 @@ const TtfFont* TtfFontCache::font(const std::string& path, int pixelSize) {
     for (const std::string& file : fallbacks_) {
         if (std::find(chain.begin(), chain.end(), file) == chain.end()) chain.push_back(file);
     }
-    auto* result = new TtfFont(std::move(chain), pixelSize, std::move(first));
+    auto* result = new TtfFont(std::move(chain), pixelSize, rasteriser_.get(), std::move(first));
     fonts_.emplace(key, result);
     return result;
 }
@@ -197,9 +206,14 @@ void TtfFontCache::purge() {
     }
     fonts_.clear();
     if (initialised_) {
-        TtfFace::stopLibrary();
+        rasteriser_->stop();
         initialised_ = false;
     }
+}
+
+void TtfFontCache::setRasteriser(std::unique_ptr<FontRasteriser> rasteriser) {
+    purge();
+    rasteriser_ = std::move(rasteriser);
 }
 
 }  // namespace e2d

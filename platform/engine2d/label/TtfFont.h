@@ -1,15 +1,16 @@
 // TrueType fonts: opened once per file and pixel size and kept in a
 // process-wide cache, measured for the text layout, and used to render
 // laid-out lines into an image (white, alpha from the glyph coverage,
-// premultiplied) that a label draws tinted. The glyphs come from the SDL2_ttf
-// backend (sdl/TtfFace.h), which needs no video subsystem, so this works in
-// headless runs.
+// premultiplied) that a label draws tinted. The glyphs come from the
+// rasteriser the program installs (FontRasteriser.h; the desktop game's is
+// SDL2_ttf, sdl/TtfFace.h, which needs no video subsystem, so this works in
+// headless runs).
 //
 // Fallback chain: a font is its own file followed by the cache's fallback
 // files (`setFallbacks`). Every character is drawn by the first face of the
 // chain that has it; a combining mark stays with the character it sits on.
 // A line is cut into runs of one face and one script, and each run is shaped
-// by HarfBuzz (through SDL2_ttf) with its script set, so Thai marks stack and
+// by the rasteriser (HarfBuzz, through SDL2_ttf) with its script set, so Thai marks stack and
 // Devanagari conjuncts join. Fallback faces are opened only when a text needs
 // them, so a player whose texts the first face covers never loads the rest.
 // A file name may end in "#N" to pick face N of a collection (.ttc).
@@ -25,11 +26,10 @@
 #include <vector>
 
 #include "engine2d/base/Image.h"
+#include "engine2d/label/FontRasteriser.h"
 #include "engine2d/label/TextLayout.h"
 
 namespace e2d {
-
-class TtfFace;
 
 class TtfFont : public FontMetrics {
   public:
@@ -59,13 +59,15 @@ class TtfFont : public FontMetrics {
 
   private:
     friend class TtfFontCache;
-    TtfFont(std::vector<std::string> chain, int pixelSize, std::unique_ptr<TtfFace> first);
-    const TtfFace* face(int index) const;
+    TtfFont(std::vector<std::string> chain, int pixelSize, FontRasteriser* rasteriser,
+            std::unique_ptr<FontFace> first);
+    const FontFace* face(int index) const;
     int faceFor(char32_t code) const;
 
     std::vector<std::string> chain_;
     int pixelSize_ = 0;
-    mutable std::vector<std::unique_ptr<TtfFace>> faces_;
+    FontRasteriser* rasteriser_ = nullptr;
+    mutable std::vector<std::unique_ptr<FontFace>> faces_;
     mutable std::vector<bool> tried_;
     float lineHeight_ = 0.0f;
     float ascent_ = 0.0f;
@@ -75,6 +77,9 @@ class TtfFontCache {
   public:
     static TtfFontCache& getInstance();
     ~TtfFontCache();
+    // What fonts are opened with; the cache owns it. Fonts made before are
+    // purged. Null: no TrueType font opens (a log line says so once).
+    void setRasteriser(std::unique_ptr<FontRasteriser> rasteriser);
     // Null (and a log line, once per file and size) when the file cannot be
     // opened as a font.
     const TtfFont* font(const std::string& path, int pixelSize);
@@ -88,6 +93,7 @@ class TtfFontCache {
     TtfFontCache() = default;
     std::map<std::pair<std::string, int>, TtfFont*> fonts_;
     std::vector<std::string> fallbacks_;
+    std::unique_ptr<FontRasteriser> rasteriser_;
     bool initialised_ = false;
 };
 
