@@ -227,6 +227,7 @@ class SanitizedPeerTest(unittest.TestCase):
 
 
 class HostingWindowDiesTest(OnlineTest):
+    time_scale = 4
 
     def test_the_window_that_runs_the_service_killed_mid_match_is_the_opponent_leaving(self):
         # A, first, serves the port inside its own window; B finds it there.
@@ -235,7 +236,7 @@ class HostingWindowDiesTest(OnlineTest):
         b = self.game("b", setting, 2, autoplay="14:200")
         started_a, started_b = start_second_after_first(
             a, b, SEARCH + "until PlayScene 40\nwait 120\n",
-            SEARCH + "until PlayScene 40\nwait 24\nshot survivor_of_the_host_b\n")
+            SEARCH + "until PlayScene 40\nuntil-trace result 60\nwait 4\nshot survivor_of_the_host_b\n")
         self.assertIsNotNone(wait_for_trace(started_b, playing, 60), "B never played")
         self.assertIsNotNone(wait_for_trace(started_b, lambda e: e.get("kind") == "move", 30),
                              "no move was played")
