@@ -155,7 +155,8 @@ class HandshakeTest(OnlineTest):
         service = self.service()
         peer = RawPeer(self, service)
         a = self.game("a", service.address, 1)
-        started = a.start(SEARCH + "wait 20\nshot handshake_never_completed\n" +
+        started = a.start(SEARCH + "until-trace popup_open message=roomdisconnected 40\n" +
+                          "wait 0.5\nshot handshake_never_completed\n" +
                           tap(NOTICE_OK) + "wait 0.5\n")
         peer.wait_for_the_game(self)
         # Its identity and its record, but never the acknowledgement of ours.
@@ -195,7 +196,7 @@ class SanitizedPeerTest(unittest.TestCase):
         self.addCleanup(a.cleanup)
         assets = os.environ.get("JANGGI_ASSETS")
         started = a.start(SEARCH + "until PlayScene 60\nwait 1\n" + tap(READY) +
-                          "wait 12\nshot edge_of_the_integers\n",
+                          "until-trace result 60\nwait 4\nshot edge_of_the_integers\n",
                           extra=("--assets", assets) if assets else ())
         self.assertTrue(wait_for_port(port, 60), "the built-in service never answered")
         # The raw peer makes its room before the game's search looks.
@@ -236,7 +237,8 @@ class HostingWindowDiesTest(OnlineTest):
         b = self.game("b", setting, 2, autoplay="14:200")
         started_a, started_b = start_second_after_first(
             a, b, SEARCH + "until PlayScene 40\nwait 120\n",
-            SEARCH + "until PlayScene 40\nuntil-trace result 60\nwait 4\nshot survivor_of_the_host_b\n")
+            SEARCH + "until PlayScene 40\nuntil-trace result 60\nwait 4\n" +
+            "shot survivor_of_the_host_b\n")
         self.assertIsNotNone(wait_for_trace(started_b, playing, 60), "B never played")
         self.assertIsNotNone(wait_for_trace(started_b, lambda e: e.get("kind") == "move", 30),
                              "no move was played")
