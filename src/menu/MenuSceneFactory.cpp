@@ -9,6 +9,7 @@
 #include "shell/HostAppServices.h"
 #include "shell/LanguageSwitch.h"
 #include "shell/LoadingLayer.h"
+#include "shell/ScreenHooks.h"
 #include "shell/VarList.h"
 
 namespace menu {
@@ -47,28 +48,13 @@ e2d::Scene* makeMenuScene(const MenuSceneOptions& options) {
     env.quit = [] {
         if (AppManager* manager = AppManager::peekSharedAppManager()) manager->endEngine();
     };
-    env.setMusic = [](bool on) {
-        AppManager* manager = AppManager::peekSharedAppManager();
-        if (manager == nullptr) return;
-        if (on) {
-            manager->playBackgroundTrack(AppResources::kBackgroundMusic);
-        } else {
-            manager->stopBackgroundTrack();
-        }
-    };
-    env.trace = [](const std::string& kind, const Json::Value& fields) {
-        AppManager::trace(kind, fields);
-    };
-    env.appAlive = [] { return AppManager::peekSharedAppManager() != nullptr; };
+    env.setMusic = janggi::shell::setBackgroundMusic;
+    env.trace = janggi::shell::traceToApp;
+    env.appAlive = janggi::shell::appAlive;
     env.language = [] { return VarList::get("SVR_LANGUAGE"); };
     env.switchLanguage = [](const std::string& code) { janggi::shell::switchLanguage(code); };
-    env.setMainLayer = [](VkLayer* layer) {
-        if (AppManager* manager = AppManager::peekSharedAppManager()) manager->setMainLayer(layer);
-    };
-    env.clearMainLayer = [](VkLayer* layer) {
-        AppManager* manager = AppManager::peekSharedAppManager();
-        if (manager != nullptr && manager->getMainLayer() == layer) manager->setMainLayer(nullptr);
-    };
+    env.setMainLayer = janggi::shell::setMainLayer;
+    env.clearMainLayer = janggi::shell::clearMainLayer;
     env.dispatcher = []() -> janggi::online::VkPlayGameDispatcher* {
         AppManager* manager = AppManager::peekSharedAppManager();
         return manager != nullptr ? &manager->getDispatcher() : nullptr;

@@ -8,6 +8,7 @@
 #include "shell/AppManager.h"
 #include "shell/HostAppServices.h"
 #include "shell/LoadingLayer.h"
+#include "shell/ScreenHooks.h"
 
 namespace play {
 
@@ -21,23 +22,11 @@ e2d::Scene* makePlayScene(const PlaySceneOptions& options) {
         if (manager == nullptr || manager->getLoadingLayer() == nullptr) return;
         manager->getLoadingLayer()->loadScene(from, LoadingLayer::kKindMenu);
     };
-    env.trace = [](const std::string& kind, const Json::Value& fields) {
-        AppManager::trace(kind, fields);
-    };
-    env.appAlive = [] { return AppManager::peekSharedAppManager() != nullptr; };
+    env.trace = janggi::shell::traceToApp;
+    env.appAlive = janggi::shell::appAlive;
     // The pause panel's music switch: the setting is written by the screen.
-    env.setMusic = [](bool on) {
-        AppManager* manager = AppManager::peekSharedAppManager();
-        if (manager == nullptr) return;
-        if (on) {
-            manager->getResources().playBackgroundTrack(AppResources::kBackgroundMusic);
-        } else {
-            manager->getResources().stopBackgroundTrack();
-        }
-    };
-    env.setMainLayer = [](VkLayer* layer) {
-        if (AppManager* manager = AppManager::peekSharedAppManager()) manager->setMainLayer(layer);
-    };
+    env.setMusic = janggi::shell::setBackgroundMusic;
+    env.setMainLayer = janggi::shell::setMainLayer;
     if (options.seed) env.tieBreakSeed = static_cast<long>(*options.seed);
     // Online: the link to the opponent, and the node that hands the screen
     // what the opponent and the session say.

@@ -8,6 +8,7 @@
 #include "shell/HostAppServices.h"
 #include "shell/LanguageFolder.h"
 #include "shell/LoadingLayer.h"
+#include "shell/ScreenHooks.h"
 #include "shell/VarList.h"
 
 namespace replay {
@@ -27,28 +28,13 @@ e2d::Scene* makeGiboScene() {
             AppManager::replaceScene("MenuScene");
         }
     };
-    env.setMusic = [](bool on) {
-        AppManager* manager = AppManager::peekSharedAppManager();
-        if (manager == nullptr) return;
-        if (on) {
-            manager->playBackgroundTrack(AppResources::kBackgroundMusic);
-        } else {
-            manager->stopBackgroundTrack();
-        }
-    };
-    env.trace = [](const std::string& kind, const Json::Value& fields) {
-        AppManager::trace(kind, fields);
-    };
+    env.setMusic = janggi::shell::setBackgroundMusic;
+    env.trace = janggi::shell::traceToApp;
     env.koreanTexts = [] {
         return janggi::shell::languageFolderFor(VarList::get("SVR_LANGUAGE")) == "gfx/game/kor";
     };
-    env.setMainLayer = [](VkLayer* layer) {
-        if (AppManager* manager = AppManager::peekSharedAppManager()) manager->setMainLayer(layer);
-    };
-    env.clearMainLayer = [](VkLayer* layer) {
-        AppManager* manager = AppManager::peekSharedAppManager();
-        if (manager != nullptr && manager->getMainLayer() == layer) manager->setMainLayer(nullptr);
-    };
+    env.setMainLayer = janggi::shell::setMainLayer;
+    env.clearMainLayer = janggi::shell::clearMainLayer;
     return GiboScene::scene(std::move(env));
 }
 
