@@ -164,25 +164,7 @@ class MenuSceneTest : public screentest::ScreenTest {
         e2d::Director::getInstance().replaceScene(scene);
         e2d::Director::getInstance().step(0.0f);
     }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) e2d::Director::getInstance().step(1.0f / 60.0f);
-    }
-    static void tapNode(const e2d::Node* node) {
-        ASSERT_NE(node, nullptr);
-        const e2d::Size size = node->getContentSize();
-        const e2d::Vec2 p = node->convertToWorldSpace({size.width / 2, size.height / 2});
-        auto& view = *e2d::Director::getInstance().getOpenGLView();
-        view.touchBeganAt(1, p);
-        view.touchEndedAt(1, p);
-        frames(1);
-    }
     void tapButton(const e2d::Vec2& local) { tapNode(buttonAt(screen_, local)); }
-    static void backKey() {
-        auto& view = *e2d::Director::getInstance().getOpenGLView();
-        view.handleKey(e2d::KeyCode::Back, true);
-        view.handleKey(e2d::KeyCode::Back, false);
-        frames(1);
-    }
     const Json::Value* last(const std::string& kind) const {
         for (auto it = trace_.rbegin(); it != trace_.rend(); ++it) {
             if ((*it)["kind"].asString() == kind) return &*it;

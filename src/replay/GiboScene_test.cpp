@@ -144,21 +144,6 @@ class GiboSceneTest : public playtest::ScreenTest {
         e2d::Director::getInstance().runWithScene(scene);
         e2d::Director::getInstance().step(0.0f);
     }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) e2d::Director::getInstance().step(1.0f / 60.0f);
-    }
-    static void tapAt(const e2d::Vec2& p) {
-        auto& view = *e2d::Director::getInstance().getOpenGLView();
-        view.touchBeganAt(1, p);
-        view.touchEndedAt(1, p);
-        frames(1);
-    }
-    // Taps the centre of a node.
-    static void tapNode(const e2d::Node* node) {
-        ASSERT_NE(node, nullptr);
-        const e2d::Size size = node->getContentSize();
-        tapAt(node->convertToWorldSpace({size.width / 2, size.height / 2}));
-    }
     void tapButton(const e2d::Vec2& local) { tapNode(buttonAt(screen_, local)); }
     // A replay control, placed directly in the replay layer.
     static void tapControl(float x) { tapAt({x, L::kControlY + L::kLayerShift}); }
@@ -166,12 +151,6 @@ class GiboSceneTest : public playtest::ScreenTest {
         e2d::ListView* list = listIn(screen_);
         ASSERT_NE(list, nullptr);
         tapNode(list->getItem(static_cast<std::size_t>(slot)));
-    }
-    static void backKey() {
-        auto& view = *e2d::Director::getInstance().getOpenGLView();
-        view.handleKey(e2d::KeyCode::Back, true);
-        view.handleKey(e2d::KeyCode::Back, false);
-        frames(1);
     }
     const Json::Value* last(const std::string& kind) const {
         for (auto it = trace_.rbegin(); it != trace_.rend(); ++it) {

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "engine2d/scene/Director.h"
 #include "engine2d/scene/EngineTestSupport.h"
+#include "engine2d/scene/Node.h"
 #include "engine2d/scene/SpriteFrame.h"
 #include "engine2d/scene/SpriteFrameCache.h"
 
@@ -82,6 +84,29 @@ class ScreenTest : public e2d::testing::EngineTest {
     void TearDown() override {
         EngineTest::TearDown();
         janggi::log::setLevel(janggi::log::Level::Info);
+    }
+
+    // Driving the screen as a player: frames at 60 per second, a tap at a
+    // point or on a node's centre, the back key.
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i) e2d::Director::getInstance().step(1.0f / 60.0f);
+    }
+    static void tapAt(const e2d::Vec2& p) {
+        auto& view = *e2d::Director::getInstance().getOpenGLView();
+        view.touchBeganAt(1, p);
+        view.touchEndedAt(1, p);
+        frames(1);
+    }
+    static void tapNode(const e2d::Node* node) {
+        ASSERT_NE(node, nullptr);
+        const e2d::Size size = node->getContentSize();
+        tapAt(node->convertToWorldSpace({size.width / 2, size.height / 2}));
+    }
+    static void backKey() {
+        auto& view = *e2d::Director::getInstance().getOpenGLView();
+        view.handleKey(e2d::KeyCode::Back, true);
+        view.handleKey(e2d::KeyCode::Back, false);
+        frames(1);
     }
 
   private:
